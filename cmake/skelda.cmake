@@ -1,0 +1,38 @@
+# Shared build helpers of the project.
+
+# Public headers sit beside their sources and are included by package path
+# ("skelda/model/vtk.hpp" is vtk/src/model/vtk.hpp); the include tree is a set of links.
+set(SKELDA_INCLUDE_DIR ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${SKELDA_INCLUDE_DIR})
+function(skelda_include_link name target_dir)
+  if(NOT EXISTS ${SKELDA_INCLUDE_DIR}/${name})
+    file(CREATE_LINK ${target_dir} ${SKELDA_INCLUDE_DIR}/${name} SYMBOLIC)
+  endif()
+endfunction()
+
+# Warnings for the project's own code only.
+add_library(skelda_warnings INTERFACE)
+target_compile_options(skelda_warnings INTERFACE -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor)
+
+# skelda_library(NAME SOURCES ... DEPS ...)
+function(skelda_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${SKELDA_INCLUDE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE skelda_warnings)
+endfunction()
+
+# skelda_test(NAME SOURCES ... DEPS ...): one GoogleTest executable, registered with CTest.
+function(skelda_test name)
+  if(NOT SKELDA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main skelda_warnings)
+  target_compile_definitions(${name} PRIVATE
+    SKELDA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SKELDA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,225 @@
+#pragma once
+// The one debug-form formatter of the project. Every record, enumeration and error prints
+// through it, in one shape:
+//   record   Name { a: 1, b: "x" }
+//   tuple    Name(1, 2)
+//   unit     Name
+//   optional Some(x) / None
+//   list     [a, b]
+//   text     "a \"quoted\" line\n"
+//
+// A type opts in with a function `void debug_fmt(common::DebugOut&, const T&)` found by
+// argument-dependent lookup, usually written with one of the macros at the end of this file.
+// Types derived from std::variant print the alternative they hold.
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "common/box.hpp"
+
+namespace common {
+
+class DebugOut;
+
+namespace detail {
+template <class T>
+concept HasDebugFmt = requires(DebugOut& o, const T& v) { debug_fmt(o, v); };
+
+template <class... Ts>
+void as_variant(const std::variant<Ts...>&);
+template <class T>
+concept DerivedFromVariant = requires(const T& v) { detail::as_variant(v); };
+}  // namespace detail
+
+// Appends `text` in double quotes, with quotes, backslashes and control characters escaped.
+void write_quoted(std::string& out, std::string_view text);
+// Appends the debug form of a float: shortest round-trip digits, always with a point or an
+// exponent ("1.0", "0.1", "1e20", "NaN", "inf").
+void write_float_debug(std::string& out, double value, bool is_single);
+// Appends the shortest decimal form that reads back to the same value ("1", "0.1", "1e+20").
+void write_float_shortest(std::string& out, double value);
+void write_float_shortest(std::string& out, float value);
+
+class DebugOut {
+ public:
+  explicit DebugOut(std::string& out) : out_(out) {}
+
+  std::string& str() { return out_; }
+  void raw(std::string_view text) { out_.append(text); }
+
+  template <class T>
+  DebugOut& value(const T& v);
+
+  class Record {
+   public:
+    template <class T>
+    Record& field(std::string_view name, const T& v) {
+      o_.raw(first_ ? " { " : ", ");
+      first_ = false;
+      o_.raw(name);
+      o_.raw(": ");
+      o_.value(v);
+      return *this;
+    }
+    void finish() { o_.raw(first_ ? "" : " }"); }
+
+   private:
+    friend class DebugOut;
+    explicit Record(DebugOut& o) : o_(o) {}
+    DebugOut& o_;
+    bool first_ = true;
+  };
+
+  class Tuple {
+   public:
+    template <class T>
+    Tuple& item(const T& v) {
+      o_.raw(first_ ? "(" : ", ");
+      first_ = false;
+      o_.value(v);
+      return *this;
+    }
+    void finish() { o_.raw(first_ ? "" : ")"); }
+
+   private:
+    friend class DebugOut;
+    explicit Tuple(DebugOut& o) : o_(o) {}
+    DebugOut& o_;
+    bool first_ = true;
+  };
+
+  Record record(std::string_view name) {
+    raw(name);
+    return Record(*this);
+  }
+  Tuple tuple(std::string_view name) {
+    raw(name);
+    return Tuple(*this);
+  }
+  void unit(std::string_view name) { raw(name); }
+
+  template <class It>
+  void list(It first, It last) {
+    raw("[");
+    for (It it = first; it != last; ++it) {
+      if (it != first) raw(", ");
+      value(*it);
+    }
+    raw("]");
+  }
+
+ private:
+  std::string& out_;
+};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsBox : std::false_type {};
+template <class T>
+struct IsBox<Box<T>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class T, class A>
+struct IsList<std::vector<T, A>> : std::true_type {};
+template <class T, std::size_t N>
+struct IsList<std::array<T, N>> : std::true_type {};
+template <class T, std::size_t N>
+struct IsList<std::span<T, N>> : std::true_type {};
+
+template <class T>
+DebugOut& DebugOut::value(const T& v) {
+  if constexpr (detail::HasDebugFmt<T>) {
+    debug_fmt(*this, v);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    raw(v ? "true" : "false");
+  } else if constexpr (std::is_integral_v<T>) {
+    if constexpr (std::is_signed_v<T>) {
+      out_.append(std::to_string(static_cast<long long>(v)));
+    } else {
+      out_.append(std::to_string(static_cast<unsigned long long>(v)));
+    }
+  } else if constexpr (std::is_floating_point_v<T>) {
+    write_float_debug(out_, static_cast<double>(v), std::is_same_v<T, float>);
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    write_quoted(out_, std::string_view(v));
+  } else if constexpr (IsOptional<T>::value) {
+    if (v.has_value()) {
+      raw("Some(");
+      value(*v);
+      raw(")");
+    } else {
+      raw("None");
+    }
+  } else if constexpr (IsBox<T>::value) {
+    value(*v);
+  } else if constexpr (IsList<T>::value) {
+    list(v.begin(), v.end());
+  } else if constexpr (detail::DerivedFromVariant<T>) {
+    std::visit([this](const auto& alt) { value(alt); }, v);
+  } else {
+    static_assert(sizeof(T) == 0, "type has no debug form");
+  }
+  return *this;
+}
+
+template <class T>
+std::string debug_string(const T& v) {
+  std::string s;
+  DebugOut o(s);
+  o.value(v);
+  return s;
+}
+
+}  // namespace common
+
+// ---- macros that give a type its debug form ---------------------------------------------
+
+#define COMMON_DBG_PARENS ()
+#define COMMON_DBG_EXPAND(...) COMMON_DBG_EXPAND3(COMMON_DBG_EXPAND3(COMMON_DBG_EXPAND3(__VA_ARGS__)))
+#define COMMON_DBG_EXPAND3(...) COMMON_DBG_EXPAND2(COMMON_DBG_EXPAND2(COMMON_DBG_EXPAND2(__VA_ARGS__)))
+#define COMMON_DBG_EXPAND2(...) COMMON_DBG_EXPAND1(COMMON_DBG_EXPAND1(COMMON_DBG_EXPAND1(__VA_ARGS__)))
+#define COMMON_DBG_EXPAND1(...) __VA_ARGS__
+#define COMMON_DBG_FOR_EACH(macro, ...) \
+  __VA_OPT__(COMMON_DBG_EXPAND(COMMON_DBG_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define COMMON_DBG_FOR_EACH_HELPER(macro, a1, ...) \
+  macro(a1) __VA_OPT__(COMMON_DBG_FOR_EACH_AGAIN COMMON_DBG_PARENS(macro, __VA_ARGS__))
+#define COMMON_DBG_FOR_EACH_AGAIN() COMMON_DBG_FOR_EACH_HELPER
+#define COMMON_DBG_FIELD(f) debug_record_.field(#f, debug_value_.f);
+#define COMMON_DBG_ITEM(f) debug_tuple_.item(debug_value_.f);
+
+// Inside a struct: prints as `Name { f1: .., f2: .. }` (just `Name` without fields).
+#define DEBUG_RECORD_NAMED(Name, Type, ...)                                       \
+  friend void debug_fmt(::common::DebugOut& debug_out_, const Type& debug_value_) { \
+    [[maybe_unused]] const Type& debug_unused_ = debug_value_;                    \
+    auto debug_record_ = debug_out_.record(Name);                                 \
+    COMMON_DBG_FOR_EACH(COMMON_DBG_FIELD, __VA_ARGS__)                            \
+    debug_record_.finish();                                                       \
+  }
+#define DEBUG_RECORD(Type, ...) DEBUG_RECORD_NAMED(#Type, Type, __VA_ARGS__)
+
+// Inside a struct: prints as `Name(f1, f2)` (just `Name` without fields).
+#define DEBUG_TUPLE_NAMED(Name, Type, ...)                                        \
+  friend void debug_fmt(::common::DebugOut& debug_out_, const Type& debug_value_) { \
+    [[maybe_unused]] const Type& debug_unused_ = debug_value_;                    \
+    auto debug_tuple_ = debug_out_.tuple(Name);                                   \
+    COMMON_DBG_FOR_EACH(COMMON_DBG_ITEM, __VA_ARGS__)                             \
+    debug_tuple_.finish();                                                        \
+  }
+#define DEBUG_TUPLE(Type, ...) DEBUG_TUPLE_NAMED(#Type, Type, __VA_ARGS__)
+
+// Inside a struct without fields: prints as `Name`.
+#define DEBUG_UNIT(Type)                                                   \
+  friend void debug_fmt(::common::DebugOut& debug_out_, const Type&) {     \
+    debug_out_.unit(#Type);                                                \
+  }

@@ -1,0 +1,94 @@
+#include "common/file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace common {
+
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>, IoError> read_file(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return Err{IoError::from_errno(errno)};
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Err{IoError::from_errno(errno)};
+  if (!S_ISREG(st.st_mode)) return Err{IoError::custom(IoErrorKind::InvalidInput, "not a regular file: " + path)};
+
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Err{IoError::from_errno(errno)};
+    }
+    if (n == 0) break;  // the file shrank while it was read
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+Result<void, IoError> write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::string tmp = path + ".tmpXXXXXX";
+  Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+  if (fd.get() < 0) return Err{IoError::from_errno(errno)};
+
+  auto fail = [&](int code) -> Result<void, IoError> {
+    ::close(fd.release());
+    ::unlink(tmp.c_str());
+    return Err{IoError::from_errno(code)};
+  };
+
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  // mkostemp creates the file 0600; give it the mode an ordinary new file would get.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd.get(), 0666 & ~mask);
+  if (::close(fd.release()) != 0) {
+    const int code = errno;
+    ::unlink(tmp.c_str());
+    return Err{IoError::from_errno(code)};
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(tmp.c_str());
+    return Err{IoError::from_errno(code)};
+  }
+  return Ok;
+}
+
+}  // namespace common

@@ -1,0 +1,79 @@
+#include "common/debug.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "common/io_error.hpp"
+
+namespace {
+
+struct Point {
+  int x;
+  std::string name;
+  DEBUG_RECORD(Point, x, name)
+};
+struct Wrapper {
+  std::optional<int> v;
+  DEBUG_TUPLE(Wrapper, v)
+};
+struct Empty {
+  DEBUG_UNIT(Empty)
+};
+struct Shape : std::variant<Empty, Wrapper, Point> {
+  using variant::variant;
+};
+
+TEST(Debug, Shapes) {
+  using common::debug_string;
+  EXPECT_EQ(debug_string(Point{1, "x"}), "Point { x: 1, name: \"x\" }");
+  EXPECT_EQ(debug_string(Wrapper{5}), "Wrapper(Some(5))");
+  EXPECT_EQ(debug_string(Wrapper{std::nullopt}), "Wrapper(None)");
+  EXPECT_EQ(debug_string(Empty{}), "Empty");
+  EXPECT_EQ(debug_string(Shape{Point{2, ""}}), "Point { x: 2, name: \"\" }");
+  EXPECT_EQ(debug_string(std::vector<int>{1, 2}), "[1, 2]");
+  EXPECT_EQ(debug_string(std::vector<int>{}), "[]");
+  EXPECT_EQ(debug_string(std::int8_t{-3}), "-3");
+  EXPECT_EQ(debug_string(std::uint8_t{200}), "200");
+  EXPECT_EQ(debug_string(true), "true");
+}
+
+TEST(Debug, StringEscapes) {
+  EXPECT_EQ(common::debug_string(std::string("a\"b\\c\nd\re\tf") + std::string(1, '\0') + "\x01"),
+            "\"a\\\"b\\\\c\\nd\\re\\tf\\0\\u{1}\"");
+}
+
+TEST(Debug, Floats) {
+  struct Case {
+    double v;
+    bool single;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1.0, false, "1.0"},      {0.1, false, "0.1"},       {0.1, true, "0.1"},
+      {-2.5, true, "-2.5"},     {1e20, false, "1e20"},     {1.5e-7, false, "1.5e-7"},
+      {std::numeric_limits<double>::quiet_NaN(), false, "NaN"},
+      {std::numeric_limits<double>::infinity(), false, "inf"},
+      {-std::numeric_limits<double>::infinity(), true, "-inf"},
+  };
+  for (const auto& c : cases) {
+    std::string s;
+    common::write_float_debug(s, c.v, c.single);
+    EXPECT_EQ(s, c.want) << c.v;
+  }
+}
+
+TEST(Debug, IoErrors) {
+  using common::IoError;
+  using common::IoErrorKind;
+  EXPECT_EQ(common::debug_string(IoError::from_kind(IoErrorKind::NotFound)), "Kind(NotFound)");
+  const auto custom = IoError::custom(IoErrorKind::UnexpectedEof, "failed to fill whole buffer");
+  EXPECT_EQ(common::debug_string(custom), "Custom { kind: UnexpectedEof, error: \"failed to fill whole buffer\" }");
+  EXPECT_EQ(custom.to_string(), "failed to fill whole buffer");
+  const auto os = IoError::from_errno(2);
+  EXPECT_EQ(os.kind, IoErrorKind::NotFound);
+  EXPECT_EQ(os.to_string(), "No such file or directory (os error 2)");
+  EXPECT_EQ(common::debug_string(os), "Os { code: 2, kind: NotFound, message: \"No such file or directory\" }");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "common/result.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/box.hpp"
+
+namespace {
+
+using common::Err;
+using common::Result;
+
+struct Inner {
+  int code;
+};
+struct Outer {
+  Outer(Inner i) : code(i.code + 100) {}  // NOLINT(implicit): the conversion TRY relies on
+  int code;
+};
+
+Result<int, Inner> parse(bool ok) {
+  if (!ok) return Err{Inner{7}};
+  return 42;
+}
+
+Result<std::string, Outer> twice(bool ok) {
+  int v = TRY(parse(ok));
+  return std::to_string(v * 2);
+}
+
+Result<void, Inner> check(bool ok) {
+  if (!ok) return Err{Inner{3}};
+  return common::Ok;
+}
+
+Result<int, Outer> after_check(bool ok) {
+  TRY(check(ok));
+  return 1;
+}
+
+TEST(Result, ValueAndError) {
+  auto good = parse(true);
+  ASSERT_TRUE(good.ok());
+  EXPECT_EQ(good.value(), 42);
+  auto bad = parse(false);
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error().code, 7);
+  EXPECT_THROW((void)bad.value(), common::InternalError);
+  EXPECT_THROW((void)good.error(), common::InternalError);
+}
+
+TEST(Result, TryPropagatesAndConverts) {
+  EXPECT_EQ(twice(true).value(), "84");
+  EXPECT_EQ(twice(false).error().code, 107);
+  EXPECT_EQ(after_check(true).value(), 1);
+  EXPECT_EQ(after_check(false).error().code, 103);
+}
+
+TEST(Result, MapError) {
+  auto r = parse(false).map_error([](Inner i) { return std::to_string(i.code); });
+  EXPECT_EQ(r.error(), "7");
+}
+
+TEST(Box, CopiesDeep) {
+  common::Box<std::string> a(std::string("abc"));
+  common::Box<std::string> b = a;
+  *b += "d";
+  EXPECT_EQ(*a, "abc");
+  EXPECT_EQ(*b, "abcd");
+  EXPECT_FALSE(a == b);
+  b = a;
+  EXPECT_TRUE(a == b);
+}
+
+}  // namespace
