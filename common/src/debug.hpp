@@ -48,6 +48,11 @@ void write_float_debug(std::string& out, double value, bool is_single);
 void write_float_shortest(std::string& out, double value);
 void write_float_shortest(std::string& out, float value);
 
+// A bare name printed as it is, for enumeration members in debug forms.
+struct RawName {
+  std::string_view name;
+};
+
 class DebugOut {
  public:
   explicit DebugOut(std::string& out) : out_(out) {}
@@ -139,7 +144,9 @@ struct IsList<std::span<T, N>> : std::true_type {};
 
 template <class T>
 DebugOut& DebugOut::value(const T& v) {
-  if constexpr (detail::HasDebugFmt<T>) {
+  if constexpr (std::is_same_v<T, RawName>) {
+    raw(v.name);
+  } else if constexpr (detail::HasDebugFmt<T>) {
     debug_fmt(*this, v);
   } else if constexpr (std::is_same_v<T, bool>) {
     raw(v ? "true" : "false");

@@ -1,0 +1,131 @@
+#include "skelda/model/cells.hpp"
+
+namespace skelda {
+
+namespace {
+constexpr std::uint64_t kU32Limit = std::uint64_t{1} << 32;
+}  // namespace
+
+std::size_t CellVertices::num_cells() const {
+  if (const auto* l = std::get_if<LegacyCellVertices>(this)) return l->num_cells;
+  return std::get<XmlCellVertices>(*this).offsets.size();
+}
+
+std::optional<LegacyCellVertices> CellVertices::into_legacy() && {
+  if (auto* l = std::get_if<LegacyCellVertices>(this)) return std::move(*l);
+  const auto& x = std::get<XmlCellVertices>(*this);
+  if (x.offsets.size() >= kU32Limit) return std::nullopt;
+  LegacyCellVertices out;
+  out.num_cells = static_cast<std::uint32_t>(x.offsets.size());
+  out.vertices.reserve(x.offsets.size() + x.connectivity.size());
+  std::uint64_t prev = 0;
+  for (std::uint64_t end : x.offsets) {
+    if (end >= kU32Limit || end < prev || end > x.connectivity.size()) return std::nullopt;
+    out.vertices.push_back(static_cast<std::uint32_t>(end - prev));
+    for (std::uint64_t i = prev; i < end; ++i) {
+      const std::uint64_t idx = x.connectivity[i];
+      if (idx >= kU32Limit) return std::nullopt;
+      out.vertices.push_back(static_cast<std::uint32_t>(idx));
+    }
+    prev = end;
+  }
+  return out;
+}
+
+std::optional<XmlCellVertices> CellVertices::into_xml() && {
+  if (auto* x = std::get_if<XmlCellVertices>(this)) return std::move(*x);
+  const auto& l = std::get<LegacyCellVertices>(*this);
+  if (l.num_cells > l.vertices.size()) return std::nullopt;
+  const std::size_t want_conn = l.vertices.size() - l.num_cells;
+  XmlCellVertices out;
+  out.connectivity.reserve(want_conn);
+  out.offsets.reserve(l.num_cells);
+  std::uint64_t expected = 0;
+  std::uint64_t sum = 0;
+  for (std::uint32_t w : l.vertices) {
+    if (expected == 0) {
+      if (out.offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
+      sum += w;
+      out.offsets.push_back(sum);
+      expected = w;
+    } else {
+      if (out.connectivity.size() == want_conn) return std::nullopt;
+      out.connectivity.push_back(w);
+      --expected;
+    }
+  }
+  if (out.connectivity.size() != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
+  return out;
+}
+
+namespace model {
+
+std::string_view cell_type_name(CellType t) {
+  switch (t) {
+#define SKELDA_CELL(name) \
+  case CellType::name: return #name;
+    SKELDA_CELL(Vertex) SKELDA_CELL(PolyVertex) SKELDA_CELL(Line) SKELDA_CELL(PolyLine) SKELDA_CELL(Triangle)
+    SKELDA_CELL(TriangleStrip) SKELDA_CELL(Polygon) SKELDA_CELL(Pixel) SKELDA_CELL(Quad) SKELDA_CELL(Tetra)
+    SKELDA_CELL(Voxel) SKELDA_CELL(Hexahedron) SKELDA_CELL(Wedge) SKELDA_CELL(Pyramid)
+    SKELDA_CELL(QuadraticEdge) SKELDA_CELL(QuadraticTriangle) SKELDA_CELL(QuadraticQuad) SKELDA_CELL(QuadraticTetra)
+    SKELDA_CELL(QuadraticHexahedron) SKELDA_CELL(QuadraticWedge) SKELDA_CELL(QuadraticPyramid)
+    SKELDA_CELL(BiquadraticQuad) SKELDA_CELL(TriquadraticHexahedron) SKELDA_CELL(QuadraticLinearQuad)
+    SKELDA_CELL(QuadraticLinearWedge) SKELDA_CELL(BiquadraticQuadraticWedge)
+    SKELDA_CELL(BiquadraticQuadraticHexahedron) SKELDA_CELL(BiquadraticTriangle) SKELDA_CELL(CubicLine)
+    SKELDA_CELL(ConvexPointSet) SKELDA_CELL(Polyhedron)
+    SKELDA_CELL(ParametricCurve) SKELDA_CELL(ParametricSurface) SKELDA_CELL(ParametricTriSurface)
+    SKELDA_CELL(ParametricQuadSurface) SKELDA_CELL(ParametricTetraRegion) SKELDA_CELL(ParametricHexRegion)
+    SKELDA_CELL(HigherOrderEdge) SKELDA_CELL(HigherOrderTriangle) SKELDA_CELL(HigherOrderQuad)
+    SKELDA_CELL(HigherOrderPolygon) SKELDA_CELL(HigherOrderTetrahedron) SKELDA_CELL(HigherOrderWedge)
+    SKELDA_CELL(HigherOrderPyramid) SKELDA_CELL(HigherOrderHexahedron)
+    SKELDA_CELL(LagrangeCurve) SKELDA_CELL(LagrangeTriangle) SKELDA_CELL(LagrangeQuadrilateral)
+    SKELDA_CELL(LagrangeTetrahedron) SKELDA_CELL(LagrangeHexahedron) SKELDA_CELL(LagrangeWedge)
+    SKELDA_CELL(LagrangePyramid)
+    SKELDA_CELL(BezierCurve) SKELDA_CELL(BezierTriangle) SKELDA_CELL(BezierQuadrilateral)
+    SKELDA_CELL(BezierTetrahedron) SKELDA_CELL(BezierHexahedron) SKELDA_CELL(BezierWedge) SKELDA_CELL(BezierPyramid)
+#undef SKELDA_CELL
+  }
+  return {};
+}
+
+std::optional<CellType> cell_type_from_number(std::uint8_t number) {
+  const auto t = static_cast<CellType>(number);
+  if (cell_type_name(t).empty()) return std::nullopt;
+  return t;
+}
+
+std::array<std::uint32_t, 3> Extent::into_dims() const {
+  if (const auto* d = std::get_if<ExtentDims>(this)) return d->dims;
+  std::array<std::uint32_t, 3> out{};
+  const auto& r = std::get<ExtentRanges>(*this).ranges;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::int64_t n = std::int64_t{r[i].end} - r[i].start + 1;
+    out[i] = n < 0 ? 0u : static_cast<std::uint32_t>(n);
+  }
+  return out;
+}
+
+std::array<IndexRange, 3> Extent::into_ranges() const {
+  if (const auto* r = std::get_if<ExtentRanges>(this)) return r->ranges;
+  std::array<IndexRange, 3> out{};
+  const auto& d = std::get<ExtentDims>(*this).dims;
+  for (std::size_t i = 0; i < 3; ++i) {
+    out[i] = IndexRange{0, static_cast<std::int32_t>(static_cast<std::int64_t>(d[i]) - 1)};
+  }
+  return out;
+}
+
+std::uint64_t Extent::num_points() const {
+  const auto d = into_dims();
+  return std::uint64_t{d[0]} * d[1] * d[2];
+}
+
+std::uint64_t Extent::num_cells() const {
+  const auto d = into_dims();
+  std::uint64_t n = 1;
+  for (std::uint32_t s : d) n *= s == 0 ? 0 : std::uint64_t{s} - 1;
+  return n;
+}
+
+}  // namespace model
+}  // namespace skelda

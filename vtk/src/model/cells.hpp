@@ -1,0 +1,129 @@
+#pragma once
+// Cell connectivity in its two layouts, VTK cell types and structured extents.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "common/debug.hpp"
+
+namespace skelda {
+
+// Count-prefixed layout of legacy files: per cell its vertex count, then its point indices.
+struct LegacyCellVertices {
+  std::uint32_t num_cells = 0;
+  std::vector<std::uint32_t> vertices;
+
+  bool operator==(const LegacyCellVertices&) const = default;
+  DEBUG_RECORD_NAMED("Legacy", LegacyCellVertices, num_cells, vertices)
+};
+
+// XML layout: all cells' point indices back to back, and per cell its end offset.
+struct XmlCellVertices {
+  std::vector<std::uint64_t> connectivity;
+  std::vector<std::uint64_t> offsets;
+
+  std::size_t num_cells() const { return offsets.size(); }
+  bool operator==(const XmlCellVertices&) const = default;
+  DEBUG_RECORD_NAMED("XML", XmlCellVertices, connectivity, offsets)
+};
+
+// The point indices of a sequence of cells. The default is the empty XML layout.
+struct CellVertices : std::variant<LegacyCellVertices, XmlCellVertices> {
+  using variant::variant;
+  CellVertices() : variant(XmlCellVertices{}) {}
+
+  // Number of cells in either layout.
+  std::size_t num_cells() const;
+
+  // The legacy layout. Fails (no result) on an end offset or point index of 2^32 or more,
+  // on decreasing end offsets, on an end offset beyond the connectivity and on 2^32 cells or
+  // more. Connectivity after the last end offset is dropped.
+  std::optional<LegacyCellVertices> into_legacy() &&;
+  // The XML layout. Fails when the counts and indices of the legacy list do not add up to
+  // `num_cells` cells. Only word counts are compared: consumers check end offsets against
+  // the connectivity before they index it.
+  std::optional<XmlCellVertices> into_xml() &&;
+};
+
+namespace model {
+
+// The VTK cell-type number.
+enum class CellType : std::uint8_t {
+  Vertex = 1, PolyVertex = 2, Line = 3, PolyLine = 4, Triangle = 5, TriangleStrip = 6, Polygon = 7, Pixel = 8,
+  Quad = 9, Tetra = 10, Voxel = 11, Hexahedron = 12, Wedge = 13, Pyramid = 14,
+  QuadraticEdge = 21, QuadraticTriangle = 22, QuadraticQuad = 23, QuadraticTetra = 24, QuadraticHexahedron = 25,
+  QuadraticWedge = 26, QuadraticPyramid = 27, BiquadraticQuad = 28, TriquadraticHexahedron = 29,
+  QuadraticLinearQuad = 30, QuadraticLinearWedge = 31, BiquadraticQuadraticWedge = 32,
+  BiquadraticQuadraticHexahedron = 33, BiquadraticTriangle = 34, CubicLine = 35,
+  ConvexPointSet = 41, Polyhedron = 42,
+  ParametricCurve = 51, ParametricSurface = 52, ParametricTriSurface = 53, ParametricQuadSurface = 54,
+  ParametricTetraRegion = 55, ParametricHexRegion = 56,
+  HigherOrderEdge = 60, HigherOrderTriangle = 61, HigherOrderQuad = 62, HigherOrderPolygon = 63,
+  HigherOrderTetrahedron = 64, HigherOrderWedge = 65, HigherOrderPyramid = 66, HigherOrderHexahedron = 67,
+  LagrangeCurve = 68, LagrangeTriangle = 69, LagrangeQuadrilateral = 70, LagrangeTetrahedron = 71,
+  LagrangeHexahedron = 72, LagrangeWedge = 73, LagrangePyramid = 74,
+  BezierCurve = 75, BezierTriangle = 76, BezierQuadrilateral = 77, BezierTetrahedron = 78, BezierHexahedron = 79,
+  BezierWedge = 80, BezierPyramid = 81,
+};
+
+// The member with that number; none for numbers without one.
+std::optional<CellType> cell_type_from_number(std::uint8_t number);
+// The member name ("Triangle"), also its debug text; empty for a value without a member.
+std::string_view cell_type_name(CellType t);
+
+inline void debug_fmt(common::DebugOut& o, CellType t) { o.raw(cell_type_name(t)); }
+
+// The cells of an unstructured-grid piece, with one cell type per cell.
+struct Cells {
+  CellVertices cell_verts;
+  std::vector<CellType> types;
+
+  bool operator==(const Cells&) const = default;
+  DEBUG_RECORD(Cells, cell_verts, types)
+};
+
+// An inclusive range of point indices.
+struct IndexRange {
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+
+  bool operator==(const IndexRange&) const = default;
+  friend void debug_fmt(common::DebugOut& o, const IndexRange& r) {
+    o.value(r.start);
+    o.raw("..=");
+    o.value(r.end);
+  }
+};
+
+struct ExtentDims {
+  std::array<std::uint32_t, 3> dims{};
+  bool operator==(const ExtentDims&) const = default;
+  DEBUG_TUPLE_NAMED("Dims", ExtentDims, dims)
+};
+struct ExtentRanges {
+  std::array<IndexRange, 3> ranges{};
+  bool operator==(const ExtentRanges&) const = default;
+  DEBUG_TUPLE_NAMED("Ranges", ExtentRanges, ranges)
+};
+
+// The size of a structured data set: point counts, or inclusive index ranges, along x, y, z.
+// The default is ranges 0..=0 on every axis.
+struct Extent : std::variant<ExtentDims, ExtentRanges> {
+  using variant::variant;
+  Extent() : variant(ExtentRanges{}) {}
+
+  // Sizes: ranges give end - start + 1, or 0 when that is negative.
+  std::array<std::uint32_t, 3> into_dims() const;
+  // Ranges: a size n gives 0..=n-1 (0 gives the empty range 0..=-1).
+  std::array<IndexRange, 3> into_ranges() const;
+  std::uint64_t num_points() const;
+  // Product over the axes of (size - 1); an axis of size 0 or 1 makes it 0.
+  std::uint64_t num_cells() const;
+};
+
+}  // namespace model
+}  // namespace skelda

@@ -1,0 +1,97 @@
+#pragma once
+// DataBuffer: one owned vector of values of one of eleven value types, and its byte forms.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/debug.hpp"
+#include "common/io_error.hpp"
+#include "common/result.hpp"
+#include "skelda/model/types.hpp"
+#include "skelda/xml/compressor.hpp"
+
+namespace skelda {
+
+using BufferStorage =
+    std::variant<std::vector<Bit>, std::vector<std::uint8_t>, std::vector<std::int8_t>, std::vector<std::uint16_t>,
+                 std::vector<std::int16_t>, std::vector<std::uint32_t>, std::vector<std::int32_t>,
+                 std::vector<std::uint64_t>, std::vector<std::int64_t>, std::vector<float>, std::vector<double>>;
+
+// Width of the size header word in front of a byte form.
+enum class HeaderWidth : std::uint8_t { U32 = 4, U64 = 8 };
+
+// The alternative index is the scalar type's number. The default buffer is an empty F32 buffer.
+struct DataBuffer : BufferStorage {
+  using BufferStorage::BufferStorage;
+  DataBuffer() : BufferStorage(std::vector<float>{}) {}
+
+  // An empty buffer of the given type.
+  static DataBuffer empty(model::ScalarType t);
+
+  model::ScalarType scalar_type() const { return static_cast<model::ScalarType>(index()); }
+  std::size_t len() const;
+  bool is_empty() const { return len() == 0; }
+  std::size_t scalar_size() const { return model::size(scalar_type()); }
+  std::size_t num_bytes() const { return scalar_size() * len(); }
+
+  // The elements when the buffer holds T (a Bit buffer is not viewable as bytes).
+  template <class T>
+  std::optional<std::span<const T>> as_slice() const {
+    if (const auto* v = std::get_if<std::vector<T>>(this)) return std::span<const T>(*v);
+    return std::nullopt;
+  }
+  template <class T>
+  std::optional<std::vector<T>> into_vec() && {
+    if (auto* v = std::get_if<std::vector<T>>(this)) return std::move(*v);
+    return std::nullopt;
+  }
+
+  // Every element as the nearest double; absent for a Bit buffer.
+  std::optional<std::vector<double>> into_f64_vec() const&;
+  std::optional<std::vector<double>> into_f64_vec() &&;
+  // Every element as an unsigned 64-bit integer, all or nothing: absent for Bit, for a negative
+  // integer, and for a float not in (-1, 2^64); floats are cut toward zero.
+  std::optional<std::vector<std::uint64_t>> into_u64_vec() const&;
+
+  // The byte form behind a size header: the header word (unsigned, `width` bytes, in `order`)
+  // then the element bytes, compressed as `compressor` and `level` say: nothing is compressed
+  // for None or LZMA, nor for one-byte types at level 0; ZLib makes one zlib stream at the
+  // level (clamped to 0..9), LZ4 one raw LZ4 block. The header holds the payload's length.
+  std::vector<std::uint8_t> into_bytes_with_header(HeaderWidth width, ByteOrder order, xml::Compressor compressor,
+                                                   std::uint32_t level) const;
+
+  // Appends every element in `order`.
+  void write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const;
+
+  // Elements from bytes in `order`; bytes after the last whole element are ignored.
+  // Bit and U8 both give a U8 buffer of the bytes.
+  static DataBuffer from_bytes(std::span<const std::uint8_t> bytes, model::ScalarType type, ByteOrder order);
+  static DataBuffer from_bytes(std::vector<std::uint8_t>&& bytes, model::ScalarType type, ByteOrder order);
+
+  // The values separated by single spaces; floats in the shortest form that reads back.
+  std::string to_string() const;
+
+  friend void debug_fmt(common::DebugOut& o, const DataBuffer& b);
+};
+
+// Elements of T from bytes in `order` (bytes after the last whole element are ignored).
+template <class T>
+  requires model::kIsElement<T>
+std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order);
+
+// Swaps each element's bytes in place when `order` is not the machine's.
+template <class T>
+  requires model::kIsElement<T>
+void to_byte_order(std::span<T> values, ByteOrder order);
+
+// One value of T from the start of `bytes`; fewer bytes than T needs is an UnexpectedEof
+// error "failed to fill whole buffer".
+template <class T>
+  requires model::kIsElement<T>
+common::Result<T, common::IoError> read_scalar(std::span<const std::uint8_t> bytes, ByteOrder order);
+
+}  // namespace skelda

@@ -1,0 +1,420 @@
+#pragma once
+// Errors of the VTK package. Each is a value with a display text (`to_string`), a debug form
+// (through common::debug_string) and a source (the inner error it wraps, if any). The
+// alternative index of each error is its code.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "common/box.hpp"
+#include "common/debug.hpp"
+#include "common/io_error.hpp"
+#include "common/parse_number.hpp"
+#include "skelda/codec/codec_errors.hpp"
+#include "skelda/xml/compressor.hpp"
+#include "skelda/xml/reader_error.hpp"
+
+namespace skelda {
+
+struct VtkError;
+struct ModelError;
+struct XmlError;
+struct ValidationError;
+struct WriteError;
+
+// The inner error that caused an error; monostate when there is none.
+using ErrorSource =
+    std::variant<std::monostate, const common::IoError*, const WriteError*, const VtkError*, const ModelError*, const XmlError*,
+                 const ValidationError*, const xml::SyntaxError*, const xml::DeError*,
+                 const codec::Base64DecodeError*, const codec::Lz4DecompressError*, const common::ParseIntError*,
+                 const common::ParseFloatError*>;
+
+// ---- legacy parser failure kinds --------------------------------------------------------
+
+enum class ParseErrorKind : std::uint8_t {
+  Mismatch, Conversion, OutOfRange, NoAlternative, NotFound, NoDigit, BadSection, LineEnd, Truncated, BadValue, ItemSet,
+};
+
+std::string_view parse_error_kind_name(ParseErrorKind k);
+inline void debug_fmt(common::DebugOut& o, ParseErrorKind k) { o.raw(parse_error_kind_name(k)); }
+
+// ---- legacy writer ----------------------------------------------------------------------
+
+namespace entry_item {
+struct Tags { bool operator==(const Tags&) const = default; DEBUG_UNIT(Tags) };
+struct Sizes { bool operator==(const Sizes&) const = default; DEBUG_UNIT(Sizes) };
+struct Header { bool operator==(const Header&) const = default; DEBUG_UNIT(Header) };
+// Present when the item failed because the output failed.
+struct Data {
+  std::optional<common::IoErrorKind> io_kind;
+  bool operator==(const Data&) const = default;
+  DEBUG_TUPLE(Data, io_kind)
+};
+struct LookupTable { bool operator==(const LookupTable&) const = default; DEBUG_UNIT(LookupTable) };
+}  // namespace entry_item
+
+struct EntryItem : std::variant<entry_item::Tags, entry_item::Sizes, entry_item::Header, entry_item::Data,
+                                entry_item::LookupTable> {
+  using variant::variant;
+  std::string to_string() const;
+};
+
+enum class HeaderSection : std::uint8_t { Version = 0, Title = 1, FileType = 2 };
+std::string_view header_section_name(HeaderSection s);
+inline void debug_fmt(common::DebugOut& o, HeaderSection s) { o.raw(header_section_name(s)); }
+
+// One attribute item of a legacy file, with the entry that failed.
+struct AttributeSection {
+  enum class Kind : std::uint8_t {
+    Scalars, ColorScalars, LookupTable, Vectors, Normals, TextureCoordinates, Tensors, Field, FieldArray,
+    UnrecognizedAttributeType,
+  };
+  Kind kind = Kind::Scalars;
+  EntryItem item;  // unused for UnrecognizedAttributeType
+
+  bool operator==(const AttributeSection&) const = default;
+  std::string to_string() const;
+  friend void debug_fmt(common::DebugOut& o, const AttributeSection& s);
+};
+
+// One entry of a data-set section of a legacy file.
+struct DataSetEntry {
+  enum class Kind : std::uint8_t {
+    Tags, Points, Cells, CellTypes, Dimensions, Origin, Spacing, XCoordinates, YCoordinates, ZCoordinates,
+  };
+  Kind kind = Kind::Tags;
+  EntryItem item;  // unused for Tags, Dimensions and Origin
+
+  bool operator==(const DataSetEntry&) const = default;
+  std::string to_string() const;
+  friend void debug_fmt(common::DebugOut& o, const DataSetEntry& e);
+};
+
+struct DataSetSection {
+  enum class Kind : std::uint8_t {
+    FieldDataHeader, FieldArray, PolyData, UnstructuredGrid, StructuredGrid, StructuredPoints, RectilinearGrid,
+    PieceDataMismatch, MissingPieceData,
+  };
+  Kind kind = Kind::FieldDataHeader;
+  EntryItem item;      // for FieldArray
+  DataSetEntry entry;  // for the five data-set kinds
+
+  bool operator==(const DataSetSection&) const = default;
+  std::string to_string() const;
+  friend void debug_fmt(common::DebugOut& o, const DataSetSection& s);
+};
+
+namespace write_error {
+struct PointDataHeader { bool operator==(const PointDataHeader&) const = default; DEBUG_UNIT(PointDataHeader) };
+struct CellDataHeader { bool operator==(const CellDataHeader&) const = default; DEBUG_UNIT(CellDataHeader) };
+struct Attribute {
+  AttributeSection section;
+  bool operator==(const Attribute&) const = default;
+  DEBUG_TUPLE(Attribute, section)
+};
+struct Header {
+  HeaderSection section;
+  bool operator==(const Header&) const = default;
+  DEBUG_TUPLE(Header, section)
+};
+struct DataSet {
+  DataSetSection section;
+  bool operator==(const DataSet&) const = default;
+  DEBUG_TUPLE(DataSet, section)
+};
+struct NewLine { bool operator==(const NewLine&) const = default; DEBUG_UNIT(NewLine) };
+struct FormatError { bool operator==(const FormatError&) const = default; DEBUG_UNIT(FormatError) };
+struct IOError {
+  common::IoErrorKind kind;
+  bool operator==(const IOError&) const = default;
+  DEBUG_TUPLE(IOError, kind)
+};
+}  // namespace write_error
+
+// The error of the legacy writer: a small plain value naming what was being written.
+struct WriteError : std::variant<write_error::PointDataHeader, write_error::CellDataHeader, write_error::Attribute,
+                                 write_error::Header, write_error::DataSet, write_error::NewLine,
+                                 write_error::FormatError, write_error::IOError> {
+  using variant::variant;
+  WriteError(const common::IoError& e) : variant(write_error::IOError{e.kind}) {}  // NOLINT: conversion
+  WriteError(DataSetSection s) : variant(write_error::DataSet{std::move(s)}) {}   // NOLINT: conversion
+
+  static WriteError from_io(const common::IoError& e) { return WriteError(e); }
+  static WriteError from_format() { return write_error::FormatError{}; }
+  static WriteError data_set(DataSetSection s) { return WriteError(std::move(s)); }
+  // The I/O failure kind of an IOError; none for every other variant.
+  std::optional<common::IoErrorKind> io_kind() const;
+
+  std::string to_string() const;
+  ErrorSource source() const { return {}; }
+};
+
+// ---- piece loading ----------------------------------------------------------------------
+
+namespace model_error {
+struct InvalidCast {
+  common::IoError error;
+  bool operator==(const InvalidCast&) const = default;
+  DEBUG_TUPLE(InvalidCast, error)
+};
+struct FailedToLoadPieceData { bool operator==(const FailedToLoadPieceData&) const = default; DEBUG_UNIT(FailedToLoadPieceData) };
+struct MissingPieceData { bool operator==(const MissingPieceData&) const = default; DEBUG_UNIT(MissingPieceData) };
+struct PieceDataMismatch { bool operator==(const PieceDataMismatch&) const = default; DEBUG_UNIT(PieceDataMismatch) };
+struct IO {
+  common::IoError error;
+  bool operator==(const IO&) const = default;
+  DEBUG_TUPLE(IO, error)
+};
+struct Skelda {
+  common::Box<VtkError> error;
+  bool operator==(const Skelda&) const = default;
+  DEBUG_TUPLE(Skelda, error)
+};
+}  // namespace model_error
+
+struct ModelError : std::variant<model_error::InvalidCast, model_error::FailedToLoadPieceData,
+                                 model_error::MissingPieceData, model_error::PieceDataMismatch, model_error::IO,
+                                 model_error::Skelda> {
+  using variant::variant;
+  ModelError(common::IoError e) : variant(model_error::IO{std::move(e)}) {}  // NOLINT: conversion
+  ModelError(VtkError e);                                                     // NOLINT: conversion
+
+  static ModelError from_io(common::IoError e) { return ModelError(std::move(e)); }
+  static ModelError from_vtk(VtkError e);
+
+  std::string to_string() const;
+  ErrorSource source() const;
+};
+
+// ---- XML conversion ---------------------------------------------------------------------
+
+namespace validation_error {
+struct MissingDataSet { bool operator==(const MissingDataSet&) const = default; DEBUG_UNIT(MissingDataSet) };
+struct DataSetMismatch { bool operator==(const DataSetMismatch&) const = default; DEBUG_UNIT(DataSetMismatch) };
+struct InvalidDataFormat { bool operator==(const InvalidDataFormat&) const = default; DEBUG_UNIT(InvalidDataFormat) };
+struct IO {
+  common::IoError error;
+  bool operator==(const IO&) const = default;
+  DEBUG_TUPLE(IO, error)
+};
+struct Model {
+  ModelError error;
+  bool operator==(const Model&) const = default;
+  DEBUG_TUPLE(Model, error)
+};
+struct ParseFloat {
+  common::ParseFloatError error;
+  bool operator==(const ParseFloat&) const = default;
+  DEBUG_TUPLE(ParseFloat, error)
+};
+struct ParseInt {
+  common::ParseIntError error;
+  bool operator==(const ParseInt&) const = default;
+  DEBUG_TUPLE(ParseInt, error)
+};
+struct InvalidCellType {
+  std::uint8_t number;
+  bool operator==(const InvalidCellType&) const = default;
+  DEBUG_TUPLE(InvalidCellType, number)
+};
+struct TooManyElements {
+  std::uint32_t count;
+  bool operator==(const TooManyElements&) const = default;
+  DEBUG_TUPLE(TooManyElements, count)
+};
+struct UnexpectedBytesInAppendedData {
+  std::uint64_t expected;
+  std::uint64_t found;
+  bool operator==(const UnexpectedBytesInAppendedData&) const = default;
+  DEBUG_TUPLE(UnexpectedBytesInAppendedData, expected, found)
+};
+struct MissingTopologyOffsets { bool operator==(const MissingTopologyOffsets&) const = default; DEBUG_UNIT(MissingTopologyOffsets) };
+struct MissingReferencedAppendedData {
+  bool operator==(const MissingReferencedAppendedData&) const = default;
+  DEBUG_UNIT(MissingReferencedAppendedData)
+};
+struct MissingCoordinates { bool operator==(const MissingCoordinates&) const = default; DEBUG_UNIT(MissingCoordinates) };
+struct MissingCompressionLibrary {
+  xml::Compressor compressor;
+  bool operator==(const MissingCompressionLibrary&) const = default;
+  DEBUG_TUPLE(MissingCompressionLibrary, compressor)
+};
+struct DataArraySizeMismatch {
+  std::string name;
+  std::uint64_t expected;
+  std::uint64_t actual;
+  bool operator==(const DataArraySizeMismatch&) const = default;
+  DEBUG_RECORD(DataArraySizeMismatch, name, expected, actual)
+};
+struct Base64Decode {
+  codec::Base64DecodeError error;
+  bool operator==(const Base64Decode&) const = default;
+  DEBUG_TUPLE(Base64Decode, error)
+};
+struct Deserialize {
+  xml::DeError error;
+  bool operator==(const Deserialize&) const = default;
+  DEBUG_TUPLE(Deserialize, error)
+};
+struct LZ4DecompressError {
+  codec::Lz4DecompressError error;
+  bool operator==(const LZ4DecompressError&) const = default;
+  DEBUG_TUPLE(LZ4DecompressError, error)
+};
+struct Unsupported { bool operator==(const Unsupported&) const = default; DEBUG_UNIT(Unsupported) };
+}  // namespace validation_error
+
+struct ValidationError
+    : std::variant<validation_error::MissingDataSet, validation_error::DataSetMismatch,
+                   validation_error::InvalidDataFormat, validation_error::IO, validation_error::Model,
+                   validation_error::ParseFloat, validation_error::ParseInt, validation_error::InvalidCellType,
+                   validation_error::TooManyElements, validation_error::UnexpectedBytesInAppendedData,
+                   validation_error::MissingTopologyOffsets, validation_error::MissingReferencedAppendedData,
+                   validation_error::MissingCoordinates, validation_error::MissingCompressionLibrary,
+                   validation_error::DataArraySizeMismatch, validation_error::Base64Decode,
+                   validation_error::Deserialize, validation_error::LZ4DecompressError,
+                   validation_error::Unsupported> {
+  using variant::variant;
+  ValidationError(common::IoError e) : variant(validation_error::IO{std::move(e)}) {}               // NOLINT
+  ValidationError(ModelError e) : variant(validation_error::Model{std::move(e)}) {}                 // NOLINT
+  ValidationError(common::ParseFloatError e) : variant(validation_error::ParseFloat{e}) {}          // NOLINT
+  ValidationError(common::ParseIntError e) : variant(validation_error::ParseInt{e}) {}              // NOLINT
+  ValidationError(codec::Base64DecodeError e) : variant(validation_error::Base64Decode{std::move(e)}) {}  // NOLINT
+  ValidationError(xml::DeError e) : variant(validation_error::Deserialize{std::move(e)}) {}         // NOLINT
+  ValidationError(codec::Lz4DecompressError e)                                                      // NOLINT
+      : variant(validation_error::LZ4DecompressError{std::move(e)}) {}
+
+  std::string to_string() const;
+  ErrorSource source() const;
+};
+
+namespace xml_error {
+struct XML {
+  xml::SyntaxError error;
+  bool operator==(const XML&) const = default;
+  DEBUG_TUPLE(XML, error)
+};
+struct Base64Decode {
+  codec::Base64DecodeError error;
+  bool operator==(const Base64Decode&) const = default;
+  DEBUG_TUPLE(Base64Decode, error)
+};
+struct Validation {
+  ValidationError error;
+  bool operator==(const Validation&) const = default;
+  DEBUG_TUPLE(Validation, error)
+};
+struct Model {
+  ModelError error;
+  bool operator==(const Model&) const = default;
+  DEBUG_TUPLE(Model, error)
+};
+struct IO {
+  common::IoError error;
+  bool operator==(const IO&) const = default;
+  DEBUG_TUPLE(IO, error)
+};
+struct Deserialization {
+  xml::DeError error;
+  bool operator==(const Deserialization&) const = default;
+  DEBUG_TUPLE(Deserialization, error)
+};
+struct InvalidVersion { bool operator==(const InvalidVersion&) const = default; DEBUG_UNIT(InvalidVersion) };
+struct TypeExtensionMismatch { bool operator==(const TypeExtensionMismatch&) const = default; DEBUG_UNIT(TypeExtensionMismatch) };
+struct InvalidType { bool operator==(const InvalidType&) const = default; DEBUG_UNIT(InvalidType) };
+struct InvalidByteOrder { bool operator==(const InvalidByteOrder&) const = default; DEBUG_UNIT(InvalidByteOrder) };
+struct UnexpectedElement {
+  std::string name;
+  bool operator==(const UnexpectedElement&) const = default;
+  DEBUG_TUPLE(UnexpectedElement, name)
+};
+struct Unknown { bool operator==(const Unknown&) const = default; DEBUG_UNIT(Unknown) };
+}  // namespace xml_error
+
+struct XmlError : std::variant<xml_error::XML, xml_error::Base64Decode, xml_error::Validation, xml_error::Model,
+                               xml_error::IO, xml_error::Deserialization, xml_error::InvalidVersion,
+                               xml_error::TypeExtensionMismatch, xml_error::InvalidType, xml_error::InvalidByteOrder,
+                               xml_error::UnexpectedElement, xml_error::Unknown> {
+  using variant::variant;
+  XmlError(xml::SyntaxError e) : variant(xml_error::XML{std::move(e)}) {}                         // NOLINT
+  XmlError(codec::Base64DecodeError e) : variant(xml_error::Base64Decode{std::move(e)}) {}        // NOLINT
+  XmlError(ValidationError e) : variant(xml_error::Validation{std::move(e)}) {}                   // NOLINT
+  XmlError(ModelError e) : variant(xml_error::Model{std::move(e)}) {}                             // NOLINT
+  XmlError(common::IoError e) : variant(xml_error::IO{std::move(e)}) {}                           // NOLINT
+  XmlError(xml::DeError e) : variant(xml_error::Deserialization{std::move(e)}) {}                 // NOLINT
+
+  static XmlError from_xml_reader(xml::SyntaxError e) { return XmlError(std::move(e)); }
+  static XmlError from_base64(codec::Base64DecodeError e) { return XmlError(std::move(e)); }
+  static XmlError from_validation(ValidationError e) { return XmlError(std::move(e)); }
+  static XmlError from_model(ModelError e) { return XmlError(std::move(e)); }
+  static XmlError from_io(common::IoError e) { return XmlError(std::move(e)); }
+  static XmlError from_deserialize(xml::DeError e) { return XmlError(std::move(e)); }
+
+  std::string to_string() const;
+  ErrorSource source() const;
+};
+
+// ---- whole files ------------------------------------------------------------------------
+
+namespace vtk_error {
+struct IO {
+  common::IoError error;
+  bool operator==(const IO&) const = default;
+  DEBUG_TUPLE(IO, error)
+};
+struct Write {
+  WriteError error;
+  bool operator==(const Write&) const = default;
+  DEBUG_TUPLE(Write, error)
+};
+struct Parse {
+  ParseErrorKind kind;
+  bool operator==(const Parse&) const = default;
+  DEBUG_TUPLE(Parse, kind)
+};
+struct XML {
+  XmlError error;
+  bool operator==(const XML&) const = default;
+  DEBUG_TUPLE(XML, error)
+};
+// The extension that named no known format; none when the path had no usable extension.
+struct UnknownFileExtension {
+  std::optional<std::string> extension;
+  bool operator==(const UnknownFileExtension&) const = default;
+  DEBUG_TUPLE(UnknownFileExtension, extension)
+};
+struct Load {
+  ModelError error;
+  bool operator==(const Load&) const = default;
+  DEBUG_TUPLE(Load, error)
+};
+struct Unknown { bool operator==(const Unknown&) const = default; DEBUG_UNIT(Unknown) };
+}  // namespace vtk_error
+
+struct VtkError : std::variant<vtk_error::IO, vtk_error::Write, vtk_error::Parse, vtk_error::XML,
+                               vtk_error::UnknownFileExtension, vtk_error::Load, vtk_error::Unknown> {
+  using variant::variant;
+  VtkError(common::IoError e) : variant(vtk_error::IO{std::move(e)}) {}   // NOLINT
+  VtkError(WriteError e) : variant(vtk_error::Write{std::move(e)}) {}     // NOLINT
+  VtkError(ParseErrorKind k) : variant(vtk_error::Parse{k}) {}            // NOLINT
+  VtkError(XmlError e) : variant(vtk_error::XML{std::move(e)}) {}         // NOLINT
+  VtkError(ModelError e) : variant(vtk_error::Load{std::move(e)}) {}      // NOLINT
+
+  static VtkError from_io(common::IoError e) { return VtkError(std::move(e)); }
+  static VtkError from_write(WriteError e) { return VtkError(std::move(e)); }
+  static VtkError from_xml(XmlError e) { return VtkError(std::move(e)); }
+  static VtkError from_model(ModelError e) { return VtkError(std::move(e)); }
+  // The wrapped I/O error for IO; otherwise a new catch-all I/O error whose message is this
+  // error's debug form.
+  common::IoError into_io_error() &&;
+
+  std::string to_string() const;
+  ErrorSource source() const;
+};
+
+inline ModelError::ModelError(VtkError e) : variant(model_error::Skelda{common::Box<VtkError>(std::move(e))}) {}
+inline ModelError ModelError::from_vtk(VtkError e) { return ModelError(std::move(e)); }
+
+}  // namespace skelda

@@ -1,0 +1,108 @@
+#include "skelda/model/cells.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace skelda {
+namespace {
+
+using U32s = std::vector<std::uint32_t>;
+using U64s = std::vector<std::uint64_t>;
+
+TEST(CellVertices, ConversionsBothWays) {
+  struct Case {
+    const char* what;
+    XmlCellVertices xml;
+    LegacyCellVertices legacy;
+  };
+  const Case cases[] = {
+      {"two cells", {{0, 1, 2, 2, 3, 0}, {3, 6}}, {2, {3, 0, 1, 2, 3, 2, 3, 0}}},
+      {"empty", {{}, {}}, {0, {}}},
+      {"empty first cell", {{5, 6}, {0, 2}}, {2, {0, 2, 5, 6}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CellVertices(c.xml).into_legacy(), c.legacy);
+    EXPECT_EQ(CellVertices(c.legacy).into_xml(), c.xml);
+    // Each layout converts to itself unchanged.
+    EXPECT_EQ(CellVertices(c.legacy).into_legacy(), c.legacy);
+    EXPECT_EQ(CellVertices(c.xml).into_xml(), c.xml);
+  }
+  // Connectivity after the last end offset is dropped.
+  EXPECT_EQ(CellVertices(XmlCellVertices{{1, 2, 9}, {2}}).into_legacy(), (LegacyCellVertices{1, {2, 1, 2}}));
+  // Word counts only: a last count beyond the words passes when the totals match.
+  EXPECT_EQ(CellVertices(LegacyCellVertices{1, {3, 7}}).into_xml(), (XmlCellVertices{{7}, {3}}));
+}
+
+TEST(CellVertices, Refusals) {
+  const std::uint64_t big = std::uint64_t{1} << 32;
+  const XmlCellVertices bad_xml[] = {
+      {{5, 6}, {2, 1}},    // decreasing end offsets
+      {{5, 6}, {3}},       // end beyond the connectivity
+      {{5, 6}, {big}},     // end offset of 2^32
+      {{big}, {1}},        // point index of 2^32
+  };
+  for (const auto& x : bad_xml) {
+    SCOPED_TRACE(common::debug_string(x));
+    EXPECT_FALSE(CellVertices(x).into_legacy().has_value());
+  }
+  const LegacyCellVertices bad_legacy[] = {
+      {2, {3, 1, 2}},        // two cells promised, the words hold one
+      {3, {0, 0}},           // more cells than words
+      {1, {1, 4, 1, 5}},     // more cells than promised
+      {1, {0, 9}},           // a stray index
+  };
+  for (const auto& l : bad_legacy) {
+    SCOPED_TRACE(common::debug_string(l));
+    EXPECT_FALSE(CellVertices(l).into_xml().has_value());
+  }
+}
+
+TEST(CellVertices, DefaultAndCount) {
+  const CellVertices d;
+  EXPECT_EQ(d, CellVertices(XmlCellVertices{}));
+  EXPECT_EQ(CellVertices(LegacyCellVertices{2, {0, 0}}).num_cells(), 2u);
+  EXPECT_EQ(CellVertices(XmlCellVertices{{1}, {1, 1}}).num_cells(), 2u);
+}
+
+TEST(CellType, FromNumberMatchesMemberTable) {
+  const std::set<int> members = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 21, 22, 23, 24, 25, 26,
+                                 27, 28, 29, 30, 31, 32, 33, 34, 35, 41, 42, 51, 52, 53, 54, 55, 56, 60, 61, 62,
+                                 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81};
+  ASSERT_EQ(members.size(), 59u);
+  for (int n = 0; n < 256; ++n) {
+    const auto t = model::cell_type_from_number(static_cast<std::uint8_t>(n));
+    EXPECT_EQ(t.has_value(), members.count(n) == 1) << n;
+    if (t) {
+      EXPECT_EQ(static_cast<int>(*t), n);
+    }
+  }
+  EXPECT_EQ(model::cell_type_from_number(5), model::CellType::Triangle);
+  EXPECT_EQ(model::cell_type_from_number(42), model::CellType::Polyhedron);
+  EXPECT_EQ(model::cell_type_from_number(81), model::CellType::BezierPyramid);
+  EXPECT_EQ(common::debug_string(model::CellType::QuadraticLinearWedge), "QuadraticLinearWedge");
+}
+
+TEST(Extent, Conversions) {
+  using model::Extent;
+  using model::ExtentDims;
+  using model::ExtentRanges;
+  using model::IndexRange;
+  const Extent ranges = ExtentRanges{{IndexRange{0, 9}, IndexRange{0, 4}, IndexRange{0, 0}}};
+  EXPECT_EQ(ranges.into_dims(), (std::array<std::uint32_t, 3>{10, 5, 1}));
+  const Extent dims = ExtentDims{{10, 5, 1}};
+  EXPECT_EQ(dims.into_ranges(), std::get<ExtentRanges>(ranges).ranges);
+  EXPECT_EQ(Extent(ExtentRanges{dims.into_ranges()}).into_dims(), (std::array<std::uint32_t, 3>{10, 5, 1}));
+  EXPECT_EQ(dims.num_points(), 50u);
+  EXPECT_EQ(dims.num_cells(), 0u);
+  EXPECT_EQ(Extent(ExtentDims{{3, 4, 5}}).num_cells(), 24u);
+  EXPECT_EQ(Extent(ExtentRanges{{IndexRange{3, 2}, IndexRange{0, 1}, IndexRange{-2, 2}}}).into_dims(),
+            (std::array<std::uint32_t, 3>{0, 2, 5}));
+  EXPECT_EQ(Extent(ExtentDims{{0, 1, 2}}).into_ranges()[0], (IndexRange{0, -1}));
+  EXPECT_EQ(Extent(), Extent(ExtentRanges{}));
+  EXPECT_EQ(common::debug_string(Extent(ExtentRanges{{IndexRange{0, 9}, {}, {}}})), "Ranges([0..=9, 0..=0, 0..=0])");
+}
+
+}  // namespace
+}  // namespace skelda

@@ -1,0 +1,213 @@
+#include "skelda/model/data_buffer.hpp"
+
+#include <gtest/gtest.h>
+#include <libdeflate.h>
+#include <lz4.h>
+
+#include <cmath>
+#include <limits>
+
+namespace skelda {
+namespace {
+
+using model::ScalarType;
+using xml::Compressor;
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(DataBuffer, Queries) {
+  const DataBuffer d;
+  EXPECT_EQ(d.scalar_type(), ScalarType::F32);
+  EXPECT_TRUE(d.is_empty());
+  const DataBuffer b(std::vector<std::int16_t>{1, 2, 3});
+  EXPECT_EQ(b.len(), 3u);
+  EXPECT_EQ(b.scalar_size(), 2u);
+  EXPECT_EQ(b.num_bytes(), 6u);
+  EXPECT_EQ(DataBuffer(std::vector<Bit>{Bit{1}}).scalar_type(), ScalarType::Bit);
+  EXPECT_EQ(DataBuffer::empty(ScalarType::U64).scalar_type(), ScalarType::U64);
+  EXPECT_TRUE(b.as_slice<std::int16_t>().has_value());
+  EXPECT_FALSE(b.as_slice<std::uint16_t>().has_value());
+  EXPECT_FALSE(DataBuffer(std::vector<Bit>{}).as_slice<std::uint8_t>().has_value());
+  EXPECT_EQ(DataBuffer(b).into_vec<std::int16_t>().value(), (std::vector<std::int16_t>{1, 2, 3}));
+  EXPECT_FALSE(DataBuffer(b).into_vec<std::int32_t>().has_value());
+}
+
+TEST(DataBuffer, ScalarTypeTable) {
+  struct Row {
+    ScalarType t;
+    std::size_t size;
+    const char* legacy;
+  };
+  const Row rows[] = {{ScalarType::Bit, 1, "bit"},      {ScalarType::U8, 1, "unsigned_char"},
+                      {ScalarType::I8, 1, "char"},      {ScalarType::U16, 2, "unsigned_short"},
+                      {ScalarType::I16, 2, "short"},    {ScalarType::U32, 4, "unsigned_int"},
+                      {ScalarType::I32, 4, "int"},      {ScalarType::U64, 8, "unsigned_long"},
+                      {ScalarType::I64, 8, "long"},     {ScalarType::F32, 4, "float"},
+                      {ScalarType::F64, 8, "double"}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(model::size(r.t), r.size);
+    EXPECT_EQ(model::legacy_name(r.t), r.legacy);
+    EXPECT_EQ(DataBuffer::empty(r.t).scalar_type(), r.t);
+  }
+  EXPECT_EQ(model::from_element_type<double>().value(), ScalarType::F64);
+  EXPECT_EQ(model::from_element_type<Bit>().error().to_string(), "Specified type is unsupported by VTK.");
+  EXPECT_FALSE(model::from_element_type<char>().ok());
+}
+
+TEST(DataBuffer, HeaderFormsUncompressed) {
+  struct Case {
+    const char* what;
+    DataBuffer buf;
+    HeaderWidth width;
+    ByteOrder order;
+    Compressor compressor;
+    std::uint32_t level;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"u32 be h64", DataBuffer(std::vector<std::uint32_t>{1, 2}), HeaderWidth::U64, ByteOrder::BigEndian,
+       Compressor::None, 0, {0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 2}},
+      {"u32 le h32", DataBuffer(std::vector<std::uint32_t>{1, 2}), HeaderWidth::U32, ByteOrder::LittleEndian,
+       Compressor::None, 0, {8, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}},
+      {"empty", DataBuffer(), HeaderWidth::U32, ByteOrder::BigEndian, Compressor::None, 5, {0, 0, 0, 0}},
+      {"lzma never compresses", DataBuffer(std::vector<std::int16_t>{-2}), HeaderWidth::U32, ByteOrder::BigEndian,
+       Compressor::LZMA, 9, {0, 0, 0, 2, 0xff, 0xfe}},
+      {"u8 zlib level 0 is raw", DataBuffer(Bytes{7, 8, 9}), HeaderWidth::U64, ByteOrder::LittleEndian,
+       Compressor::ZLib, 0, {3, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9}},
+      {"i8 lz4 level 0 is raw", DataBuffer(std::vector<std::int8_t>{-1}), HeaderWidth::U32, ByteOrder::BigEndian,
+       Compressor::LZ4, 0, {0, 0, 0, 1, 0xff}},
+      {"bit", DataBuffer(std::vector<Bit>{Bit{1}, Bit{0}}), HeaderWidth::U32, ByteOrder::BigEndian,
+       Compressor::None, 0, {0, 0, 0, 2, 1, 0}},
+      {"f64 be", DataBuffer(std::vector<double>{1.0}), HeaderWidth::U32, ByteOrder::BigEndian, Compressor::None, 0,
+       {0, 0, 0, 8, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.buf.into_bytes_with_header(c.width, c.order, c.compressor, c.level), c.want);
+  }
+}
+
+Bytes payload_of(const Bytes& form, HeaderWidth w, ByteOrder order, std::uint64_t& header) {
+  const std::size_t n = static_cast<std::size_t>(w);
+  header = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = order == ByteOrder::BigEndian ? i : n - 1 - i;
+    header = (header << 8) | form[k];
+  }
+  return Bytes(form.begin() + static_cast<std::ptrdiff_t>(n), form.end());
+}
+
+TEST(DataBuffer, HeaderFormsCompressedRoundTrip) {
+  std::vector<std::int32_t> values(5000);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i % 97) - 40;
+  const DataBuffer buf(values);
+  for (auto order : {ByteOrder::BigEndian, ByteOrder::LittleEndian}) {
+    Bytes raw;
+    buf.write_bytes(raw, order);
+    for (auto width : {HeaderWidth::U32, HeaderWidth::U64}) {
+      for (auto comp : {Compressor::ZLib, Compressor::LZ4}) {
+        for (std::uint32_t level : {0u, 1u, 9u, 42u}) {
+          SCOPED_TRACE(testing::Message() << int(comp) << " level " << level << " width " << int(width));
+          const Bytes form = buf.into_bytes_with_header(width, order, comp, level);
+          std::uint64_t header = 0;
+          const Bytes payload = payload_of(form, width, order, header);
+          EXPECT_EQ(header, payload.size());
+          Bytes back(raw.size());
+          if (comp == Compressor::ZLib) {
+            auto* d = libdeflate_alloc_decompressor();
+            std::size_t got = 0;
+            EXPECT_EQ(libdeflate_zlib_decompress(d, payload.data(), payload.size(), back.data(), back.size(), &got),
+                      LIBDEFLATE_SUCCESS);
+            libdeflate_free_decompressor(d);
+            EXPECT_EQ(got, raw.size());
+          } else {
+            const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(payload.data()),
+                                                reinterpret_cast<char*>(back.data()), static_cast<int>(payload.size()),
+                                                static_cast<int>(back.size()));
+            EXPECT_EQ(got, static_cast<int>(raw.size()));
+          }
+          EXPECT_EQ(back, raw);
+          if (level > 0 || comp == Compressor::LZ4) {
+            EXPECT_LT(payload.size(), raw.size());
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DataBuffer, ZlibLevelZeroStillCompressesWideTypes) {
+  const DataBuffer buf(std::vector<std::int16_t>{1, 2, 3});
+  const Bytes form = buf.into_bytes_with_header(HeaderWidth::U32, ByteOrder::BigEndian, Compressor::ZLib, 0);
+  std::uint64_t header = 0;
+  const Bytes payload = payload_of(form, HeaderWidth::U32, ByteOrder::BigEndian, header);
+  EXPECT_EQ(header, payload.size());
+  ASSERT_GE(payload.size(), 2u);
+  EXPECT_EQ(payload[0], 0x78);  // a zlib stream, not the raw six bytes
+  EXPECT_NE(payload.size(), 6u);
+}
+
+TEST(DataBuffer, FromBytes) {
+  const Bytes seven = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(DataBuffer::from_bytes(std::span<const std::uint8_t>(seven), ScalarType::U16, ByteOrder::BigEndian),
+            DataBuffer(std::vector<std::uint16_t>{0x0102, 0x0304, 0x0506}));
+  EXPECT_EQ(DataBuffer::from_bytes(std::span<const std::uint8_t>(seven), ScalarType::U16, ByteOrder::LittleEndian),
+            DataBuffer(std::vector<std::uint16_t>{0x0201, 0x0403, 0x0605}));
+  const Bytes three = {1, 2, 3};
+  EXPECT_EQ(DataBuffer::from_bytes(std::span<const std::uint8_t>(three), ScalarType::F64, ByteOrder::BigEndian),
+            DataBuffer(std::vector<double>{}));
+  EXPECT_EQ(DataBuffer::from_bytes(Bytes(three), ScalarType::Bit, ByteOrder::BigEndian), DataBuffer(three));
+  EXPECT_EQ(DataBuffer::from_bytes(Bytes{0xff, 5}, ScalarType::I8, ByteOrder::BigEndian),
+            DataBuffer(std::vector<std::int8_t>{-1, 5}));
+  const Bytes f = {0x3f, 0x80, 0, 0, 0xc0, 0, 0, 0};
+  EXPECT_EQ(DataBuffer::from_bytes(Bytes(f), ScalarType::F32, ByteOrder::BigEndian),
+            DataBuffer(std::vector<float>{1.0f, -2.0f}));
+  // Round trip through the byte form in both orders.
+  const DataBuffer v(std::vector<std::int64_t>{INT64_MIN, -1, 0, INT64_MAX});
+  for (auto order : {ByteOrder::BigEndian, ByteOrder::LittleEndian}) {
+    Bytes b;
+    v.write_bytes(b, order);
+    EXPECT_EQ(DataBuffer::from_bytes(std::move(b), ScalarType::I64, order), v);
+  }
+}
+
+TEST(DataBuffer, ReadScalar) {
+  const Bytes b = {1, 2};
+  EXPECT_EQ(read_scalar<std::uint16_t>(b, ByteOrder::BigEndian).value(), 258);
+  EXPECT_EQ(read_scalar<std::uint16_t>(b, ByteOrder::LittleEndian).value(), 513);
+  const auto short_read = read_scalar<std::uint32_t>(b, ByteOrder::BigEndian);
+  ASSERT_FALSE(short_read.ok());
+  EXPECT_EQ(short_read.error().kind, common::IoErrorKind::UnexpectedEof);
+  EXPECT_EQ(short_read.error().to_string(), "failed to fill whole buffer");
+}
+
+TEST(DataBuffer, Casts) {
+  using F = std::optional<std::vector<double>>;
+  using U = std::optional<std::vector<std::uint64_t>>;
+  EXPECT_EQ(DataBuffer(std::vector<Bit>{}).into_f64_vec(), F());
+  EXPECT_EQ(DataBuffer(Bytes{}).into_f64_vec(), F(std::vector<double>{}));
+  EXPECT_EQ(DataBuffer(std::vector<float>{0.1f}).into_f64_vec(), F(std::vector<double>{double(0.1f)}));
+  EXPECT_EQ(DataBuffer(std::vector<std::uint64_t>{(1ull << 53) + 1}).into_f64_vec(),
+            F(std::vector<double>{9007199254740992.0}));
+
+  EXPECT_EQ(DataBuffer(std::vector<std::int32_t>{3, -1}).into_u64_vec(), U());
+  EXPECT_EQ(DataBuffer(std::vector<std::int32_t>{3, 4}).into_u64_vec(), U(std::vector<std::uint64_t>{3, 4}));
+  EXPECT_EQ(DataBuffer(std::vector<double>{0.9, 7.0}).into_u64_vec(), U(std::vector<std::uint64_t>{0, 7}));
+  EXPECT_EQ(DataBuffer(std::vector<double>{-0.5, 2.9}).into_u64_vec(), U(std::vector<std::uint64_t>{0, 2}));
+  EXPECT_EQ(DataBuffer(std::vector<double>{-1.0}).into_u64_vec(), U());
+  EXPECT_EQ(DataBuffer(std::vector<double>{18446744073709551616.0}).into_u64_vec(), U());
+  EXPECT_EQ(DataBuffer(std::vector<float>{std::nanf("")}).into_u64_vec(), U());
+  EXPECT_EQ(DataBuffer(std::vector<Bit>{Bit{1}}).into_u64_vec(), U());
+  EXPECT_EQ(DataBuffer(std::vector<std::uint16_t>{65535}).into_u64_vec(), U(std::vector<std::uint64_t>{65535}));
+}
+
+TEST(DataBuffer, DisplayAndDebug) {
+  EXPECT_EQ(DataBuffer(std::vector<std::int8_t>{-1, 0, 5}).to_string(), "-1 0 5");
+  EXPECT_EQ(DataBuffer(std::vector<float>{0.1f, 1.0f, 1e20f}).to_string(), "0.1 1 1e+20");
+  EXPECT_EQ(DataBuffer().to_string(), "");
+  EXPECT_EQ(DataBuffer(std::vector<Bit>{Bit{1}, Bit{0}}).to_string(), "1 0");
+  EXPECT_EQ(common::debug_string(DataBuffer(std::vector<float>{1.0f, 2.5f})), "F32([1.0, 2.5])");
+  EXPECT_EQ(common::debug_string(DataBuffer(Bytes{3})), "U8([3])");
+}
+
+}  // namespace
+}  // namespace skelda
