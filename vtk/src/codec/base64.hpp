@@ -1,0 +1,37 @@
+#pragma once
+// Standard Base64 (RFC 4648 alphabet, padded), table driven: the decoder turns four
+// characters into three bytes with four table lookups and one check.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.hpp"
+#include "skelda/codec/codec_errors.hpp"
+
+namespace skelda::codec {
+
+enum class Base64Mode : std::uint8_t {
+  Strict,             // the last character's unused bits must be zero
+  AllowTrailingBits,  // non-zero unused bits in the last character are ignored
+};
+
+// The decoded length of `n` characters of padded Base64 (before padding is taken off).
+constexpr std::size_t base64_decoded_bound(std::size_t n) { return n / 4 * 3; }
+// The encoded length of `n` bytes: 4 * ceil(n / 3).
+constexpr std::size_t base64_encoded_len(std::size_t n) { return (n + 2) / 3 * 4; }
+
+// Decodes `text` (no whitespace allowed; length a multiple of four; "=" only as the last one
+// or two characters) and appends the bytes to `out`. On failure `out` is left as it was.
+common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
+                                                             Base64Mode mode = Base64Mode::Strict);
+common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::string_view text,
+                                                                           Base64Mode mode = Base64Mode::Strict);
+
+// Appends the padded Base64 text of `bytes` to `out`.
+void base64_encode_append(std::span<const std::uint8_t> bytes, std::string& out);
+std::string base64_encode(std::span<const std::uint8_t> bytes);
+
+}  // namespace skelda::codec
