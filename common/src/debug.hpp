@@ -173,7 +173,7 @@ DebugOut& DebugOut::value(const T& v) {
   } else if constexpr (IsList<T>::value) {
     list(v.begin(), v.end());
   } else if constexpr (detail::DerivedFromVariant<T>) {
-    std::visit([this](const auto& alt) { value(alt); }, v);
+    std::visit([this](const auto& alt) { this->value(alt); }, v);
   } else {
     static_assert(sizeof(T) == 0, "type has no debug form");
   }
