@@ -1,0 +1,160 @@
+#pragma once
+// ErasedVec and ErasedValue: a vector and a single value of any element type, recording the
+// element type's identity. The element type's operations (release, clone, debug print) are
+// those of the C++ type, reached through one table of virtual functions per element type;
+// typed access checks the identity first.
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "common/debug.hpp"
+#include "common/internal_error.hpp"
+#include "polvane/attrib/attribute/elem_type.hpp"
+
+namespace polvane {
+
+class ErasedValue;
+
+namespace detail {
+
+class VecModel {
+ public:
+  virtual ~VecModel() = default;
+  virtual std::unique_ptr<VecModel> clone() const = 0;
+  virtual std::size_t size() const = 0;
+  virtual std::size_t capacity() const = 0;
+  virtual const void* data() const = 0;
+  // Moves every element of `other` (same element type) to the end; `other` is left empty.
+  virtual void append(VecModel& other) = 0;
+  // Appends n clones of element 0 of `one` (same element type).
+  virtual void append_clones(const VecModel& one, std::size_t n) = 0;
+  virtual void rotate_right(std::size_t k) = 0;
+  virtual void debug_item(common::DebugOut& o, std::size_t i) const = 0;
+};
+
+template <Element T>
+class VecOf final : public VecModel {
+ public:
+  explicit VecOf(std::vector<T> v) : items(std::move(v)) {}
+  std::unique_ptr<VecModel> clone() const override { return std::make_unique<VecOf>(items); }
+  std::size_t size() const override { return items.size(); }
+  std::size_t capacity() const override { return items.capacity(); }
+  const void* data() const override { return items.data(); }
+  void append(VecModel& other) override {
+    auto& from = static_cast<VecOf&>(other).items;
+    if (items.empty()) {
+      items.swap(from);
+    } else {
+      items.insert(items.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    }
+    from.clear();
+  }
+  void append_clones(const VecModel& one, std::size_t n) override {
+    items.insert(items.end(), n, static_cast<const VecOf&>(one).items.front());
+  }
+  void rotate_right(std::size_t k) override {
+    std::rotate(items.rbegin(), items.rbegin() + static_cast<std::ptrdiff_t>(k), items.rend());
+  }
+  void debug_item(common::DebugOut& o, std::size_t i) const override { o.value(items[i]); }
+
+  std::vector<T> items;
+};
+
+}  // namespace detail
+
+class ErasedVec {
+ public:
+  // Takes over the vector's storage (data, length and capacity); no element is copied.
+  template <Element T>
+  explicit ErasedVec(std::vector<T> items)
+      : type_(elem_type_of<T>), elem_size_(sizeof(T)), align_(alignof(T)),
+        model_(std::make_unique<detail::VecOf<T>>(std::move(items))) {}
+
+  ErasedVec(const ErasedVec& other);
+  ErasedVec& operator=(const ErasedVec& other);
+  ErasedVec(ErasedVec&&) noexcept = default;
+  ErasedVec& operator=(ErasedVec&&) noexcept = default;
+  ~ErasedVec() = default;
+
+  ElemType elem_type() const { return type_; }
+  std::size_t size() const { return model().size(); }
+  std::size_t capacity() const { return model().capacity(); }
+  // Element size and alignment in bytes.
+  std::size_t elem_size() const { return elem_size_; }
+  std::size_t align() const { return align_; }
+  // The elements as raw storage, size() * elem_size() bytes.
+  std::span<const std::byte> bytes() const {
+    return {static_cast<const std::byte*>(model().data()), size() * elem_size_};
+  }
+
+  // The elements as T; T must be the element type (a broken invariant otherwise).
+  template <Element T>
+  std::span<const T> view() const {
+    return typed<T>().items;
+  }
+  template <Element T>
+  std::span<T> view_mut() {
+    return typed<T>().items;
+  }
+
+  // Moves all elements of `other`, which must have the same element type, to the end.
+  void append(ErasedVec&& other);
+  // Appends n clones of `value`, which must have the element type.
+  void append_clones(const ErasedValue& value, std::size_t n);
+  // Rotates the elements right by k (k at most the length): the last k come first.
+  void rotate_right(std::size_t k);
+
+  // A list of the elements.
+  friend void debug_fmt(common::DebugOut& o, const ErasedVec& v);
+
+ private:
+  friend void debug_fmt(common::DebugOut& o, const ErasedValue& v);
+
+  const detail::VecModel& model() const;
+  detail::VecModel& model();
+  template <Element T>
+  const detail::VecOf<T>& typed() const {
+    if (type_ != elem_type_of<T>) throw_type_mismatch(elem_type_of<T>);
+    return static_cast<const detail::VecOf<T>&>(model());
+  }
+  template <Element T>
+  detail::VecOf<T>& typed() {
+    if (type_ != elem_type_of<T>) throw_type_mismatch(elem_type_of<T>);
+    return static_cast<detail::VecOf<T>&>(model());
+  }
+  [[noreturn]] void throw_type_mismatch(ElemType wanted) const;
+
+  ElemType type_;
+  std::size_t elem_size_;
+  std::size_t align_;
+  std::unique_ptr<detail::VecModel> model_;
+};
+
+// One element of some element type, in storage of its own.
+class ErasedValue {
+ public:
+  template <Element T>
+  explicit ErasedValue(T value) : one_(std::vector<T>{std::move(value)}) {}
+
+  ElemType elem_type() const { return one_.elem_type(); }
+  std::size_t byte_size() const { return one_.elem_size(); }
+  std::size_t align() const { return one_.align(); }
+  std::span<const std::byte> bytes() const { return one_.bytes(); }
+  template <Element T>
+  const T& get() const {
+    return one_.view<T>().front();
+  }
+
+  friend void debug_fmt(common::DebugOut& o, const ErasedValue& v);
+
+ private:
+  friend class ErasedVec;
+  ErasedVec one_;
+};
+
+}  // namespace polvane
