@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,10 +48,8 @@ struct PolyMesh {
 
   // The faces in order, each a view of its run of `indices`. The mesh must not change while
   // the range is in use.
-  auto face_iter() const {
-    return std::views::iota(std::size_t{0}, num_faces()) |
-           std::views::transform([this](std::size_t k) { return face(k); });
-  }
+  class FaceRange;
+  FaceRange face_iter() const;
 
   // Appends `other`: its vertex k becomes vertex V + k, its face k face F + k and its corner k
   // corner I + k (V, F, I: this mesh's counts before). The attribute maps merge by
@@ -65,5 +62,42 @@ struct PolyMesh {
  private:
   std::span<const std::uint64_t> face(std::size_t k) const;
 };
+
+// The faces of a PolyMesh in order, each a view of its run of `indices`.
+class PolyMesh::FaceRange {
+ public:
+  class iterator {
+   public:
+    using value_type = std::span<const std::uint64_t>;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(const PolyMesh* mesh, std::size_t k) : mesh_(mesh), k_(k) {}
+    value_type operator*() const { return mesh_->face(k_); }
+    iterator& operator++() {
+      ++k_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++k_;
+      return old;
+    }
+    bool operator==(const iterator& other) const { return k_ == other.k_; }
+
+   private:
+    const PolyMesh* mesh_ = nullptr;
+    std::size_t k_ = 0;
+  };
+
+  explicit FaceRange(const PolyMesh& mesh) : mesh_(&mesh) {}
+  iterator begin() const { return iterator(mesh_, 0); }
+  iterator end() const { return iterator(mesh_, mesh_->num_faces()); }
+  std::size_t size() const { return mesh_->num_faces(); }
+
+ private:
+  const PolyMesh* mesh_;
+};
+
+inline PolyMesh::FaceRange PolyMesh::face_iter() const { return FaceRange(*this); }
 
 }  // namespace polvane

@@ -1,0 +1,23 @@
+#pragma once
+// Reading an XML VTK document into its records.
+
+#include <cstdint>
+#include <span>
+
+#include "common/result.hpp"
+#include "skelda/xml/reader_error.hpp"
+#include "skelda/xml/vtk_file.hpp"
+
+namespace skelda::xml {
+
+// Reads the whole content of a ".vtu", ".vtp", ".pvtu", ".pvtp" (or other XML VTK) file:
+// the first start tag of any name is the root, read with `VTKFile::deserialize` through its
+// end tag; what comes before it is dropped unless it is markup that is not well formed, and
+// nothing after it is read. Every failure is the one error met first; `XmlError` is
+// constructible from it (XmlError::Deserialization).
+//
+// The root's "type" is read as written and not compared with the data-set element; that and
+// every other check across fields is for the conversion to the model.
+common::Result<VTKFile, DeError> read_vtk_file(std::span<const std::uint8_t> bytes);
+
+}  // namespace skelda::xml

@@ -1,0 +1,97 @@
+// "DataArray" and "PDataArray" elements. Values stay text; the conversion decodes them.
+
+#include "skelda/xml/read_helpers.hpp"
+#include "skelda/xml/text.hpp"
+#include "skelda/xml/values.hpp"
+
+namespace skelda::xml {
+
+namespace {
+
+// "RangeMin", "RangeMax": the attribute text as written; empty means absent.
+common::Result<std::optional<double>, DeError> optional_range(std::string_view raw) {
+  if (raw.empty()) return std::optional<double>{};
+  auto value = parse_float_value<double>(raw);
+  if (!value) return common::Err{DeError{value.error().to_string()}};
+  return std::optional<double>{*value};
+}
+
+}  // namespace
+
+common::Result<Data, DeError> Data::deserialize(Deserializer& de) {
+  const Event e = TRY(de.next());
+  if (e.kind == EventKind::Start) {
+    TRY(de.read_to_end(e));
+    return data_item::Meta{};
+  }
+  const std::string text = TRY(Deserializer::decode(e, TextMode::Unescaped));
+  return data_item::Data{std::string(trim_end_unicode_space(text))};
+}
+
+common::Result<DataArray, DeError> DataArray::deserialize(Deserializer& de) {
+  enum K : std::size_t { kType, kName, kFormat, kOffset, kNumberOfComponents, kRangeMin, kRangeMax };
+  static constexpr std::string_view kKeys[] = {"type", "Name", "format", "offset", "NumberOfComponents",
+                                               "RangeMin", "RangeMax"};
+  Element el = TRY(Element::begin(de, true));
+  DataArray array;
+  detail::CheckedKeys keys{std::span(kKeys)};
+  for (;;) {
+    const std::optional<Key> key = TRY(el.next_key());
+    if (!key) break;
+    if (!key->is_attribute()) {
+      // The content: every text run, CDATA section and child element up to the end tag.
+      for (;;) {
+        const Event e = TRY(de.peek());
+        if (e.kind == EventKind::End || e.kind == EventKind::Eof) break;
+        array.data.push_back(TRY(Data::deserialize(de)));
+      }
+      continue;
+    }
+    if (key->name == kContentKey) return common::Err{invalid_attribute(*key, detail::kSequence)};
+    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
+    if (!index) continue;
+    switch (*index) {
+      case kType: array.scalar_type = TRY(read_enum<ScalarType>(de, *key)); break;
+      case kName: array.name = TRY(attribute_text(key->value)); break;
+      case kFormat: array.format = TRY(read_enum<DataArrayFormat>(de, *key)); break;
+      case kOffset:
+        if (key->value.empty()) {
+          array.offset.reset();
+        } else {
+          array.offset = TRY(read_u32(de, *key));
+        }
+        break;
+      case kNumberOfComponents: array.num_comp = TRY(read_u32(de, *key)); break;
+      case kRangeMin: array.range_min = TRY(optional_range(key->value)); break;
+      case kRangeMax: array.range_max = TRY(optional_range(key->value)); break;
+    }
+  }
+  if (!keys.seen(kType)) return common::Err{missing_field("type")};
+  if (!keys.seen(kFormat)) return common::Err{missing_field("format")};
+  TRY(el.end());
+  return array;
+}
+
+common::Result<PDataArray, DeError> PDataArray::deserialize(Deserializer& de) {
+  enum K : std::size_t { kType, kName, kNumberOfComponents };
+  static constexpr std::string_view kKeys[] = {"type", "Name", "NumberOfComponents"};
+  Element el = TRY(Element::begin(de, false));
+  PDataArray array;
+  detail::CheckedKeys keys{std::span(kKeys)};
+  for (;;) {
+    const std::optional<Key> key = TRY(el.next_key());
+    if (!key) break;
+    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
+    if (!index) continue;
+    switch (*index) {
+      case kType: array.scalar_type = TRY(read_enum<ScalarType>(de, *key)); break;
+      case kName: array.name = TRY(read_text(de, *key)); break;
+      case kNumberOfComponents: array.num_comp = TRY(read_u32(de, *key)); break;
+    }
+  }
+  if (!keys.seen(kType)) return common::Err{missing_field("type")};
+  TRY(el.end());
+  return array;
+}
+
+}  // namespace skelda::xml
