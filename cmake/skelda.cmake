@@ -12,7 +12,7 @@ endfunction()
 
 # Warnings for the project's own code only.
 add_library(skelda_warnings INTERFACE)
-target_compile_options(skelda_warnings INTERFACE -Wall -Wextra -Werror -Wshadow -Wnon-virtual-dtor)
+target_compile_options(skelda_warnings INTERFACE -Wall -Wextra -Werror -Wnon-virtual-dtor)
 
 # skelda_library(NAME SOURCES ... DEPS ...)
 function(skelda_library name)

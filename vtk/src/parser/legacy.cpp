@@ -1,0 +1,87 @@
+#include "skelda/parser/legacy.hpp"
+
+#include "skelda/parser/data_set.hpp"
+#include "skelda/parser/header.hpp"
+#include "skelda/parser/items.hpp"
+#include "skelda/parser/tokens.hpp"
+
+namespace skelda::parser {
+
+namespace {
+
+using BodyReader = ParseResult<model::DataSet> (*)(Input, Format);
+
+// "DATASET" and one kind with its body. An Incomplete ends the attempt.
+ParseResult<model::DataSet> data_set(Input in, Format format) {
+  in = blanks(TRY_PARSE(keyword(in, "DATASET")).rest);
+  // POLYDATA must stand on the DATASET line; the other kinds may follow on the next one.
+  struct Kind {
+    std::string_view word;
+    bool same_line;
+    BodyReader body;
+  };
+  constexpr Kind kKinds[] = {
+      {"POLYDATA", true, poly_data},
+      {"STRUCTURED_GRID", false, structured_grid},
+      {"RECTILINEAR_GRID", false, rectilinear_grid},
+      {"STRUCTURED_POINTS", false, structured_points},
+      {"UNSTRUCTURED_GRID", false, unstructured_grid},
+  };
+  for (const Kind& kind : kKinds) {
+    auto word = keyword(kind.same_line ? in : whitespace(in), kind.word);
+    if (word.is_incomplete()) return Incomplete{};
+    if (word.is_error()) continue;
+    auto body = kind.body(word.done().rest, format);
+    if (!body.is_error()) return body;
+  }
+  return fail(ParseErrorKind::NoAlternative, in);
+}
+
+// True when `rest` starts with the keyword of a section or attribute item: the data set
+// stopped at something it could not read (an item of a type name outside the eleven, the
+// OFFSETS layout, ...), and reporting the part before it as the whole file would lose data.
+bool stopped_at_item(Input rest) {
+  constexpr std::string_view kItems[] = {
+      "POINT_DATA", "CELL_DATA", "SCALARS", "COLOR_SCALARS", "LOOKUP_TABLE", "VECTORS", "NORMALS",
+      "TEXTURE_COORDINATES", "TENSORS", "FIELD", "METADATA",
+  };
+  for (std::string_view word : kItems) {
+    if (keyword(rest, word).is_done()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ParseResult<Vtk> parse_legacy(Input input, ByteOrder byte_order) {
+  auto head = header(whitespace(input));
+  if (head.is_incomplete()) return fail(ParseErrorKind::Truncated, input);
+  if (head.is_error()) return head.error();
+  const Format format{head.done().value.file_type, byte_order};
+  const Input p = whitespace(head.done().rest);
+
+  Vtk vtk;
+  vtk.version = head.done().value.version;
+  vtk.title = std::move(head.done().value.title);
+  vtk.byte_order = byte_order;
+  Input rest;
+  if (auto set = data_set(p, format); set.is_done()) {
+    vtk.data = std::move(set.done().value);
+    rest = set.done().rest;
+  } else if (auto field = field_data(p, format); field.is_done()) {
+    vtk.data = model::DataSet(std::get<model::Field>(std::move(field.done().value)));
+    rest = field.done().rest;
+  } else {
+    return fail(ParseErrorKind::NoAlternative, p);
+  }
+  rest = whitespace(rest);
+  if (stopped_at_item(rest)) return fail(ParseErrorKind::NoAlternative, rest);
+  return done(rest, std::move(vtk));
+}
+
+VtkError to_vtk_error(const Failure& failure) {
+  if (const auto* e = std::get_if<ParseError>(&failure)) return VtkError(e->kind);
+  return vtk_error::Unknown{};
+}
+
+}  // namespace skelda::parser

@@ -1,0 +1,371 @@
+#include "skelda/writer/legacy.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+
+namespace skelda::writer {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using SectionKind = DataSetSection::Kind;
+using EntryKind = DataSetEntry::Kind;
+using AttributeKind = AttributeSection::Kind;
+
+void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+template <class... Args>
+void line(Bytes& out, fmt::format_string<Args...> format, Args&&... args) {
+  append(out, fmt::format(format, std::forward<Args>(args)...));
+  out.push_back('\n');
+}
+
+std::string_view type_word(const DataBuffer& buffer) { return model::legacy_name(buffer.scalar_type()); }
+
+WriteError data_set_error(SectionKind section, EntryKind entry, EntryItem item) {
+  return WriteError::data_set(DataSetSection{section, {}, DataSetEntry{entry, std::move(item)}});
+}
+WriteError missing_piece(SectionKind kind) { return WriteError::data_set(DataSetSection{kind, {}, {}}); }
+
+// (d - 1) for one axis of a cell count, 0 for an axis of no points.
+std::uint64_t cells_along(std::uint64_t d) { return d == 0 ? 0 : d - 1; }
+
+// ---- the first piece --------------------------------------------------------------------
+
+template <class P> struct KindOf;
+template <> struct KindOf<ImageDataPiece> { using type = model::data_set::ImageData; };
+template <> struct KindOf<StructuredGridPiece> { using type = model::data_set::StructuredGrid; };
+template <> struct KindOf<RectilinearGridPiece> { using type = model::data_set::RectilinearGrid; };
+template <> struct KindOf<UnstructuredGridPiece> { using type = model::data_set::UnstructuredGrid; };
+template <> struct KindOf<PolyDataPiece> { using type = model::data_set::PolyData; };
+
+// The record of the first piece: inline, or the first piece of a loaded data set of the same
+// kind. Pieces kept in other files are not read by the writer.
+template <class P>
+common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces) {
+  if (pieces.empty()) return common::Err{missing_piece(SectionKind::MissingPieceData)};
+  auto& piece = pieces.front();
+  if (auto* inline_piece = std::get_if<model::piece::Inline<P>>(&piece)) return std::move(*inline_piece->data);
+  if (auto* loaded = std::get_if<model::piece::Loaded>(&piece)) {
+    auto* same_kind = std::get_if<typename KindOf<P>::type>(&*loaded->data_set);
+    if (!same_kind) return common::Err{missing_piece(SectionKind::PieceDataMismatch)};
+    return first_piece(same_kind->pieces);
+  }
+  return common::Err{missing_piece(SectionKind::MissingPieceData)};
+}
+
+// ---- fields -----------------------------------------------------------------------------
+
+// The arrays of a FIELD block; `header_error` is the failure of an array without components.
+common::Result<void, WriteError> write_field_arrays(Bytes& out, std::vector<FieldArray> arrays, WriteError header_error,
+                                                    ByteOrder order) {
+  for (FieldArray& array : arrays) {
+    if (array.elem == 0) return common::Err{header_error};
+    line(out, "{} {} {} {}", encode_name(array.name), array.elem, array.data.len() / array.elem, type_word(array.data));
+    write_data_buffer(out, std::move(array.data), order);
+  }
+  return common::Ok;
+}
+
+// ---- data sets --------------------------------------------------------------------------
+
+void write_points(Bytes& out, DataBuffer points, ByteOrder order) {
+  line(out, "POINTS {} {}", points.len() / 3, type_word(points));
+  write_data_buffer(out, std::move(points), order);
+}
+
+void write_dimensions(Bytes& out, const std::array<std::uint32_t, 3>& d) {
+  line(out, "DIMENSIONS {} {} {}", d[0], d[1], d[2]);
+}
+
+// The count-prefixed form of `cells`, or the error of the section that holds them.
+common::Result<LegacyCellVertices, WriteError> legacy_cells(CellVertices cells, SectionKind section) {
+  auto legacy = std::move(cells).into_legacy();
+  if (!legacy) return common::Err{data_set_error(section, EntryKind::Cells, entry_item::Data{})};
+  return std::move(*legacy);
+}
+
+struct Counts {
+  std::uint64_t points = 0;
+  std::uint64_t cells = 0;
+};
+
+Counts write_image_data(Bytes& out, const model::data_set::ImageData& set, Version version) {
+  const auto d = set.extent.into_dims();
+  append(out, "DATASET STRUCTURED_POINTS\n");
+  write_dimensions(out, d);
+  const auto& o = set.origin;
+  const auto& s = set.spacing;
+  line(out, "ORIGIN {} {} {}", positional_float(o[0]), positional_float(o[1]), positional_float(o[2]));
+  line(out, "{} {} {} {}", version.major >= 2 ? "SPACING" : "ASPECT_RATIO", positional_float(s[0]),
+       positional_float(s[1]), positional_float(s[2]));
+  return Counts{std::uint64_t{d[0]} * d[1] * d[2], cells_along(d[0]) * cells_along(d[1]) * cells_along(d[2])};
+}
+
+common::Result<Counts, WriteError> write_structured_grid(Bytes& out, StructuredGridPiece& piece,
+                                                         const model::Extent& extent, ByteOrder order) {
+  const auto d = extent.into_dims();
+  append(out, "DATASET STRUCTURED_GRID\n");
+  write_dimensions(out, d);
+  const std::uint64_t n = piece.points.len() / 3;
+  write_points(out, std::move(piece.points), order);
+  if (n != std::uint64_t{d[0]} * d[1] * d[2]) {
+    return common::Err{data_set_error(SectionKind::StructuredGrid, EntryKind::Points, entry_item::Sizes{})};
+  }
+  return Counts{n, cells_along(d[0]) * cells_along(d[1]) * cells_along(d[2])};
+}
+
+Counts write_rectilinear_grid(Bytes& out, RectilinearGridPiece& piece, const model::Extent& extent, ByteOrder order) {
+  append(out, "DATASET RECTILINEAR_GRID\n");
+  write_dimensions(out, extent.into_dims());
+  DataBuffer* axes[] = {&piece.coords.x, &piece.coords.y, &piece.coords.z};
+  constexpr std::string_view kWords[] = {"X_COORDINATES", "Y_COORDINATES", "Z_COORDINATES"};
+  std::uint64_t len[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    len[i] = axes[i]->len();
+    line(out, "{} {} {}", kWords[i], len[i], type_word(*axes[i]));
+    write_data_buffer(out, std::move(*axes[i]), order);
+  }
+  return Counts{len[0] * len[1] * len[2], cells_along(len[0]) * cells_along(len[1]) * cells_along(len[2])};
+}
+
+common::Result<Counts, WriteError> write_poly_data(Bytes& out, PolyDataPiece& piece, ByteOrder order) {
+  append(out, "DATASET POLYDATA\n");
+  const std::uint64_t n = piece.points.len() / 3;
+  write_points(out, std::move(piece.points), order);
+  out.push_back('\n');
+  std::uint64_t total = 0;
+  const std::pair<std::string_view, std::optional<CellVertices>*> sections[] = {
+      {"VERTICES", &piece.verts}, {"LINES", &piece.lines}, {"POLYGONS", &piece.polys}, {"TRIANGLE_STRIPS", &piece.strips}};
+  for (const auto& [word, cells] : sections) {
+    if (*cells) TRY(write_cell_section(out, word, std::move(**cells), total, order));
+  }
+  return Counts{n, total};
+}
+
+common::Result<Counts, WriteError> write_unstructured_grid(Bytes& out, UnstructuredGridPiece& piece, ByteOrder order) {
+  append(out, "DATASET UNSTRUCTURED_GRID\n");
+  const std::uint64_t n = piece.points.len() / 3;
+  write_points(out, std::move(piece.points), order);
+  auto cells = TRY(legacy_cells(std::move(piece.cells.cell_verts), SectionKind::UnstructuredGrid));
+  const std::uint64_t c = cells.num_cells;
+  line(out, "\nCELLS {} {}", c, cells.vertices.size());
+  write_data_buffer(out, DataBuffer(std::move(cells.vertices)), order);
+  line(out, "\nCELL_TYPES {}", piece.cells.types.size());
+  std::vector<std::uint32_t> types(piece.cells.types.size());
+  std::transform(piece.cells.types.begin(), piece.cells.types.end(), types.begin(),
+                 [](model::CellType t) { return static_cast<std::uint32_t>(t); });
+  write_data_buffer(out, DataBuffer(std::move(types)), order);
+  return Counts{n, c};
+}
+
+// ---- attributes -------------------------------------------------------------------------
+
+WriteError attribute_error(AttributeKind kind, EntryItem item) {
+  return write_error::Attribute{AttributeSection{kind, std::move(item)}};
+}
+
+common::Result<void, WriteError> write_array(Bytes& out, model::DataArray array, ByteOrder order) {
+  const std::string name = encode_name(array.name);
+  return std::visit(
+      [&](auto& elem) -> common::Result<void, WriteError> {
+        using E = std::decay_t<decltype(elem)>;
+        if constexpr (std::is_same_v<E, element_kind::Generic>) {
+          // Generic arrays have no item of their own.
+          if (elem.n == 1 || elem.n == 2 || elem.n == 4) {
+            return write_array(out, model::DataArray{std::move(array.name), element_kind::Scalars{elem.n, std::nullopt},
+                                                     std::move(array.data)},
+                               order);
+          }
+          if (elem.n == 3) {
+            return write_array(out, model::DataArray{std::move(array.name), element_kind::Vectors{}, std::move(array.data)},
+                               order);
+          }
+          return write_attribute(
+              out, model::Field{"Skelda_auxiliary", {FieldArray{std::move(array.name), elem.n, std::move(array.data)}}},
+              order);
+        } else if constexpr (std::is_same_v<E, element_kind::ColorScalars>) {
+          line(out, "COLOR_SCALARS {} {}", name, elem.n);
+          write_data_buffer(out, DataBuffer(color_bytes(array.data)), order);
+        } else if constexpr (std::is_same_v<E, element_kind::LookupTable>) {
+          line(out, "LOOKUP_TABLE {} {}", name, array.data.len() / 4);
+          write_data_buffer(out, DataBuffer(color_bytes(array.data)), order);
+        } else {
+          if constexpr (std::is_same_v<E, element_kind::Scalars>) {
+            line(out, "SCALARS {} {} {}", name, type_word(array.data), elem.num_comp);
+            line(out, "LOOKUP_TABLE {}", elem.lookup_table ? encode_name(*elem.lookup_table) : "default");
+          } else if constexpr (std::is_same_v<E, element_kind::Vectors>) {
+            line(out, "VECTORS {} {}", name, type_word(array.data));
+          } else if constexpr (std::is_same_v<E, element_kind::Normals>) {
+            line(out, "NORMALS {} {}", name, type_word(array.data));
+          } else if constexpr (std::is_same_v<E, element_kind::TCoords>) {
+            line(out, "TEXTURE_COORDINATES {} {} {}", name, elem.n, type_word(array.data));
+          } else {
+            static_assert(std::is_same_v<E, element_kind::Tensors>);
+            line(out, "TENSORS {} {}", name, type_word(array.data));
+          }
+          write_data_buffer(out, std::move(array.data), order);
+        }
+        return common::Ok;
+      },
+      static_cast<ElementKind::variant&>(array.elem));
+}
+
+// A value clamped to 0..255 as a colour byte.
+template <class T>
+std::uint8_t color_byte(T v) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(v)) return 0;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(static_cast<double>(v), 0.0, 1.0) * 255.0));
+  } else if constexpr (std::is_same_v<T, Bit>) {
+    return static_cast<std::uint8_t>(v);
+  } else if constexpr (std::is_signed_v<T>) {
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+  } else {
+    return static_cast<std::uint8_t>(std::min<std::uint64_t>(v, 255));
+  }
+}
+
+}  // namespace
+
+void write_data_buffer(Bytes& out, DataBuffer buffer, ByteOrder order) {
+  if (const auto* bits = std::get_if<std::vector<Bit>>(&buffer)) {
+    const std::size_t start = out.size();
+    out.resize(start + (bits->size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits->size(); ++i) {
+      if (static_cast<std::uint8_t>((*bits)[i]) != 0) out[start + i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+    }
+  } else {
+    buffer.write_bytes(out, order);
+  }
+  out.push_back('\n');
+}
+
+common::Result<void, WriteError> write_attributes(Bytes& out, Attributes attributes, std::uint64_t points,
+                                                  std::uint64_t cells, ByteOrder order) {
+  line(out, "\nPOINT_DATA {}", points);
+  for (model::Attribute& a : attributes.point) {
+    out.push_back('\n');
+    TRY(write_attribute(out, std::move(a), order));
+  }
+  line(out, "\nCELL_DATA {}", cells);
+  for (model::Attribute& a : attributes.cell) {
+    out.push_back('\n');
+    TRY(write_attribute(out, std::move(a), order));
+  }
+  return common::Ok;
+}
+
+common::Result<void, WriteError> write_attribute(Bytes& out, model::Attribute attribute, ByteOrder order) {
+  if (auto* array = std::get_if<model::DataArray>(&attribute)) return write_array(out, std::move(*array), order);
+  auto& field = std::get<model::Field>(attribute);
+  line(out, "FIELD {} {}", encode_name(field.name), field.data_array.size());
+  return write_field_arrays(out, std::move(field.data_array), attribute_error(AttributeKind::FieldArray, entry_item::Header{}),
+                            order);
+}
+
+common::Result<void, WriteError> write_cell_section(Bytes& out, std::string_view word, CellVertices cells,
+                                                    std::uint64_t& total, ByteOrder order) {
+  auto legacy = TRY(legacy_cells(std::move(cells), SectionKind::PolyData));
+  line(out, "{} {} {}", word, legacy.num_cells, legacy.vertices.size());
+  write_data_buffer(out, DataBuffer(std::move(legacy.vertices)), order);
+  total += legacy.num_cells;
+  return common::Ok;
+}
+
+common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
+  const ByteOrder order = vtk.byte_order;
+  line(out, "# vtk DataFile Version {}", vtk.version.to_string());
+  append(out, vtk.title);
+  append(out, "\nBINARY\n\n");
+
+  auto with_attributes = [&](auto& piece, Counts counts) {
+    return write_attributes(out, std::move(piece.data), counts.points, counts.cells, order);
+  };
+  auto written = std::visit(
+      [&](auto& set) -> common::Result<void, WriteError> {
+        using S = std::decay_t<decltype(set)>;
+        if constexpr (std::is_same_v<S, model::Field>) {
+          line(out, "FIELD {} {}", encode_name(set.name), set.data_array.size());
+          return write_field_arrays(out, std::move(set.data_array),
+                                    WriteError::data_set(DataSetSection{SectionKind::FieldArray, entry_item::Header{}, {}}),
+                                    order);
+        } else {
+          auto piece = TRY(first_piece(set.pieces));
+          if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
+            return with_attributes(piece, write_image_data(out, set, vtk.version));
+          } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {
+            return with_attributes(piece, TRY(write_structured_grid(out, piece, set.extent, order)));
+          } else if constexpr (std::is_same_v<S, model::data_set::RectilinearGrid>) {
+            return with_attributes(piece, write_rectilinear_grid(out, piece, set.extent, order));
+          } else if constexpr (std::is_same_v<S, model::data_set::PolyData>) {
+            return with_attributes(piece, TRY(write_poly_data(out, piece, order)));
+          } else {
+            return with_attributes(piece, TRY(write_unstructured_grid(out, piece, order)));
+          }
+        }
+      },
+      static_cast<model::DataSet::variant&>(vtk.data));
+  TRY(std::move(written));
+  out.push_back('\n');
+  return common::Ok;
+}
+
+std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer) {
+  return std::visit(
+      [](const auto& values) {
+        std::vector<std::uint8_t> out(values.size());
+        std::transform(values.begin(), values.end(), out.begin(), [](auto v) { return color_byte(v); });
+        return out;
+      },
+      static_cast<const BufferStorage&>(buffer));
+}
+
+std::string encode_name(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < '!' || c > '~' || c == '"' || c == '%') {
+      out += fmt::format("%{:02X}", c);
+    } else {
+      out.push_back(ch);
+    }
+  }
+  return out;
+}
+
+std::string positional_float(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  // "-d.ddde+XX": sign, significant digits, and the exponent of the first digit.
+  const bool negative = text.front() == '-';
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+    if (c != '.') digits.push_back(c);
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  std::string out = negative ? "-" : "";
+  const int point = exponent + 1;  // digits before the decimal point
+  if (digits == "0") {
+    out += "0";
+  } else if (point <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    out += digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+  }
+  return out;
+}
+
+}  // namespace skelda::writer

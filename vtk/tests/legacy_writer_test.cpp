@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "legacy_test_util.hpp"
+#include "skelda/parser/legacy.hpp"
+#include "skelda/writer/legacy.hpp"
+
+namespace skelda::writer {
+namespace {
+
+using parser::testing::be;
+using namespace std::string_literals;
+
+std::string written(Vtk vtk) {
+  std::vector<std::uint8_t> out;
+  auto r = write_legacy(out, std::move(vtk));
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().to_string());
+  return std::string(out.begin(), out.end());
+}
+
+std::string write_error(Vtk vtk) {
+  std::vector<std::uint8_t> out;
+  auto r = write_legacy(out, std::move(vtk));
+  return r.ok() ? "ok" : r.error().to_string();
+}
+
+Vtk model_of(model::DataSet data, Version version = {4, 2}, ByteOrder order = ByteOrder::BigEndian) {
+  return Vtk{version, "title", order, std::move(data), std::nullopt};
+}
+
+model::DataSet triangle(CellVertices cells, Attributes data = {}) {
+  PolyDataPiece piece;
+  piece.points = DataBuffer(std::vector<double>{0, 0, 0, 1, 0, 0, 0, 1, 0});
+  piece.polys = std::move(cells);
+  piece.data = std::move(data);
+  return model::DataSet::from_piece(std::move(piece));
+}
+
+TEST(LegacyWriter, ExactBytesOfOneTriangle) {
+  std::string points;
+  for (double v : {0., 0., 0., 1., 0., 0., 0., 1., 0.}) points += be(v);
+  const std::string expected = "# vtk DataFile Version 0.1\ntitle\nBINARY\n\nDATASET POLYDATA\nPOINTS 3 double\n" +
+                               points + "\n\nPOLYGONS 1 4\n" + be(3u) + be(0u) + be(1u) + be(2u) +
+                               "\n\nPOINT_DATA 3\n\nCELL_DATA 1\n\n";
+  EXPECT_EQ(written(model_of(triangle(LegacyCellVertices{1, {3, 0, 1, 2}}), {0, 1})), expected);
+  // The same cells held as connectivity and offsets give the same bytes.
+  EXPECT_EQ(written(model_of(triangle(XmlCellVertices{{0, 1, 2}, {3}}), {0, 1})), expected);
+}
+
+TEST(LegacyWriter, ExactBytesOfAnUnstructuredGridWithAttributes) {
+  UnstructuredGridPiece piece;
+  piece.points = DataBuffer(std::vector<float>{1, 2, 3});
+  piece.cells = model::Cells{LegacyCellVertices{1, {1, 0}}, {model::CellType::Vertex}};
+  piece.data.point.push_back(
+      model::DataArray{"with space", element_kind::Scalars{1, "my%table"}, DataBuffer(std::vector<float>{0.5f})});
+  piece.data.point.push_back(model::DataArray{"lut", element_kind::LookupTable{}, DataBuffer(std::vector<float>{0, 0.5f, 1, 2})});
+  piece.data.cell.push_back(model::DataArray{"rgb", element_kind::ColorScalars{3}, DataBuffer(std::vector<float>{0, 1, -1})});
+  piece.data.cell.push_back(model::DataArray{"bits", element_kind::Generic{1}, DataBuffer(std::vector<Bit>{Bit{1}})});
+  const std::string expected =
+      "# vtk DataFile Version 4.2\ntitle\nBINARY\n\nDATASET UNSTRUCTURED_GRID\nPOINTS 1 float\n" + be(1.0f) + be(2.0f) +
+      be(3.0f) + "\n\nCELLS 1 2\n" + be(1u) + be(0u) + "\n\nCELL_TYPES 1\n" + be(1u) + "\n" +
+      "\nPOINT_DATA 1\n\nSCALARS with%20space float 1\nLOOKUP_TABLE my%25table\n" + be(0.5f) + "\n" +
+      "\nLOOKUP_TABLE lut 1\n\x00\x80\xff\xff\n"s +  //
+      "\nCELL_DATA 1\n\nCOLOR_SCALARS rgb 3\n\x00\xff\x00\n"s + "\nSCALARS bits bit 1\nLOOKUP_TABLE default\n\x80\n"s +
+      "\n";
+  EXPECT_EQ(written(model_of(model::DataSet::from_piece(std::move(piece)))), expected);
+}
+
+TEST(LegacyWriter, ByteOrderChangesOnlyTheBlocks) {
+  const auto ugrid = [](ByteOrder order) {
+    UnstructuredGridPiece piece;
+    piece.points = DataBuffer(std::vector<float>{1, 2, 3});
+    piece.cells = model::Cells{LegacyCellVertices{1, {1, 0}}, {model::CellType::Vertex}};
+    piece.data.point.push_back(model::DataArray{"s", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<std::int16_t>{-2})});
+    return model_of(model::DataSet::from_piece(std::move(piece)), {4, 2}, order);
+  };
+  std::string little = written(ugrid(ByteOrder::LittleEndian));
+  const std::string big = written(ugrid(ByteOrder::BigEndian));
+  ASSERT_EQ(little.size(), big.size());
+  EXPECT_NE(little, big);
+  // Reversing each value of the little-endian blocks gives the big-endian file.
+  const auto flip = [&](std::string_view after, std::size_t width, std::size_t count) {
+    std::size_t at = little.find(after) + after.size();
+    for (std::size_t i = 0; i < count; ++i, at += width) std::reverse(little.begin() + at, little.begin() + at + width);
+  };
+  flip("POINTS 1 float\n", 4, 3);
+  flip("CELLS 1 2\n", 4, 2);
+  flip("CELL_TYPES 1\n", 4, 1);
+  flip("LOOKUP_TABLE default\n", 2, 1);
+  EXPECT_EQ(little, big);
+}
+
+TEST(LegacyWriter, StructuredKinds) {
+  // Image data: no points; ASPECT_RATIO before version 2; counts from the extent.
+  model::data_set::ImageData image;
+  image.extent = model::ExtentDims{{3, 3, 3}};
+  image.origin = {0.5f, -1, 1e20f};
+  image.spacing = {1e-6f, -0.0f, std::numeric_limits<float>::infinity()};
+  image.pieces.emplace_back(ImageDataPiece{image.extent, {}});
+  const std::string tail =
+      "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 3 3\nORIGIN 0.5 -1 100000000000000000000\n";
+  EXPECT_EQ(written(model_of(image, {1, 0})),
+            "# vtk DataFile Version 1.0\ntitle\nBINARY\n\n" + tail +
+                "ASPECT_RATIO 0.000001 -0 inf\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+  EXPECT_EQ(written(model_of(image, {2, 0})), "# vtk DataFile Version 2.0\ntitle\nBINARY\n\n" + tail +
+                                                  "SPACING 0.000001 -0 inf\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+
+  // Structured grid: the points must match the dimensions.
+  const auto sgrid = [](std::size_t points) {
+    StructuredGridPiece piece{model::ExtentDims{{3, 3, 2}}, DataBuffer(std::vector<float>(3 * points)), {}};
+    return model_of(model::DataSet::from_piece(std::move(piece)));
+  };
+  EXPECT_NE(written(sgrid(18)).find("\nPOINT_DATA 18\n\nCELL_DATA 4\n"), std::string::npos);
+  EXPECT_EQ(write_error(sgrid(17)), "Data set: Structured grid: Points: Sizes");
+
+  // Rectilinear grid: counts from the coordinates, DIMENSIONS from the extent.
+  RectilinearGridPiece rect{model::ExtentDims{{9, 9, 9}},
+                            {DataBuffer(std::vector<float>{0, 1, 2}), DataBuffer(std::vector<double>{0, 1}),
+                             DataBuffer(std::vector<float>{0})},
+                            {}};
+  const std::string r = written(model_of(model::DataSet::from_piece(std::move(rect))));
+  EXPECT_NE(r.find("DIMENSIONS 9 9 9\nX_COORDINATES 3 float\n"), std::string::npos);
+  EXPECT_NE(r.find("\nY_COORDINATES 2 double\n"), std::string::npos);
+  EXPECT_NE(r.find("\nPOINT_DATA 6\n\nCELL_DATA 0\n"), std::string::npos);
+}
+
+TEST(LegacyWriter, CellCounts) {
+  // Connectivity after the last offset is dropped, and the counts follow the written list.
+  const std::string xml = written(model_of(triangle(XmlCellVertices{{0, 1, 2, 7, 7}, {3}})));
+  EXPECT_NE(xml.find("POLYGONS 1 4\n" + be(3u) + be(0u) + be(1u) + be(2u) + "\n"), std::string::npos);
+  EXPECT_EQ(write_error(model_of(triangle(XmlCellVertices{{0, 1, 4294967296ull}, {3}}))),
+            "Data set: Poly data: Cells: Data: None");
+
+  // Poly data without cells; poly-data cell counts add up over the sections.
+  PolyDataPiece poly;
+  poly.points = DataBuffer(std::vector<float>{0, 0, 0});
+  EXPECT_NE(written(model_of(model::DataSet::from_piece(poly))).find("\n\n\nPOINT_DATA 1\n\nCELL_DATA 0\n"),
+            std::string::npos);
+  poly.verts = LegacyCellVertices{1, {1, 0}};
+  poly.strips = XmlCellVertices{{0, 0, 0, 0, 0, 0}, {3, 6}};
+  const std::string both = written(model_of(model::DataSet::from_piece(poly)));
+  EXPECT_NE(both.find("VERTICES 1 2\n"), std::string::npos);
+  EXPECT_NE(both.find("TRIANGLE_STRIPS 2 8\n"), std::string::npos);
+  EXPECT_NE(both.find("\nCELL_DATA 3\n"), std::string::npos);
+
+  // The cell-type list is written whole; the CELL_DATA count is the number of cells.
+  UnstructuredGridPiece grid{DataBuffer(std::vector<float>{0, 0, 0}), {LegacyCellVertices{2, {1, 0, 1, 0}}, {model::CellType::Vertex}}, {}};
+  const std::string g = written(model_of(model::DataSet::from_piece(std::move(grid))));
+  EXPECT_NE(g.find("\nCELLS 2 4\n"), std::string::npos);
+  EXPECT_NE(g.find("\nCELL_TYPES 1\n"), std::string::npos);
+  EXPECT_NE(g.find("\nCELL_DATA 2\n"), std::string::npos);
+}
+
+TEST(LegacyWriter, Pieces) {
+  const std::string header = "# vtk DataFile Version 4.2\ntitle\nBINARY\n\n";
+  EXPECT_EQ(write_error(model_of(model::data_set::PolyData{})), "Data set: Missing piece data");
+  model::data_set::PolyData source;
+  source.pieces.emplace_back(model::piece::Source{"piece.vtp", std::nullopt});
+  EXPECT_EQ(write_error(model_of(source)), "Data set: Missing piece data");
+  model::data_set::PolyData other;
+  other.pieces.emplace_back(model::piece::Loaded{common::Box<model::DataSet>(model::data_set::ImageData{})});
+  EXPECT_EQ(write_error(model_of(other)), "Data set: Piece data mismatch");
+
+  // A loaded data set of the same kind gives its first piece; later pieces are not written.
+  const model::DataSet one = triangle(LegacyCellVertices{1, {3, 0, 1, 2}});
+  model::data_set::PolyData loaded;
+  loaded.pieces.emplace_back(model::piece::Loaded{common::Box<model::DataSet>(one)});
+  loaded.pieces.emplace_back(std::get<model::data_set::PolyData>(triangle(LegacyCellVertices{})).pieces.front());
+  EXPECT_EQ(written(model_of(loaded)), written(model_of(one)));
+
+  // Only the header is written before a missing piece fails the write.
+  std::vector<std::uint8_t> out;
+  EXPECT_FALSE(write_legacy(out, model_of(model::data_set::UnstructuredGrid{})).ok());
+  EXPECT_EQ(std::string(out.begin(), out.end()), header);
+}
+
+TEST(LegacyWriter, FieldsAndGenericArrays) {
+  const auto attribute = [](model::Attribute a) {
+    std::vector<std::uint8_t> out;
+    auto r = write_attribute(out, std::move(a), ByteOrder::BigEndian);
+    return r.ok() ? std::string(out.begin(), out.end()) : r.error().to_string();
+  };
+  const auto generic = [](std::uint32_t n, std::size_t values) {
+    return model::DataArray{"g", element_kind::Generic{n}, DataBuffer(std::vector<std::uint8_t>(values, 7))};
+  };
+  EXPECT_EQ(attribute(generic(4, 4)), "SCALARS g unsigned_char 4\nLOOKUP_TABLE default\n\x07\x07\x07\x07\n");
+  EXPECT_EQ(attribute(generic(3, 3)), "VECTORS g unsigned_char\n\x07\x07\x07\n");
+  EXPECT_EQ(attribute(generic(6, 12)), "FIELD Skelda_auxiliary 1\ng 6 2 unsigned_char\n" + std::string(12, '\x07') + "\n");
+  EXPECT_EQ(attribute(generic(0, 0)), "Attribute: Field array: Header");
+  EXPECT_EQ(attribute(model::DataArray{"t", element_kind::TCoords{2}, DataBuffer(std::vector<float>{})}),
+            "TEXTURE_COORDINATES t 2 float\n\n");
+  EXPECT_EQ(attribute(model::DataArray{"n", element_kind::Normals{}, DataBuffer(std::vector<double>{})}), "NORMALS n double\n\n");
+  EXPECT_EQ(attribute(model::DataArray{"t", element_kind::Tensors{}, DataBuffer(std::vector<std::int64_t>{})}),
+            "TENSORS t long\n\n");
+  EXPECT_EQ(attribute(model::DataArray{"l", element_kind::LookupTable{}, DataBuffer(std::vector<float>(10, 1.0f))}),
+            "LOOKUP_TABLE l 2\n" + std::string(10, '\xff') + "\n");
+  EXPECT_EQ(attribute(model::Field{"my field", {FieldArray{"a\"b", 2, DataBuffer(std::vector<std::int32_t>{1, 2, 3})}}}),
+            "FIELD my%20field 1\na%22b 2 1 int\n" + be(1) + be(2) + be(3) + "\n");
+
+  // A field data set is its FIELD block alone.
+  const model::DataSet field = model::Field{"f", {FieldArray{"a", 1, DataBuffer(std::vector<double>{0.5})}}};
+  EXPECT_EQ(written(model_of(field)), "# vtk DataFile Version 4.2\ntitle\nBINARY\n\nFIELD f 1\na 1 1 double\n" + be(0.5) + "\n\n");
+  EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"a", 0, DataBuffer()}}})), "Data set: Field array: Header");
+}
+
+TEST(LegacyWriter, BlocksNamesAndNumbers) {
+  const auto block = [](DataBuffer b) {
+    std::vector<std::uint8_t> out;
+    write_data_buffer(out, std::move(b), ByteOrder::BigEndian);
+    return std::string(out.begin(), out.end());
+  };
+  EXPECT_EQ(block(DataBuffer(std::vector<Bit>{Bit{1}, Bit{0}, Bit{2}, Bit{0}, Bit{1}})), "\xA8\n");
+  EXPECT_EQ(block(DataBuffer(std::vector<Bit>(9, Bit{1}))), "\xFF\x80\n");
+  EXPECT_EQ(block(DataBuffer(std::vector<Bit>{})), "\n");
+  EXPECT_EQ(block(DataBuffer(std::vector<std::uint16_t>{258})), "\x01\x02\n");
+
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<float>{0, 0.5f, 1, -3, 7, std::nanf("")})),
+            (std::vector<std::uint8_t>{0, 128, 255, 0, 255, 0}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<double>{0.501961, 0.12549})), (std::vector<std::uint8_t>{128, 32}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::int32_t>{-5, 7, 300})), (std::vector<std::uint8_t>{0, 7, 255}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint64_t>{1ull << 40})), (std::vector<std::uint8_t>{255}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint8_t>{3, 200})), (std::vector<std::uint8_t>{3, 200}));
+
+  struct Name {
+    std::string_view in, out;
+  };
+  for (const Name& n : {Name{"plain_Name-1.0", "plain_Name-1.0"}, Name{"with space", "with%20space"},
+                        Name{"100%", "100%25"}, Name{"\"q\"", "%22q%22"}, Name{"tab\there", "tab%09here"},
+                        Name{"caf\xC3\xA9", "caf%C3%A9"}, Name{"~!", "~!"}}) {
+    EXPECT_EQ(encode_name(n.in), n.out);
+  }
+
+  struct Float {
+    float in;
+    std::string_view out;
+  };
+  for (const Float& f : {Float{1.0f, "1"}, Float{0.1f, "0.1"}, Float{1e-6f, "0.000001"}, Float{-2.5f, "-2.5"},
+                         Float{1e20f, "100000000000000000000"}, Float{123456.7f, "123456.7"}, Float{-0.0f, "-0"},
+                         Float{0.0f, "0"}, Float{1.5e-45f, "0.000000000000000000000000000000000000000000001"},
+                         Float{std::nanf(""), "NaN"}, Float{-std::numeric_limits<float>::infinity(), "-inf"}}) {
+    EXPECT_EQ(positional_float(f.in), f.out);
+  }
+}
+
+TEST(LegacyWriter, WrittenFilesReadBack) {
+  UnstructuredGridPiece piece;
+  piece.points = DataBuffer(std::vector<double>{0, 0, 0, 1, 0, 0, 0, 1, 0});
+  piece.cells = model::Cells{LegacyCellVertices{1, {3, 0, 1, 2}}, {model::CellType::Triangle}};
+  piece.data.point.push_back(model::DataArray{"a b", element_kind::Scalars{2, "t%1"}, DataBuffer(std::vector<std::int8_t>{-1, 0, 1, 2, 3, 4})});
+  piece.data.point.push_back(model::DataArray{"t%1", element_kind::LookupTable{}, DataBuffer(std::vector<float>{0, 1, 0, 1})});
+  piece.data.point.push_back(model::DataArray{"v", element_kind::Vectors{}, DataBuffer(std::vector<float>(9, 0.25f))});
+  piece.data.cell.push_back(model::DataArray{"rgb", element_kind::ColorScalars{3}, DataBuffer(std::vector<std::uint8_t>{1, 2, 3})});
+  piece.data.cell.push_back(model::Field{"f", {FieldArray{"x y", 1, DataBuffer(std::vector<std::uint64_t>{1ull << 63})}}});
+  const Vtk vtk = model_of(model::DataSet::from_piece(piece), {3, 1});
+
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(write_legacy(out, vtk).ok());
+  auto back = parser::parse_legacy(out);
+  ASSERT_TRUE(back.is_done());
+  EXPECT_TRUE(back.done().rest.empty());
+  EXPECT_EQ(back.done().value, vtk);
+}
+
+}  // namespace
+}  // namespace skelda::writer
