@@ -35,38 +35,28 @@ void debug_fmt(common::DebugOut& o, const Attribute& a) {
   }
 }
 
-DataSet DataSet::from_piece(ImageDataPiece piece) {
-  data_set::ImageData d;
-  d.extent = piece.extent;
+namespace {
+
+// A data set of kind D whose one piece is `piece`; structured kinds take the piece's extent.
+template <class D, class P>
+DataSet holding(P piece) {
+  D d;
+  if constexpr (requires { d.extent; }) d.extent = piece.extent;
   d.pieces.emplace_back(std::move(piece));
   return d;
 }
 
-DataSet DataSet::from_piece(StructuredGridPiece piece) {
-  data_set::StructuredGrid d;
-  d.extent = piece.extent;
-  d.pieces.emplace_back(std::move(piece));
-  return d;
-}
+}  // namespace
 
+DataSet DataSet::from_piece(ImageDataPiece piece) { return holding<data_set::ImageData>(std::move(piece)); }
+DataSet DataSet::from_piece(StructuredGridPiece piece) { return holding<data_set::StructuredGrid>(std::move(piece)); }
 DataSet DataSet::from_piece(RectilinearGridPiece piece) {
-  data_set::RectilinearGrid d;
-  d.extent = piece.extent;
-  d.pieces.emplace_back(std::move(piece));
-  return d;
+  return holding<data_set::RectilinearGrid>(std::move(piece));
 }
-
 DataSet DataSet::from_piece(UnstructuredGridPiece piece) {
-  data_set::UnstructuredGrid d;
-  d.pieces.emplace_back(std::move(piece));
-  return d;
+  return holding<data_set::UnstructuredGrid>(std::move(piece));
 }
-
-DataSet DataSet::from_piece(PolyDataPiece piece) {
-  data_set::PolyData d;
-  d.pieces.emplace_back(std::move(piece));
-  return d;
-}
+DataSet DataSet::from_piece(PolyDataPiece piece) { return holding<data_set::PolyData>(std::move(piece)); }
 
 }  // namespace model
 }  // namespace skelda
