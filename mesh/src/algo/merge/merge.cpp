@@ -65,9 +65,7 @@ void PolyMesh::merge(PolyMesh&& other) {
 
   auto& positions = vertex_positions.data;
   positions.insert(positions.end(), other.vertex_positions.data.begin(), other.vertex_positions.data.end());
-  offsets.reserve(offsets.size() + other_f);
   for (std::size_t k = 1; k < other.offsets.size(); ++k) offsets.push_back(other.offsets[k] + num_i);
-  indices.reserve(num_i + other_i);
   for (const std::uint64_t index : other.indices) indices.push_back(index + num_v);
 
   merge_attribute_maps(vertex_attributes, num_v, std::move(other.vertex_attributes), other_v);

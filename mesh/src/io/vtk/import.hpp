@@ -1,0 +1,47 @@
+#pragma once
+// The VTK-to-mesh conversions: a model of the unstructured-grid or poly-data kind becomes one
+// mesh, its pieces converted in order and joined, their point and cell data imported as
+// attributes (import_attributes.hpp). Each reads the model and never changes it. The load
+// drivers try them in order: unstructured_mesh_from_vtk (not for ".vtp"), then
+// polymesh_from_vtk when its mesh has a face, then point_cloud_from_vtk.
+//
+// A piece that cannot be loaded, whose points are Bit values, whose cell lists do not hold
+// together, or whose faces or kept cells name a point it does not have, is skipped without a
+// message; the other pieces still convert.
+
+#include <optional>
+
+#include "common/result.hpp"
+#include "polvane/mesh/mesh_io_error.hpp"
+#include "polvane/mesh/point_cloud.hpp"
+#include "polvane/mesh/polymesh.hpp"
+#include "polvane/mesh/unstructured_mesh.hpp"
+#include "skelda/model/vtk.hpp"
+
+namespace polvane::io {
+
+// The points that vertex cells name, with the point data as vertex attributes (no cell data).
+// Unstructured grids: the points of Vertex cells of one point and of PolyVertex cells, in cell
+// order (a piece whose cells are all of other kinds is skipped). Poly data: the points of the
+// verts section, or every point when the piece has none. Fails with UnsupportedDataFormat for
+// other data sets, and with MeshTypeMismatch for an unstructured grid that gives no point.
+common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& vtk);
+
+// Polygons with the point data as vertex attributes, the cell data as face attributes and the
+// cell-data field "face_vertex_attributes" as face-vertex attributes.
+// Unstructured grids: lines of 2 points, triangles of 3, quads of 4 and polygons of any size
+// become one face each, poly-lines one face per segment; other cells are dropped (a piece with
+// dropped cells and no face is skipped). Poly data: every cell of the polys and then the strips
+// section becomes one face, then every line one face per segment. Cell data follow VTK's cell
+// numbering (verts, lines, polys, strips), the face-vertex field the corners of those cells in
+// that order. Fails with UnsupportedDataFormat for other data sets, and with MeshTypeMismatch
+// for an unstructured grid that gives no face.
+common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk);
+
+// Triangles (cells of type Triangle with 3 points) and tetrahedra (Tetra with 4), in clumps of
+// consecutive cells of one kind, with the point data as vertex attributes and the cell data of
+// the kept cells as cell attributes. Pieces append their clumps without fusing them. None for
+// another data set, or when no piece keeps a cell.
+std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk);
+
+}  // namespace polvane::io

@@ -1,0 +1,136 @@
+#include "polvane/io/vtk/import_attributes.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "polvane/io/vtk/import_values.hpp"
+#include "polvane/mesh/locations.hpp"
+
+namespace polvane::io {
+
+namespace model = skelda::model;
+namespace ek = skelda::element_kind;
+
+namespace {
+
+std::optional<ElementShape> components_up_to(std::uint32_t n, std::uint32_t max) {
+  if (n < 1 || n > max) return std::nullopt;
+  return ElementShape{n, false};
+}
+
+struct ShapeOfKind {
+  using R = std::optional<ElementShape>;
+  R operator()(const ek::ColorScalars&) const { return std::nullopt; }
+  R operator()(const ek::LookupTable&) const { return std::nullopt; }
+  R operator()(const ek::Scalars& s) const { return components_up_to(s.num_comp, 4); }
+  R operator()(const ek::Vectors&) const { return ElementShape{3, false}; }
+  R operator()(const ek::Normals&) const { return ElementShape{3, false}; }
+  R operator()(const ek::TCoords& t) const { return components_up_to(t.n, 4); }
+  R operator()(const ek::Tensors&) const { return ElementShape{9, true}; }
+  R operator()(const ek::Generic& g) const { return components_up_to(g.n, kMaxTupleSize); }
+};
+
+bool is_reserved(std::string_view name) {
+  const auto names = special_attribute_names();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The import of one buffer as elements of `shape` at location Loc; a Bit buffer's bytes as u8.
+template <class Loc, class M>
+common::Result<void, MeshIoError> import_buffer(M& mesh, std::string_view name, const skelda::DataBuffer& data,
+                                                ElementShape shape, IndexList indices) {
+  return std::visit(
+      [&]<class E>(const std::vector<E>& v) {
+        if constexpr (std::is_same_v<E, skelda::Bit>) {
+          // Bit is a one-byte enumeration; its objects are read through unsigned char.
+          const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(v.data()), v.size());
+          return detail::import_values<Loc>(mesh, name, bytes, shape, indices);
+        } else {
+          return detail::import_values<Loc>(mesh, name, std::span<const E>(v), shape, indices);
+        }
+      },
+      static_cast<const skelda::BufferStorage&>(data));
+}
+
+void warn(std::string_view prefix, const MeshIoError& error) {
+  std::cerr << fmt::format("{}{}\n", prefix, error.to_string());
+}
+
+}  // namespace
+
+std::optional<ElementShape> import_shape(const skelda::ElementKind& kind) {
+  return std::visit(ShapeOfKind{}, static_cast<const skelda::ElementKind::variant&>(kind));
+}
+
+std::optional<ElementShape> field_array_import_shape(std::uint32_t components) {
+  return components_up_to(components, kMaxTupleSize);
+}
+
+std::optional<ElementShape> face_vertex_import_shape(std::uint32_t components) {
+  return components_up_to(components, kMaxImportComponents<FaceVertexIndex>);
+}
+
+template <class Loc, class M>
+std::vector<model::Attribute> import_vtk_attributes(std::vector<model::Attribute> attributes, M& mesh,
+                                                    IndexList source_cell_indices) {
+  std::vector<model::Attribute> reserved;
+  reserved.reserve(attributes.size());
+  for (model::Attribute& attribute : attributes) {
+    if (auto* field = std::get_if<model::Field>(&attribute)) {
+      if (is_reserved(field->name)) {
+        reserved.push_back(std::move(attribute));
+        continue;
+      }
+      for (skelda::FieldArray& array : field->data_array) {
+        if (const auto shape = field_array_import_shape(array.elem)) {
+          const auto imported = import_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
+          if (!imported) warn(kFieldAttributeWarning, imported.error());
+        }
+        array.data = skelda::DataBuffer();  // released once imported or dropped
+      }
+    } else {
+      auto& array = std::get<model::DataArray>(attribute);
+      if (const auto shape = import_shape(array.elem)) {
+        const auto imported = import_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
+        if (!imported) warn(kAttributeWarning, imported.error());
+      }
+      array.data = skelda::DataBuffer();
+    }
+  }
+  return reserved;
+}
+
+template std::vector<model::Attribute> import_vtk_attributes<VertexIndex, Mesh>(std::vector<model::Attribute>, Mesh&,
+                                                                                IndexList);
+template std::vector<model::Attribute> import_vtk_attributes<CellIndex, Mesh>(std::vector<model::Attribute>, Mesh&,
+                                                                              IndexList);
+template std::vector<model::Attribute> import_vtk_attributes<VertexIndex, PolyMesh>(std::vector<model::Attribute>,
+                                                                                    PolyMesh&, IndexList);
+template std::vector<model::Attribute> import_vtk_attributes<FaceIndex, PolyMesh>(std::vector<model::Attribute>,
+                                                                                  PolyMesh&, IndexList);
+template std::vector<model::Attribute> import_vtk_attributes<VertexIndex, PointCloud>(std::vector<model::Attribute>,
+                                                                                      PointCloud&, IndexList);
+
+void import_face_vertex_field(std::vector<model::Attribute> reserved, PolyMesh& mesh,
+                              std::span<const std::uint64_t> face_vertex_sources) {
+  for (model::Attribute& attribute : reserved) {
+    auto* field = std::get_if<model::Field>(&attribute);
+    if (field == nullptr || !is_reserved(field->name)) continue;
+    for (skelda::FieldArray& array : field->data_array) {
+      if (const auto shape = face_vertex_import_shape(array.elem)) {
+        const auto imported = import_buffer<FaceVertexIndex>(mesh, array.name, array.data, *shape, face_vertex_sources);
+        if (!imported) {
+          std::cerr << fmt::format("{}{}\": {}\n", kFaceVertexWarning, array.name, imported.error().to_string());
+        }
+      }
+      array.data = skelda::DataBuffer();
+    }
+  }
+}
+
+}  // namespace polvane::io

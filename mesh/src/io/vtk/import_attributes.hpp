@@ -1,0 +1,68 @@
+#pragma once
+// The import of a VTK piece's attribute lists into one location of the mesh made from it.
+//
+// Every data array and every array of a field whose kind and component count name an element
+// type (import_shape) is imported with import_vtk_array under the array's own name, its value
+// type taken from its buffer (Bit as u8). An array that names no element type is dropped
+// silently; one whose import fails costs one warning line on standard error, and the walk goes
+// on. Fields with a reserved name (special_attribute_names) are not imported but handed back.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "common/result.hpp"
+#include "polvane/mesh/index.hpp"
+#include "polvane/mesh/mesh_io_error.hpp"
+#include "polvane/mesh/point_cloud.hpp"
+#include "polvane/mesh/polymesh.hpp"
+#include "polvane/mesh/unstructured_mesh.hpp"
+#include "polvane/io/vtk/import_array.hpp"
+#include "skelda/model/vtk.hpp"
+
+namespace polvane::io {
+
+// The warning prefixes, each followed by the error's display text and a newline.
+inline constexpr std::string_view kAttributeWarning = "WARNING: Attribute transfer error: ";
+inline constexpr std::string_view kFieldAttributeWarning = "WARNING: Field attribute transfer error: ";
+// Followed by the array's name, "\": ", the error's display text and a newline.
+inline constexpr std::string_view kFaceVertexWarning = "WARNING: Face Vertex Attribute transfer error for \"";
+
+// The shape a data array imports as: Scalars and TCoords with 1 to 4 components as that many,
+// Vectors and Normals as 3, Tensors as a tensor, Generic with 1 to 16 as that many; none for
+// ColorScalars, LookupTable and other counts.
+std::optional<ElementShape> import_shape(const skelda::ElementKind& kind);
+// The shape an array of a field that is not reserved imports as: 1 to 16 components.
+std::optional<ElementShape> field_array_import_shape(std::uint32_t components);
+// The shape an array of the reserved face-vertex field imports as: 1 to 4 components.
+std::optional<ElementShape> face_vertex_import_shape(std::uint32_t components);
+
+// Imports `attributes` (point data for the vertex location, cell data for the face and cell
+// locations, which read every array through `source_cell_indices`) into location Loc of
+// `mesh`, in list order, and returns the reserved fields, in order and unchanged. Members:
+// VertexIndex of Mesh, PolyMesh and PointCloud; FaceIndex of PolyMesh; CellIndex of Mesh.
+template <class Loc, class M>
+std::vector<skelda::model::Attribute> import_vtk_attributes(std::vector<skelda::model::Attribute> attributes,
+                                                            M& mesh, IndexList source_cell_indices = std::nullopt);
+
+extern template std::vector<skelda::model::Attribute> import_vtk_attributes<VertexIndex, Mesh>(
+    std::vector<skelda::model::Attribute>, Mesh&, IndexList);
+extern template std::vector<skelda::model::Attribute> import_vtk_attributes<CellIndex, Mesh>(
+    std::vector<skelda::model::Attribute>, Mesh&, IndexList);
+extern template std::vector<skelda::model::Attribute> import_vtk_attributes<VertexIndex, PolyMesh>(
+    std::vector<skelda::model::Attribute>, PolyMesh&, IndexList);
+extern template std::vector<skelda::model::Attribute> import_vtk_attributes<FaceIndex, PolyMesh>(
+    std::vector<skelda::model::Attribute>, PolyMesh&, IndexList);
+extern template std::vector<skelda::model::Attribute> import_vtk_attributes<VertexIndex, PointCloud>(
+    std::vector<skelda::model::Attribute>, PointCloud&, IndexList);
+
+// Imports every array of 1 to 4 components of the fields named "face_vertex_attributes" in
+// `reserved` (what the face import handed back; anything else is dropped silently) as a
+// face-vertex attribute of `mesh`, reading tuple face_vertex_sources[k] for corner k. A refused
+// array costs one warning line (kFaceVertexWarning).
+void import_face_vertex_field(std::vector<skelda::model::Attribute> reserved, PolyMesh& mesh,
+                              std::span<const std::uint64_t> face_vertex_sources);
+
+}  // namespace polvane::io

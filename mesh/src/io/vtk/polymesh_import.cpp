@@ -1,0 +1,195 @@
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "common/internal_error.hpp"
+#include "polvane/io/vtk/import.hpp"
+#include "polvane/io/vtk/import_attributes.hpp"
+#include "polvane/io/vtk/import_piece.hpp"
+
+namespace polvane::io {
+
+namespace {
+
+namespace model = skelda::model;
+using model::CellType;
+
+// The faces of one piece as they are made: the counted face list of new_from_face_list, and
+// per face the VTK cell it came from, per corner the connectivity position it copies.
+class FaceList {
+ public:
+  explicit FaceList(std::size_t num_points) : num_points_(num_points) {}
+
+  // One face of the connectivity positions [begin, end) of `conn` (end within it), made from
+  // cell `cell`; its corners are positions first_position + begin ... of the piece.
+  void add_face(std::span<const std::uint64_t> conn, std::uint64_t begin, std::uint64_t end, std::uint64_t cell,
+                std::uint64_t first_position) {
+    source_cell_indices_.push_back(cell);
+    face_list_.push_back(end - begin);
+    for (std::uint64_t p = begin; p < end; ++p) {
+      if (conn[p] >= num_points_) names_missing_point_ = true;
+      face_list_.push_back(conn[p]);
+      face_vertex_sources_.push_back(first_position + p);
+    }
+  }
+  // One two-corner face per segment of the poly-line at [begin, end).
+  void add_segments(std::span<const std::uint64_t> conn, std::uint64_t begin, std::uint64_t end, std::uint64_t cell,
+                    std::uint64_t first_position) {
+    for (std::uint64_t p = begin; p + 1 < end; ++p) add_face(conn, p, p + 2, cell, first_position);
+  }
+  void reserve(std::size_t faces, std::size_t corners) {
+    source_cell_indices_.reserve(source_cell_indices_.size() + faces);
+    face_list_.reserve(face_list_.size() + faces + corners);
+    face_vertex_sources_.reserve(face_vertex_sources_.size() + corners);
+  }
+
+  std::size_t num_faces() const { return source_cell_indices_.size(); }
+  bool names_missing_point() const { return names_missing_point_; }
+
+  // The piece's mesh with its point data, cell data and face-vertex field imported.
+  PolyMesh into_mesh(std::vector<Position> positions, skelda::Attributes data) && {
+    auto made = PolyMesh::new_from_face_list(std::move(positions), face_list_);
+    if (!made) throw common::InternalError("face list of a VTK piece does not add up: " + made.error().to_string());
+    PolyMesh mesh = std::move(made).value();
+    import_vtk_attributes<VertexIndex>(std::move(data.point), mesh);
+    auto reserved = import_vtk_attributes<FaceIndex>(std::move(data.cell), mesh, source_cell_indices_);
+    import_face_vertex_field(std::move(reserved), mesh, face_vertex_sources_);
+    return mesh;
+  }
+
+ private:
+  std::size_t num_points_;
+  std::vector<std::uint64_t> face_list_;
+  std::vector<std::uint64_t> source_cell_indices_;
+  std::vector<std::uint64_t> face_vertex_sources_;
+  bool names_missing_point_ = false;
+};
+
+// What an unstructured-grid cell of n points makes.
+enum class CellRule : std::uint8_t { Face, Segments, Nothing, Dropped };
+
+CellRule unstructured_cell_rule(CellType type, std::uint64_t n) {
+  switch (type) {
+    case CellType::Line: return n == 2 ? CellRule::Face : CellRule::Dropped;
+    case CellType::PolyLine: return n >= 2 ? CellRule::Segments : CellRule::Nothing;
+    case CellType::Triangle: return n == 3 ? CellRule::Face : CellRule::Dropped;
+    case CellType::Polygon: return CellRule::Face;
+    case CellType::Quad: return n == 4 ? CellRule::Face : CellRule::Dropped;
+    default: return CellRule::Dropped;
+  }
+}
+
+std::optional<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece piece) {
+  auto positions = piece_positions(piece.points);
+  if (!positions) return std::nullopt;
+  const auto cells = std::move(piece.cells.cell_verts).into_xml();
+  if (!cells) return std::nullopt;
+  const std::vector<CellType>& types = piece.cells.types;
+  const std::vector<std::uint64_t>& conn = cells->connectivity;
+  if (types.size() < cells->offsets.size()) return std::nullopt;
+
+  FaceList faces(positions->size());
+  faces.reserve(cells->offsets.size(), conn.size());
+  std::size_t dropped = 0;
+  std::uint64_t begin = 0;
+  for (std::size_t i = 0; i < cells->offsets.size(); ++i) {
+    const std::uint64_t end = cells->offsets[i];
+    const CellRule rule = end < begin ? (types[i] == CellType::PolyLine ? CellRule::Nothing : CellRule::Dropped)
+                                      : unstructured_cell_rule(types[i], end - begin);
+    if ((rule == CellRule::Face || rule == CellRule::Segments) && end > conn.size()) return std::nullopt;
+    if (rule == CellRule::Face) faces.add_face(conn, begin, end, i, 0);
+    if (rule == CellRule::Segments) faces.add_segments(conn, begin, end, i, 0);
+    if (rule == CellRule::Dropped) ++dropped;
+    begin = end;
+  }
+  if (faces.num_faces() == 0 && dropped > 0) return std::nullopt;
+  if (faces.names_missing_point()) return std::nullopt;
+  return std::move(faces).into_mesh(std::move(*positions), std::move(piece.data));
+}
+
+// A poly-data section in the XML layout; the absent section is empty.
+std::optional<skelda::XmlCellVertices> section_cells(std::optional<skelda::CellVertices>&& section) {
+  if (!section) return skelda::XmlCellVertices{};
+  return std::move(*section).into_xml();
+}
+
+// Every cell lies inside the connectivity and ends at or after its start.
+bool cells_hold_together(const skelda::XmlCellVertices& cells) {
+  std::uint64_t begin = 0;
+  for (const std::uint64_t end : cells.offsets) {
+    if (end < begin || end > cells.connectivity.size()) return false;
+    begin = end;
+  }
+  return true;
+}
+
+// One face per cell of a polys or strips section whose first cell is VTK cell `first_cell`
+// and whose connectivity starts at position `first_position` of the piece.
+void append_poly_cell_section(const skelda::XmlCellVertices& cells, std::uint64_t first_cell,
+                              std::uint64_t first_position, FaceList& faces) {
+  faces.reserve(cells.offsets.size(), cells.connectivity.size());
+  std::uint64_t begin = 0;
+  for (std::size_t k = 0; k < cells.offsets.size(); ++k) {
+    faces.add_face(cells.connectivity, begin, cells.offsets[k], first_cell + k, first_position);
+    begin = cells.offsets[k];
+  }
+}
+
+// The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
+// verts, lines, polys, strips. The faces come as polys, strips, lines.
+std::optional<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece piece) {
+  auto positions = piece_positions(piece.points);
+  if (!positions) return std::nullopt;
+  const auto verts = section_cells(std::move(piece.verts));
+  const auto lines = section_cells(std::move(piece.lines));
+  const auto polys = section_cells(std::move(piece.polys));
+  const auto strips = section_cells(std::move(piece.strips));
+  if (!verts || !lines || !polys || !strips) return std::nullopt;
+  if (!cells_hold_together(*polys) || !cells_hold_together(*strips)) return std::nullopt;
+
+  const std::uint64_t first_line = verts->num_cells();
+  const std::uint64_t first_poly = first_line + lines->num_cells();
+  const std::uint64_t first_strip = first_poly + polys->num_cells();
+  const std::uint64_t line_position = verts->connectivity.size();
+  const std::uint64_t poly_position = line_position + lines->connectivity.size();
+  const std::uint64_t strip_position = poly_position + polys->connectivity.size();
+
+  FaceList faces(positions->size());
+  append_poly_cell_section(*polys, first_poly, poly_position, faces);
+  append_poly_cell_section(*strips, first_strip, strip_position, faces);
+  std::uint64_t begin = 0;
+  for (std::size_t k = 0; k < lines->offsets.size(); ++k) {
+    const std::uint64_t end = lines->offsets[k];
+    if (end > begin && end - begin >= 2) {
+      if (end > lines->connectivity.size()) return std::nullopt;
+      faces.add_segments(lines->connectivity, begin, end, first_line + k, line_position);
+    }
+    begin = end;
+  }
+  if (faces.names_missing_point()) return std::nullopt;
+  return std::move(faces).into_mesh(std::move(*positions), std::move(piece.data));
+}
+
+template <class P, class Step>
+PolyMesh join_polymeshes(const std::vector<model::Piece<P>>& pieces, const skelda::Vtk& vtk, Step step) {
+  auto joined = join_pieces<PolyMesh>(pieces, vtk.file_path, step,
+                                      [](PolyMesh& into, PolyMesh&& piece) { into.merge(std::move(piece)); });
+  return joined ? std::move(*joined) : PolyMesh{};
+}
+
+}  // namespace
+
+common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk) {
+  if (const auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
+    PolyMesh mesh = join_polymeshes(grid->pieces, vtk, unstructured_grid_piece_to_polymesh);
+    if (mesh.num_faces() == 0) return common::Err{MeshIoError(mesh_io_error::MeshTypeMismatch{})};
+    return mesh;
+  }
+  if (const auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
+    return join_polymeshes(poly->pieces, vtk, poly_data_piece_to_polymesh);
+  }
+  return common::Err{MeshIoError(mesh_io_error::UnsupportedDataFormat{})};
+}
+
+}  // namespace polvane::io

@@ -1,0 +1,113 @@
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "polvane/algo/merge/merge.hpp"
+#include "polvane/io/vtk/import.hpp"
+#include "polvane/io/vtk/import_attributes.hpp"
+#include "polvane/io/vtk/import_piece.hpp"
+
+namespace polvane::io {
+
+namespace {
+
+namespace model = skelda::model;
+
+// The kind a cell of n points is kept as: triangles of 3 and tetrahedra of 4; none drops it.
+std::optional<MeshCellType> kept_kind(model::CellType type, std::uint64_t n) {
+  if (type == model::CellType::Triangle && n == 3) return MeshCellType::Triangle;
+  if (type == model::CellType::Tetra && n == 4) return MeshCellType::Tetrahedron;
+  return std::nullopt;
+}
+
+std::optional<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece piece) {
+  auto positions = piece_positions(piece.points);
+  if (!positions) return std::nullopt;
+  const auto cells = std::move(piece.cells.cell_verts).into_xml();
+  if (!cells) return std::nullopt;
+  const std::vector<model::CellType>& types = piece.cells.types;
+  const std::vector<std::uint64_t>& conn = cells->connectivity;
+  if (types.size() < cells->offsets.size()) return std::nullopt;
+
+  Mesh mesh;
+  std::vector<std::uint64_t>& flat = mesh.indices.flat_indices;
+  std::vector<std::uint64_t> clump_cells;  // cell count of each clump
+  std::vector<std::uint64_t> source_cell_indices;
+  std::uint64_t begin = 0;
+  for (std::size_t c = 0; c < cells->offsets.size(); ++c) {
+    const std::uint64_t end = cells->offsets[c];
+    const auto kind = end < begin ? std::nullopt : kept_kind(types[c], end - begin);
+    if (kind) {
+      if (end > conn.size()) return std::nullopt;
+      for (std::uint64_t p = begin; p < end; ++p) {
+        if (conn[p] >= positions->size()) return std::nullopt;
+        flat.push_back(conn[p]);
+      }
+      if (!mesh.types.empty() && mesh.types.back() == *kind) {
+        ++clump_cells.back();
+      } else {
+        mesh.types.push_back(*kind);
+        clump_cells.push_back(1);
+      }
+      source_cell_indices.push_back(c);
+    }
+    begin = end;
+  }
+  for (std::size_t k = 0; k < clump_cells.size(); ++k) {
+    mesh.indices.clump_cell_offsets.push_back(mesh.indices.clump_cell_offsets.back() + clump_cells[k]);
+    mesh.indices.clump_index_offsets.push_back(mesh.indices.clump_index_offsets.back() +
+                                               clump_cells[k] * num_vertices(mesh.types[k]));
+  }
+  mesh.vertex_positions.data = std::move(*positions);
+
+  if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(std::move(piece.data.point), mesh);
+  if (mesh.indices.num_cells() > 0) {
+    import_vtk_attributes<CellIndex>(std::move(piece.data.cell), mesh, source_cell_indices);
+  }
+  return mesh;
+}
+
+// Appends `from` to `to`, each value plus `shift`. The lists grow geometrically: an exact
+// reservation per piece would copy the joined lists once per piece.
+void append_shifted(std::vector<std::uint64_t>& to, const std::vector<std::uint64_t>& from, std::uint64_t shift) {
+  for (const std::uint64_t v : from) to.push_back(v + shift);
+}
+
+// Appends a piece's clump offsets after their first entry, continuing from the last entry of
+// `to`.
+void append_offsets(std::vector<std::uint64_t>& to, const std::vector<std::uint64_t>& from) {
+  const std::uint64_t last = to.back();
+  for (std::size_t k = 1; k < from.size(); ++k) to.push_back(from[k] - from.front() + last);
+}
+
+void append_mesh(Mesh& joined, Mesh&& piece) {
+  const std::size_t av = joined.vertex_positions.size();
+  const std::size_t ov = piece.vertex_positions.size();
+  const std::size_t ac = joined.indices.num_cells();
+  const std::size_t oc = piece.indices.num_cells();
+  const std::size_t af = joined.indices.flat_indices.size();
+  const std::size_t of = piece.indices.flat_indices.size();
+
+  auto& positions = joined.vertex_positions.data;
+  positions.insert(positions.end(), piece.vertex_positions.data.begin(), piece.vertex_positions.data.end());
+  joined.types.insert(joined.types.end(), piece.types.begin(), piece.types.end());
+  append_shifted(joined.indices.flat_indices, piece.indices.flat_indices, av);
+  append_offsets(joined.indices.clump_index_offsets, piece.indices.clump_index_offsets);
+  append_offsets(joined.indices.clump_cell_offsets, piece.indices.clump_cell_offsets);
+  merge_attribute_maps(joined.vertex_attributes, av, std::move(piece.vertex_attributes), ov);
+  merge_attribute_maps(joined.cell_attributes, ac, std::move(piece.cell_attributes), oc);
+  merge_attribute_maps(joined.cell_vertex_attributes, af, std::move(piece.cell_vertex_attributes), of);
+  joined.attribute_value_cache.merge(std::move(piece.attribute_value_cache));
+}
+
+}  // namespace
+
+std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
+  const auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data);
+  if (grid == nullptr) return std::nullopt;
+  auto joined = join_pieces<Mesh>(grid->pieces, vtk.file_path, unstructured_grid_piece_to_mesh, append_mesh);
+  if (!joined || joined->indices.num_cells() == 0) return std::nullopt;
+  return joined;
+}
+
+}  // namespace polvane::io
