@@ -139,13 +139,14 @@ TEST(VtkModelCommand, DescribeAndErrors) {
     int status;
     std::string err;
   };
+  const std::string kUsage = "usage: vtkmodel describe FILE\n       vtkmodel convert IN OUT\n       vtkmodel info FILE\n";
   const Case cases[] = {
       {{"describe", refused.string()}, 1, "Parse error: NoAlternative\n"},
       {{"describe", (tmp.path() / "missing.vtk").string()}, 1, "IO error: No such file or directory (os error 2)\n"},
-      {{"describe", "model.vtu"}, 1, "Unknown file extension: \"vtu\"\n"},
+      {{"describe", "model.txt"}, 1, "Unknown file extension: \"txt\"\n"},
       {{"describe", "model"}, 1, "Missing file extension\n"},
-      {{"describe"}, 2, "usage: vtkmodel describe FILE\n"},
-      {{"show", "model.vtk"}, 2, "usage: vtkmodel describe FILE\n"},
+      {{"describe"}, 2, kUsage},
+      {{"show", "model.vtk"}, 2, kUsage},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv = {tool};

@@ -1,0 +1,124 @@
+// Decoding XML data arrays (inline Base64, raw appended, zlib-compressed appended) against a
+// memory copy of the decoded bytes. Every rate is counted in decoded bytes.
+
+#include <benchmark/benchmark.h>
+#include <libdeflate.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "skelda/codec/base64.hpp"
+#include "skelda/xml/encoding.hpp"
+
+namespace {
+
+using namespace skelda;  // NOLINT
+
+constexpr std::size_t kValues = 4 << 20;  // 16 MiB of Float32
+constexpr std::size_t kBlock = 32768;     // the reference library's block size
+
+// Smooth values, which compress as measured data do.
+const std::vector<float>& values() {
+  static const std::vector<float> v = [] {
+    std::vector<float> out(kValues);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::sin(static_cast<float>(i) * 1e-3f) * 100.0f;
+    return out;
+  }();
+  return v;
+}
+
+std::vector<std::uint8_t> payload() {
+  std::vector<std::uint8_t> b(kValues * sizeof(float));
+  std::memcpy(b.data(), values().data(), b.size());
+  return b;
+}
+
+void put_u64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+const xml::EncodingInfo kPlain{ByteOrder::LittleEndian, xml::ScalarType::UInt64, xml::Compressor::None, 0};
+const xml::EncodingInfo kZlib{ByteOrder::LittleEndian, xml::ScalarType::UInt64, xml::Compressor::ZLib, 0};
+
+xml::DataArray array_of(xml::DataArrayFormat format) {
+  xml::DataArray a;
+  a.scalar_type = xml::ScalarType::Float32;
+  a.name = "values";
+  a.format = format;
+  if (format == xml::DataArrayFormat::Appended) a.offset = 0;
+  return a;
+}
+
+void decode(benchmark::State& state, const xml::DataArray& array, const std::optional<xml::AppendedData>& appended,
+            xml::EncodingInfo info) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    xml::DataArray copy = array;  // decoding consumes the record
+    state.ResumeTiming();
+    auto r = xml::decode_data_array(std::move(copy), kValues, appended, info);
+    if (!r) state.SkipWithError("decoding failed");
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kValues * sizeof(float)));
+}
+
+void BM_MemcpyBaseline(benchmark::State& state) {
+  const std::vector<std::uint8_t> in = payload();
+  std::vector<std::uint8_t> out(in.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), in.data(), in.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(BM_MemcpyBaseline);
+
+void BM_DecodeInlineBase64(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes;
+  put_u64(bytes, kValues * sizeof(float));
+  const std::vector<std::uint8_t> p = payload();
+  bytes.insert(bytes.end(), p.begin(), p.end());
+  xml::DataArray a = array_of(xml::DataArrayFormat::Binary);
+  a.data.emplace_back(xml::data_item::Data{codec::base64_encode(bytes)});
+  decode(state, a, std::nullopt, kPlain);
+}
+BENCHMARK(BM_DecodeInlineBase64);
+
+void BM_DecodeAppendedRaw(benchmark::State& state) {
+  xml::AppendedData appended{xml::Encoding::Raw, {}};
+  put_u64(appended.data.bytes, kValues * sizeof(float));
+  const std::vector<std::uint8_t> p = payload();
+  appended.data.bytes.insert(appended.data.bytes.end(), p.begin(), p.end());
+  decode(state, array_of(xml::DataArrayFormat::Appended), appended, kPlain);
+}
+BENCHMARK(BM_DecodeAppendedRaw);
+
+void BM_DecodeAppendedZlib(benchmark::State& state) {
+  const std::vector<std::uint8_t> p = payload();
+  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+  std::vector<std::uint8_t> data;
+  std::vector<std::uint64_t> sizes;
+  for (std::size_t at = 0; at < p.size(); at += kBlock) {
+    const std::size_t n = std::min(kBlock, p.size() - at);
+    std::vector<std::uint8_t> block(libdeflate_zlib_compress_bound(c, n));
+    block.resize(libdeflate_zlib_compress(c, p.data() + at, n, block.data(), block.size()));
+    sizes.push_back(block.size());
+    data.insert(data.end(), block.begin(), block.end());
+  }
+  libdeflate_free_compressor(c);
+  xml::AppendedData appended{xml::Encoding::Raw, {}};
+  auto& bytes = appended.data.bytes;
+  put_u64(bytes, sizes.size());
+  put_u64(bytes, kBlock);
+  put_u64(bytes, p.size() % kBlock);
+  for (const std::uint64_t s : sizes) put_u64(bytes, s);
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  decode(state, array_of(xml::DataArrayFormat::Appended), appended, kZlib);
+}
+BENCHMARK(BM_DecodeAppendedZlib);
+
+}  // namespace
+
+BENCHMARK_MAIN();

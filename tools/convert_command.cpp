@@ -1,0 +1,20 @@
+#include "convert_command.hpp"
+
+#include "skelda/model/vtk.hpp"
+
+namespace vtkmodel {
+
+int convert_command(const std::string& in, const std::string& out, std::ostream& err) {
+  auto vtk = skelda::Vtk::import_file(in);
+  if (!vtk) {
+    err << vtk.error().to_string() << '\n';
+    return 1;
+  }
+  if (auto written = skelda::Vtk::export_file(std::move(vtk).value(), out); !written) {
+    err << written.error().to_string() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace vtkmodel

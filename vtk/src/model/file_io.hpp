@@ -1,0 +1,41 @@
+#pragma once
+// Which format a file extension names. Vtk::import_file and Vtk::export_file (vtk.hpp) read and
+// write files by it; their definitions are in file_io.cpp.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/debug.hpp"
+#include "skelda/xml/vtk_file.hpp"
+
+namespace skelda {
+
+enum class StorageFormat : std::uint8_t { Parallel = 0, Serial = 1 };
+enum class DataSetKind : std::uint8_t { ImageData = 0, PolyData = 1, RectilinearGrid = 2, StructuredGrid = 3, UnstructuredGrid = 4 };
+
+void debug_fmt(common::DebugOut& o, StorageFormat s);
+void debug_fmt(common::DebugOut& o, DataSetKind k);
+
+// What an XML file extension stands for.
+struct FileType {
+  StorageFormat storage = StorageFormat::Serial;
+  DataSetKind data = DataSetKind::UnstructuredGrid;
+
+  // "vti", "vtp", "vtr", "vts", "vtu" (serial) and "pvti" ... "pvtu" (parallel), exactly;
+  // none for any other text. The legacy "vtk" is not one.
+  static std::optional<FileType> from_extension(std::string_view extension);
+  // The file type of a document's data-set type.
+  static FileType of(xml::DataSetType type);
+
+  bool operator==(const FileType&) const = default;
+  DEBUG_RECORD(FileType, storage, data)
+};
+
+// The extension of a path's last component: the text after its last ".", empty when it ends
+// with "."; none when it has no "." or only a leading one, or is not UTF-8.
+std::optional<std::string> path_extension(const std::filesystem::path& path);
+
+}  // namespace skelda

@@ -1,0 +1,83 @@
+#include "skelda/xml/attributes.hpp"
+
+#include "skelda/writer/legacy.hpp"
+#include "skelda/xml/encoding.hpp"
+
+namespace skelda::xml {
+
+namespace {
+
+// The role name an array of kind `k` gives; none for colour scalars, lookup tables and
+// generic arrays.
+std::optional<std::string>* role_of(AttributeData& d, const ElementKind& k) {
+  if (std::holds_alternative<element_kind::Scalars>(k)) return &d.scalars;
+  if (std::holds_alternative<element_kind::Vectors>(k)) return &d.vectors;
+  if (std::holds_alternative<element_kind::Normals>(k)) return &d.normals;
+  if (std::holds_alternative<element_kind::TCoords>(k)) return &d.tcoords;
+  if (std::holds_alternative<element_kind::Tensors>(k)) return &d.tensors;
+  return nullptr;
+}
+
+}  // namespace
+
+ElementKind classify_attribute(const AttributeInfo& info, std::string_view name, std::uint32_t num_comp) {
+  const auto is = [&](const std::optional<std::string>& role) { return role && *role == name; };
+  if (is(info.scalars)) return element_kind::Scalars{num_comp, std::nullopt};
+  if (is(info.vectors) && num_comp == 3) return element_kind::Vectors{};
+  if (is(info.normals) && num_comp == 3) return element_kind::Normals{};
+  if (is(info.tensors) && num_comp == 9) return element_kind::Tensors{};
+  if (is(info.tcoords) && num_comp < 4) return element_kind::TCoords{num_comp};
+  return element_kind::Generic{num_comp};
+}
+
+std::vector<model::Attribute> attributes_from_xml(AttributeData data, std::uint64_t num_tuples,
+                                                  const std::optional<AppendedData>& appended, EncodingInfo info) {
+  const AttributeInfo roles = attribute_info(data);
+  std::vector<model::Attribute> out;
+  out.reserve(data.data_array.size());
+  for (DataArray& array : data.data_array) {
+    auto decoded = decode_data_array(std::move(array), num_tuples, appended, info);
+    if (!decoded) continue;
+    DecodedArray& d = decoded.value();
+    ElementKind kind = classify_attribute(roles, d.name, d.num_comp);
+    out.emplace_back(model::DataArray{std::move(d.name), std::move(kind), std::move(d.data)});
+  }
+  return out;
+}
+
+std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data) {
+  const AttributeInfo roles = attribute_info(data);
+  std::vector<ArrayMetaData> out;
+  out.reserve(data.data_array.size());
+  for (PDataArray& array : data.data_array) {
+    ElementKind kind = classify_attribute(roles, array.name, array.num_comp);
+    out.push_back(ArrayMetaData{std::move(array.name), std::move(kind), to_model_type(array.scalar_type)});
+  }
+  return out;
+}
+
+AttributeData attributes_to_xml(std::vector<model::Attribute> attributes, EncodingInfo info) {
+  AttributeData out;
+  for (model::Attribute& attribute : attributes) {
+    auto* array = std::get_if<model::DataArray>(&attribute);
+    // A lookup table is no array of the piece: its colours do not match the piece's points or
+    // cells, and readers refuse a document whose array is too short.
+    if (!array || std::holds_alternative<element_kind::LookupTable>(array->elem)) continue;
+    std::optional<std::string>* role = role_of(out, array->elem);
+    if (role && !*role) *role = array->name;
+    out.data_array.push_back(data_array_to_xml(std::move(*array), info));
+  }
+  return out;
+}
+
+DataArray data_array_to_xml(model::DataArray array, EncodingInfo info) {
+  const std::uint32_t num_comp = array.elem.num_comp();
+  // Colours are bytes, as legacy files and their readers hold them.
+  if (std::holds_alternative<element_kind::ColorScalars>(array.elem)) array.data = DataBuffer(writer::color_bytes(array.data));
+  DataArray out = encode_data_array(std::move(array.data), info);
+  out.name = std::move(array.name);
+  out.num_comp = num_comp;
+  return out;
+}
+
+}  // namespace skelda::xml

@@ -1,0 +1,43 @@
+#pragma once
+// Point and cell data between the schema's records (arrays plus the names of the arrays in the
+// scalars, vectors, normals, tensors and texture-coordinate roles) and the model's attribute
+// lists (arrays tagged with an element kind).
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "skelda/model/vtk.hpp"
+#include "skelda/xml/vtk_file.hpp"
+
+namespace skelda::xml {
+
+// The role names of a PointData, CellData, PPointData or PCellData record.
+template <class Record>
+AttributeInfo attribute_info(const Record& r) {
+  return AttributeInfo{r.scalars, r.vectors, r.normals, r.tensors, r.tcoords};
+}
+
+// The kind of the array `name` with `num_comp` components. The first that holds: named as
+// scalars (Scalars of that count, no lookup table); as vectors with 3 components; as normals
+// with 3; as tensors with 9; as texture coordinates with at most 3 (TCoords); else Generic.
+ElementKind classify_attribute(const AttributeInfo& info, std::string_view name, std::uint32_t num_comp);
+
+// The arrays of `data` (consumed) that decode with `num_tuples` tuples, in order, classified
+// by the record's role names. An array that fails to decode is left out without a report.
+std::vector<model::Attribute> attributes_from_xml(AttributeData data, std::uint64_t num_tuples,
+                                                  const std::optional<AppendedData>& appended, EncodingInfo info);
+
+// The declared arrays of a parallel file's point or cell data, classified the same way.
+std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data);
+
+// `attributes` (consumed) as inline binary arrays. Fields and lookup tables are not written;
+// the first array of each role kind names its role.
+AttributeData attributes_to_xml(std::vector<model::Attribute> attributes, EncodingInfo info);
+
+// One array as an inline binary record with its name and its kind's component count; colour
+// scalars as bytes (floats in [0, 1] scaled to 0..255).
+DataArray data_array_to_xml(model::DataArray array, EncodingInfo info);
+
+}  // namespace skelda::xml

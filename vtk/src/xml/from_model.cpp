@@ -1,0 +1,237 @@
+#include <algorithm>
+#include <limits>
+#include <variant>
+
+#include "skelda/xml/attributes.hpp"
+#include "skelda/xml/convert.hpp"
+#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/write.hpp"
+
+namespace skelda::xml {
+
+namespace {
+
+using common::Err;
+template <class T>
+using Checked = common::Result<T, ValidationError>;
+
+ValidationError invalid_format() { return validation_error::InvalidDataFormat{}; }
+ValidationError too_many(std::uint64_t n) {
+  return validation_error::TooManyElements{static_cast<std::uint32_t>(std::min<std::uint64_t>(n, UINT32_MAX))};
+}
+
+// A count as the 32-bit attribute that holds it.
+Checked<std::uint32_t> count(std::uint64_t n) {
+  if (n > UINT32_MAX) return Err{too_many(n)};
+  return static_cast<std::uint32_t>(n);
+}
+
+// An extent as six 32-bit integers: ranges as stored, point counts n as 0..n-1.
+Checked<Extent> xml_extent(const model::Extent& e) {
+  if (const auto* r = std::get_if<model::ExtentRanges>(&e)) {
+    const auto& a = r->ranges;
+    return Extent{{a[0].start, a[0].end, a[1].start, a[1].end, a[2].start, a[2].end}};
+  }
+  const auto& d = std::get<model::ExtentDims>(e).dims;
+  Extent out;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::int64_t last = std::int64_t{d[i]} - 1;
+    if (last > std::numeric_limits<std::int32_t>::max()) return Err{too_many(d[i])};
+    out.ranges[2 * i + 1] = static_cast<std::int32_t>(last);
+  }
+  return out;
+}
+
+// How every array of the document is written.
+struct Encoder {
+  EncodingInfo info;
+
+  DataArray array(DataBuffer values, std::uint32_t num_comp = 1, std::string name = {}) const {
+    DataArray out = encode_data_array(std::move(values), info);
+    out.name = std::move(name);
+    out.num_comp = num_comp;
+    return out;
+  }
+  DataArray indices(std::vector<std::uint64_t> values, std::string name) const {
+    return array(DataBuffer(std::move(values)), 1, std::move(name));
+  }
+  Points points(DataBuffer values) const { return Points{array(std::move(values), 3)}; }
+  void attributes(Attributes data, Piece& out) const {
+    out.point_data = attributes_to_xml(std::move(data.point), info);
+    out.cell_data = attributes_to_xml(std::move(data.cell), info);
+  }
+  // A section's cell list in the XML layout; none when it does not convert.
+  std::optional<Topo> topo(CellVertices section) const {
+    auto xml = std::move(section).into_xml();
+    if (!xml) return std::nullopt;
+    return Topo{indices(std::move(xml->connectivity), "connectivity"), indices(std::move(xml->offsets), "offsets")};
+  }
+};
+
+// ---- pieces -------------------------------------------------------------------------------
+
+Checked<Piece> image_piece(ImageDataPiece p, const Encoder& e) {
+  Piece out;
+  out.extent = TRY(xml_extent(p.extent));
+  e.attributes(std::move(p.data), out);
+  return out;
+}
+
+Checked<Piece> rectilinear_piece(RectilinearGridPiece p, const Encoder& e) {
+  Piece out;
+  out.extent = TRY(xml_extent(p.extent));
+  e.attributes(std::move(p.data), out);
+  out.coordinates = Coordinates{{e.array(std::move(p.coords.x)), e.array(std::move(p.coords.y)), e.array(std::move(p.coords.z))}};
+  return out;
+}
+
+Checked<Piece> structured_piece(StructuredGridPiece p, const Encoder& e) {
+  Piece out;
+  out.extent = TRY(xml_extent(p.extent));
+  if (p.num_points() == 0 && p.extent.num_points() > 0) return Err{invalid_format()};
+  e.attributes(std::move(p.data), out);
+  out.points = e.points(std::move(p.points));
+  return out;
+}
+
+Checked<Piece> unstructured_piece(UnstructuredGridPiece p, const Encoder& e) {
+  Piece out;
+  out.number_of_points = TRY(count(p.num_points()));
+  out.number_of_cells = TRY(count(p.cells.types.size()));
+  auto xml = std::move(p.cells.cell_verts).into_xml();
+  if (!xml || xml->offsets.size() != p.cells.types.size()) return Err{invalid_format()};
+  if (out.number_of_points == 0 && out.number_of_cells > 0) return Err{invalid_format()};
+  std::vector<std::uint8_t> types(p.cells.types.size());
+  std::transform(p.cells.types.begin(), p.cells.types.end(), types.begin(),
+                 [](model::CellType t) { return static_cast<std::uint8_t>(t); });
+  e.attributes(std::move(p.data), out);
+  out.points = e.points(std::move(p.points));
+  out.cells = Cells{e.indices(std::move(xml->connectivity), "connectivity"), e.indices(std::move(xml->offsets), "offsets"),
+                    e.array(DataBuffer(std::move(types)), 1, "types")};
+  return out;
+}
+
+Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
+  Piece out;
+  out.number_of_points = TRY(count(p.num_points()));
+  out.number_of_verts = TRY(count(p.num_verts()));
+  out.number_of_lines = TRY(count(p.num_lines()));
+  out.number_of_strips = TRY(count(p.num_strips()));
+  out.number_of_polys = TRY(count(p.num_polys()));
+  const auto section = [&](std::optional<CellVertices>& cells, std::optional<Topo>& into) -> Checked<std::monostate> {
+    if (!cells) return std::monostate{};
+    into = e.topo(std::move(*cells));
+    if (!into) return Err{invalid_format()};
+    return std::monostate{};
+  };
+  TRY(section(p.verts, out.verts));
+  TRY(section(p.lines, out.lines));
+  TRY(section(p.strips, out.strips));
+  TRY(section(p.polys, out.polys));
+  const std::uint64_t num_cells =
+      std::uint64_t{out.number_of_verts} + out.number_of_lines + out.number_of_strips + out.number_of_polys;
+  if (out.number_of_points == 0 && num_cells > 0) return Err{invalid_format()};
+  e.attributes(std::move(p.data), out);
+  out.points = e.points(std::move(p.points));
+  return out;
+}
+
+// Loads each piece with the model's file path as base, then converts it; the first failure
+// ends the conversion.
+template <class P, class Convert>
+common::Result<std::vector<Piece>, XmlError> pieces_to_xml(std::vector<model::Piece<P>>& pieces,
+                                                           const std::optional<std::string>& base_path,
+                                                           Convert convert) {
+  std::vector<Piece> out;
+  out.reserve(pieces.size());
+  for (model::Piece<P>& piece : pieces) {
+    P record = TRY(std::move(piece).load_piece_data(base_path));
+    out.push_back(TRY(convert(std::move(record))));
+  }
+  return out;
+}
+
+// A field data set as an image whose every array is the cell data of a piece of its own.
+Checked<ImageData> field_to_xml(model::Field field, const Encoder& e) {
+  std::size_t longest = 0;
+  for (const FieldArray& a : field.data_array) longest = std::max(longest, a.data.len());
+  const auto extent_along_x = [](std::uint64_t n) -> Checked<Extent> {
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return Err{too_many(n)};
+    return Extent{{0, static_cast<std::int32_t>(n), 0, 0, 0, 0}};
+  };
+  ImageData out;
+  out.whole_extent = TRY(extent_along_x(longest));
+  out.origin = {0, 0, 0};
+  out.spacing = {1, 1, 1};
+  for (FieldArray& a : field.data_array) {
+    Piece piece;
+    piece.extent = TRY(extent_along_x(a.data.len()));
+    piece.cell_data.data_array.push_back(e.array(std::move(a.data), a.elem, std::move(a.name)));
+    out.pieces.push_back(std::move(piece));
+  }
+  return out;
+}
+
+// One model data set into the document's data set.
+struct FromModel {
+  const Encoder& e;
+  const std::optional<std::string>& base;
+
+  common::Result<DataSet, XmlError> operator()(model::data_set::ImageData& s) const {
+    xml::ImageData out{TRY(xml_extent(s.extent)), s.origin, s.spacing, {}};
+    out.pieces = TRY(pieces_to_xml(s.pieces, base, [&](ImageDataPiece p) { return image_piece(std::move(p), e); }));
+    return DataSet(data_set::ImageData{std::move(out)});
+  }
+  common::Result<DataSet, XmlError> operator()(model::data_set::StructuredGrid& s) const {
+    Grid out{TRY(xml_extent(s.extent)), {}};
+    out.pieces = TRY(pieces_to_xml(s.pieces, base, [&](StructuredGridPiece p) { return structured_piece(std::move(p), e); }));
+    return DataSet(data_set::StructuredGrid{std::move(out)});
+  }
+  common::Result<DataSet, XmlError> operator()(model::data_set::RectilinearGrid& s) const {
+    Grid out{TRY(xml_extent(s.extent)), {}};
+    out.pieces =
+        TRY(pieces_to_xml(s.pieces, base, [&](RectilinearGridPiece p) { return rectilinear_piece(std::move(p), e); }));
+    return DataSet(data_set::RectilinearGrid{std::move(out)});
+  }
+  common::Result<DataSet, XmlError> operator()(model::data_set::UnstructuredGrid& s) const {
+    Unstructured out;
+    out.pieces =
+        TRY(pieces_to_xml(s.pieces, base, [&](UnstructuredGridPiece p) { return unstructured_piece(std::move(p), e); }));
+    return DataSet(data_set::UnstructuredGrid{std::move(out)});
+  }
+  common::Result<DataSet, XmlError> operator()(model::data_set::PolyData& s) const {
+    Unstructured out;
+    out.pieces = TRY(pieces_to_xml(s.pieces, base, [&](PolyDataPiece p) { return poly_piece(std::move(p), e); }));
+    return DataSet(data_set::PolyData{std::move(out)});
+  }
+  common::Result<DataSet, XmlError> operator()(model::Field& f) const {
+    return DataSet(data_set::ImageData{TRY(field_to_xml(std::move(f), e))});
+  }
+};
+
+}  // namespace
+
+std::optional<Topo> topo_to_xml(CellVertices section, EncodingInfo info) { return Encoder{info}.topo(std::move(section)); }
+
+common::Result<VTKFile, XmlError> from_vtk(Vtk vtk, Compressor compressor, std::uint32_t level) {
+  const Encoder encoder{EncodingInfo{vtk.byte_order, ScalarType::UInt64, compressor, level}};
+  VTKFile out;
+  out.data_set = TRY(std::visit(FromModel{encoder, vtk.file_path}, static_cast<model::DataSet::variant&>(vtk.data)));
+  out.data_set_type = out.data_set.type();
+  out.version = vtk.version;
+  out.byte_order = vtk.byte_order;
+  out.header_type = ScalarType::UInt64;
+  out.compressor = compressor;
+  return out;
+}
+
+common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk) { return from_vtk(std::move(vtk), Compressor::None, 0); }
+
+common::Result<std::vector<std::uint8_t>, VtkError> write_xml_bytes(Vtk vtk) {
+  const VTKFile file = TRY(from_vtk_uncompressed(std::move(vtk)));
+  std::vector<std::uint8_t> out;
+  if (auto written = serialize(file, out); !written) return Err{XmlError(std::move(written).error())};
+  return out;
+}
+
+}  // namespace skelda::xml

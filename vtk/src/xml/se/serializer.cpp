@@ -1,0 +1,157 @@
+#include "skelda/xml/se/serializer.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace skelda::xml {
+
+namespace {
+
+// The shortest digits that read back, from the scientific form, placed around the point.
+template <class F>
+std::string positional(F v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));  // "-d.ddde+XX"
+  const bool negative = text.front() == '-';
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (const char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+    if (c != '.') digits.push_back(c);
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  const int point = exponent + 1;  // digits before the decimal point
+  std::string out = negative ? "-" : "";
+  if (digits == "0") {
+    out += "0";
+  } else if (point <= 0) {
+    out.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    out.append(digits).append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    out.append(digits, 0, static_cast<std::size_t>(point)).append(".").append(digits, static_cast<std::size_t>(point));
+  }
+  return out;
+}
+
+template <class I>
+Written integer(XmlSerializer& s, I v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  s.raw(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  return common::Ok;
+}
+
+}  // namespace
+
+void XmlSerializer::text(std::string_view text) {
+  constexpr std::string_view kSpecial = "&<>'\"";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t next = text.find_first_of(kSpecial, at);
+    sink_.append(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    if (next == std::string_view::npos) break;
+    switch (text[next]) {
+      case '&': sink_.append("&amp;"); break;
+      case '<': sink_.append("&lt;"); break;
+      case '>': sink_.append("&gt;"); break;
+      case '\'': sink_.append("&apos;"); break;
+      default: sink_.append("&quot;"); break;
+    }
+    at = next + 1;
+  }
+}
+
+std::string float_text(float v) { return positional(v); }
+std::string float_text(double v) { return positional(v); }
+
+Written serialize(XmlSerializer& s, std::string_view text) {
+  s.text(text);
+  return common::Ok;
+}
+Written serialize(XmlSerializer& s, const std::string& text) { return serialize(s, std::string_view(text)); }
+Written serialize(XmlSerializer& s, std::uint32_t v) { return integer(s, v); }
+Written serialize(XmlSerializer& s, std::uint64_t v) { return integer(s, v); }
+Written serialize(XmlSerializer& s, std::int32_t v) { return integer(s, v); }
+Written serialize(XmlSerializer& s, std::int64_t v) { return integer(s, v); }
+Written serialize(XmlSerializer& s, float v) {
+  s.raw(float_text(v));
+  return common::Ok;
+}
+Written serialize(XmlSerializer& s, double v) {
+  s.raw(float_text(v));
+  return common::Ok;
+}
+
+Written serialize(XmlSerializer& s, const std::array<float, 3>& v) {
+  s.raw(float_text(v[0]) + " " + float_text(v[1]) + " " + float_text(v[2]));
+  return common::Ok;
+}
+
+Written serialize(XmlSerializer& s, const Extent& e) {
+  for (std::size_t i = 0; i < e.ranges.size(); ++i) {
+    if (i) s.raw(" ");
+    TRY(integer(s, e.ranges[i]));
+  }
+  return common::Ok;
+}
+
+Written serialize(XmlSerializer& s, Version v) {
+  s.raw(v.to_string());
+  return common::Ok;
+}
+
+Written serialize(XmlSerializer& s, Compressor c) {
+  switch (c) {
+    case Compressor::LZ4: s.raw("vtkLZ4DataCompressor"); break;
+    case Compressor::ZLib: s.raw("vtkZLibDataCompressor"); break;
+    case Compressor::LZMA: s.raw("vtkLZMADataCompressor"); break;
+    case Compressor::None: break;
+  }
+  return common::Ok;
+}
+
+Written ElementBuilder::place_field(std::string_view key) {
+  if (field_.empty()) return common::Ok;
+  if (key == kValueKey) {
+    if (children_.empty()) {
+      children_.swap(field_);
+    } else {
+      children_.append(field_);
+    }
+  } else if (field_.front() != '<') {
+    attributes_.append(" ").append(key).append("=\"").append(field_).append("\"");
+  } else {
+    // An element: its start and end tags take the key as name.
+    const std::size_t p = field_.find_first_of(" />", 1);
+    if (p == std::string::npos) {
+      children_.append("<").append(key).append(">").append(field_).append("</").append(key).append(">");
+    } else if (field_.ends_with("/>")) {
+      children_.append("<").append(key).append(field_, p);
+    } else {
+      const std::size_t slash = field_.rfind('/');
+      if (slash == std::string::npos || slash < p) {
+        field_.clear();
+        return common::Err{DeError{"end tag not found"}};
+      }
+      children_.append("<").append(key).append(field_, p, slash - p + 1).append(key).append(">");
+    }
+  }
+  field_.clear();
+  return common::Ok;
+}
+
+Written ElementBuilder::end() && {
+  sink_.append("<").append(name_).append(attributes_);
+  if (children_.empty()) {
+    sink_.append("/>");
+  } else {
+    sink_.append(">").append(children_).append("</").append(name_).append(">");
+  }
+  return common::Ok;
+}
+
+}  // namespace skelda::xml

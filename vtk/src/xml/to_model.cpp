@@ -1,0 +1,285 @@
+#include <array>
+#include <variant>
+
+#include "skelda/xml/attributes.hpp"
+#include "skelda/xml/convert.hpp"
+#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/read.hpp"
+
+namespace skelda::xml {
+
+namespace {
+
+using common::Err;
+template <class T>
+using Checked = common::Result<T, ValidationError>;
+
+ValidationError invalid_format() { return validation_error::InvalidDataFormat{}; }
+
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t r;
+  return __builtin_mul_overflow(a, b, &r) ? UINT64_MAX : r;
+}
+
+model::Extent to_model_extent(const Extent& e) {
+  const auto& r = e.ranges;
+  return model::ExtentRanges{{model::IndexRange{r[0], r[1]}, model::IndexRange{r[2], r[3]}, model::IndexRange{r[4], r[5]}}};
+}
+
+// Points and cells of a structured piece: sizes end - start + 1 (0 when negative); points
+// their product, cells the product of size - 1 (a size of 0 counts as the largest value),
+// both saturating so that an overflow cannot match any array.
+struct StructuredCounts {
+  std::array<std::uint64_t, 3> sizes{};
+  std::uint64_t points = 1;
+  std::uint64_t cells = 1;
+
+  explicit StructuredCounts(const Extent& e) {
+    for (std::size_t a = 0; a < 3; ++a) {
+      const std::int64_t n = std::int64_t{e.ranges[2 * a + 1]} - e.ranges[2 * a] + 1;
+      sizes[a] = n < 0 ? 0 : static_cast<std::uint64_t>(n);
+      points = saturating_mul(points, sizes[a]);
+      cells = saturating_mul(cells, sizes[a] - 1);
+    }
+  }
+};
+
+// How every array of one file is decoded.
+struct Decoder {
+  const std::optional<AppendedData>& appended;
+  EncodingInfo info;
+
+  Checked<DataBuffer> values(DataArray array, std::uint64_t num_tuples) const {
+    return TRY(decode_data_array(std::move(array), num_tuples, appended, info)).data;
+  }
+  Checked<std::vector<std::uint64_t>> indices(DataArray array, std::uint64_t num_tuples) const {
+    auto v = TRY(values(std::move(array), num_tuples)).into_u64_vec();
+    if (!v) return Err{invalid_format()};
+    return std::move(*v);
+  }
+  Checked<DataBuffer> points(std::optional<Points>& points, std::uint64_t num_points) const {
+    if (!points) return Err{invalid_format()};
+    return values(std::move(points->data), num_points);
+  }
+  Attributes attributes(Piece& piece, std::uint64_t num_points, std::uint64_t num_cells) const {
+    return Attributes{attributes_from_xml(std::move(piece.point_data), num_points, appended, info),
+                      attributes_from_xml(std::move(piece.cell_data), num_cells, appended, info)};
+  }
+  // Offsets of `num_cells` cells, then the connectivity they end in.
+  Checked<XmlCellVertices> cell_vertices(DataArray offsets, DataArray connectivity, std::uint64_t num_cells) const {
+    XmlCellVertices out;
+    out.offsets = TRY(indices(std::move(offsets), num_cells));
+    out.connectivity = TRY(indices(std::move(connectivity), out.offsets.empty() ? 0 : out.offsets.back()));
+    return out;
+  }
+};
+
+// ---- serial pieces ----------------------------------------------------------------------
+
+ImageDataPiece image_piece(Piece piece, const Extent& whole, const Decoder& d) {
+  const Extent extent = piece.extent.value_or(whole);
+  const StructuredCounts n(extent);
+  return ImageDataPiece{to_model_extent(extent), d.attributes(piece, n.points, n.cells)};
+}
+
+Checked<RectilinearGridPiece> rectilinear_piece(Piece piece, const Extent& whole, const Decoder& d) {
+  const Extent extent = piece.extent.value_or(whole);
+  const StructuredCounts n(extent);
+  if (!piece.coordinates) return Err{ValidationError(validation_error::MissingCoordinates{})};
+  model::Coordinates coords =
+      TRY(coordinates_from_xml(std::move(*piece.coordinates), n.sizes[0], n.sizes[1], n.sizes[2], d.appended, d.info));
+  return RectilinearGridPiece{to_model_extent(extent), std::move(coords), d.attributes(piece, n.points, n.cells)};
+}
+
+Checked<StructuredGridPiece> structured_piece(Piece piece, const Extent& whole, const Decoder& d) {
+  const Extent extent = piece.extent.value_or(whole);
+  const StructuredCounts n(extent);
+  DataBuffer points = TRY(d.points(piece.points, n.points));
+  return StructuredGridPiece{to_model_extent(extent), std::move(points), d.attributes(piece, n.points, n.cells)};
+}
+
+Checked<UnstructuredGridPiece> unstructured_piece(Piece piece, const Decoder& d) {
+  model::Cells cells;
+  if (piece.cells) cells = TRY(cells_from_xml(std::move(*piece.cells), piece.number_of_cells, d.appended, d.info));
+  DataBuffer points = TRY(d.points(piece.points, piece.number_of_points));
+  return UnstructuredGridPiece{std::move(points), std::move(cells),
+                               d.attributes(piece, piece.number_of_points, piece.number_of_cells)};
+}
+
+Checked<PolyDataPiece> poly_piece(Piece piece, const Decoder& d) {
+  PolyDataPiece out;
+  const auto section = [&](std::optional<Topo>& topo, std::uint32_t n,
+                           std::optional<CellVertices>& into) -> Checked<std::monostate> {
+    if (topo) into = TRY(topo_from_xml(std::move(*topo), n, d.appended, d.info));
+    return std::monostate{};
+  };
+  TRY(section(piece.verts, piece.number_of_verts, out.verts));
+  TRY(section(piece.lines, piece.number_of_lines, out.lines));
+  TRY(section(piece.strips, piece.number_of_strips, out.strips));
+  TRY(section(piece.polys, piece.number_of_polys, out.polys));
+  out.points = TRY(d.points(piece.points, piece.number_of_points));
+  const std::uint64_t num_cells = std::uint64_t{piece.number_of_verts} + piece.number_of_lines +
+                                  piece.number_of_strips + piece.number_of_polys;
+  out.data = d.attributes(piece, piece.number_of_points, num_cells);
+  return out;
+}
+
+// Converts the pieces in order; the first failure ends the conversion.
+template <class P, class Convert>
+Checked<std::vector<model::Piece<P>>> convert_pieces(std::vector<Piece>& pieces, Convert&& convert) {
+  std::vector<model::Piece<P>> out;
+  out.reserve(pieces.size());
+  for (Piece& piece : pieces) out.emplace_back(P(TRY(convert(std::move(piece)))));
+  return out;
+}
+
+// ---- parallel data sets -----------------------------------------------------------------
+
+AttributesMetaData attributes_meta(std::optional<PAttributeData>& point, std::optional<PAttributeData>& cell) {
+  AttributesMetaData out;
+  if (point) out.point_data = array_meta_data_from_xml(std::move(*point));
+  if (cell) out.cell_data = array_meta_data_from_xml(std::move(*cell));
+  return out;
+}
+
+// The pieces of a parallel file as references to their files.
+template <class ModelPiece>
+std::vector<ModelPiece> source_pieces(std::vector<PieceSource>& pieces) {
+  std::vector<ModelPiece> out;
+  out.reserve(pieces.size());
+  for (PieceSource& p : pieces) {
+    std::optional<model::Extent> extent;
+    if (p.extent) extent = to_model_extent(*p.extent);
+    out.emplace_back(model::piece::Source{std::move(p.source), extent});
+  }
+  return out;
+}
+
+// The data set `out` of a parallel file, with its meta data and its pieces' references.
+template <class Set, class Record>
+model::DataSet with_sources(Set out, MetaData meta, Record& r) {
+  out.meta = common::Box<MetaData>(std::move(meta));
+  out.pieces = source_pieces<typename decltype(out.pieces)::value_type>(r.pieces);
+  return model::DataSet(std::move(out));
+}
+
+// The meta data of a parallel structured grid, unstructured grid or poly data.
+template <class Meta, class Record>
+MetaData point_set_meta(Record& r) {
+  return Meta{r.ghost_level, to_model_type(r.points.data.scalar_type), attributes_meta(r.point_data, r.cell_data)};
+}
+
+// One data-set record into the model's data set.
+struct ToModel {
+  const Decoder& d;
+
+  Checked<model::DataSet> operator()(data_set::ImageData& s) const {
+    auto& r = s.record;
+    model::data_set::ImageData out{to_model_extent(r.whole_extent), r.origin, r.spacing, std::nullopt, {}};
+    out.pieces = TRY(convert_pieces<ImageDataPiece>(
+        r.pieces, [&](Piece p) -> Checked<ImageDataPiece> { return image_piece(std::move(p), r.whole_extent, d); }));
+    return model::DataSet(std::move(out));
+  }
+  Checked<model::DataSet> operator()(data_set::RectilinearGrid& s) const {
+    auto& r = s.record;
+    model::data_set::RectilinearGrid out{to_model_extent(r.whole_extent), std::nullopt, {}};
+    out.pieces = TRY(convert_pieces<RectilinearGridPiece>(
+        r.pieces, [&](Piece p) { return rectilinear_piece(std::move(p), r.whole_extent, d); }));
+    return model::DataSet(std::move(out));
+  }
+  Checked<model::DataSet> operator()(data_set::StructuredGrid& s) const {
+    auto& r = s.record;
+    model::data_set::StructuredGrid out{to_model_extent(r.whole_extent), std::nullopt, {}};
+    out.pieces = TRY(convert_pieces<StructuredGridPiece>(
+        r.pieces, [&](Piece p) { return structured_piece(std::move(p), r.whole_extent, d); }));
+    return model::DataSet(std::move(out));
+  }
+  Checked<model::DataSet> operator()(data_set::UnstructuredGrid& s) const {
+    model::data_set::UnstructuredGrid out;
+    out.pieces = TRY(convert_pieces<UnstructuredGridPiece>(s.record.pieces,
+                                                           [&](Piece p) { return unstructured_piece(std::move(p), d); }));
+    return model::DataSet(std::move(out));
+  }
+  Checked<model::DataSet> operator()(data_set::PolyData& s) const {
+    model::data_set::PolyData out;
+    out.pieces = TRY(convert_pieces<PolyDataPiece>(s.record.pieces, [&](Piece p) { return poly_piece(std::move(p), d); }));
+    return model::DataSet(std::move(out));
+  }
+
+  Checked<model::DataSet> operator()(data_set::PImageData& s) const {
+    auto& r = s.record;
+    return with_sources(model::data_set::ImageData{to_model_extent(r.whole_extent), r.origin, r.spacing, std::nullopt, {}},
+                        meta_data::ImageData{r.ghost_level, attributes_meta(r.point_data, r.cell_data)}, r);
+  }
+  Checked<model::DataSet> operator()(data_set::PRectilinearGrid& s) const {
+    auto& r = s.record;
+    std::array<model::ScalarType, 3> coords{};
+    for (std::size_t i = 0; i < 3; ++i) coords[i] = to_model_type(r.coords.arrays[i].scalar_type);
+    return with_sources(model::data_set::RectilinearGrid{to_model_extent(r.whole_extent), std::nullopt, {}},
+                        meta_data::RectilinearGrid{r.ghost_level, coords, attributes_meta(r.point_data, r.cell_data)}, r);
+  }
+  Checked<model::DataSet> operator()(data_set::PStructuredGrid& s) const {
+    auto& r = s.record;
+    return with_sources(model::data_set::StructuredGrid{to_model_extent(r.whole_extent), std::nullopt, {}},
+                        point_set_meta<meta_data::StructuredGrid>(r), r);
+  }
+  Checked<model::DataSet> operator()(data_set::PUnstructuredGrid& s) const {
+    return with_sources(model::data_set::UnstructuredGrid{}, point_set_meta<meta_data::UnstructuredGrid>(s.record), s.record);
+  }
+  Checked<model::DataSet> operator()(data_set::PPolyData& s) const {
+    return with_sources(model::data_set::PolyData{}, point_set_meta<meta_data::PolyData>(s.record), s.record);
+  }
+};
+
+}  // namespace
+
+common::Result<model::Cells, ValidationError> cells_from_xml(Cells cells, std::uint64_t num_cells,
+                                                             const std::optional<AppendedData>& appended,
+                                                             EncodingInfo info) {
+  const Decoder d{appended, info};
+  auto type_numbers = TRY(d.values(std::move(cells.types), num_cells)).into_vec<std::uint8_t>();
+  if (!type_numbers) return Err{invalid_format()};
+  model::Cells out;
+  out.types.reserve(type_numbers->size());
+  for (const std::uint8_t number : *type_numbers) {
+    const auto type = model::cell_type_from_number(number);
+    if (!type) return Err{ValidationError(validation_error::InvalidCellType{number})};
+    out.types.push_back(*type);
+  }
+  out.cell_verts = TRY(d.cell_vertices(std::move(cells.offsets), std::move(cells.connectivity), num_cells));
+  return out;
+}
+
+common::Result<CellVertices, ValidationError> topo_from_xml(Topo topo, std::uint64_t num_cells,
+                                                            const std::optional<AppendedData>& appended,
+                                                            EncodingInfo info) {
+  return CellVertices(TRY(Decoder{appended, info}.cell_vertices(std::move(topo.offsets), std::move(topo.connectivity),
+                                                                 num_cells)));
+}
+
+common::Result<model::Coordinates, ValidationError> coordinates_from_xml(Coordinates coords, std::uint64_t nx,
+                                                                         std::uint64_t ny, std::uint64_t nz,
+                                                                         const std::optional<AppendedData>& appended,
+                                                                         EncodingInfo info) {
+  const Decoder d{appended, info};
+  model::Coordinates out;
+  out.x = TRY(d.values(std::move(coords.arrays[0]), nx));
+  out.y = TRY(d.values(std::move(coords.arrays[1]), ny));
+  out.z = TRY(d.values(std::move(coords.arrays[2]), nz));
+  return out;
+}
+
+common::Result<Vtk, XmlError> into_vtk(VTKFile file) {
+  if (file.data_set_type != file.data_set.type()) return Err{ValidationError(validation_error::DataSetMismatch{})};
+  const EncodingInfo info{file.byte_order, file.header_type.value_or(ScalarType::UInt64), file.compressor, 0};
+  const Decoder decoder{file.appended_data, info};
+  model::DataSet data = TRY(std::visit(ToModel{decoder}, static_cast<DataSet::variant&>(file.data_set)));
+  return Vtk{file.version, {}, file.byte_order, std::move(data), std::nullopt};
+}
+
+common::Result<Vtk, VtkError> parse_xml_bytes(std::span<const std::uint8_t> bytes) {
+  VTKFile file = TRY(read_vtk_file(bytes).map_error([](DeError e) { return XmlError(std::move(e)); }));
+  return TRY(into_vtk(std::move(file)));
+}
+
+}  // namespace skelda::xml

@@ -1,0 +1,176 @@
+// Encoding buffers as inline Base64 arrays, and point and cell data between the schema's
+// records and the model's attribute lists.
+
+#include <gtest/gtest.h>
+
+#include "common/debug.hpp"
+#include "skelda/xml/attributes.hpp"
+#include "skelda/xml/encoding.hpp"
+#include "xml_convert_test_util.hpp"
+
+namespace skelda::xml {
+namespace {
+
+using namespace testing;  // NOLINT
+constexpr auto BE = ByteOrder::BigEndian;
+constexpr auto LE = ByteOrder::LittleEndian;
+
+std::string text_of_array(const DataArray& a) { return std::get<data_item::Data>(a.data.at(0)).text; }
+
+TEST(EncodeDataArray, Records) {
+  struct Case {
+    const char* what;
+    DataBuffer buffer;
+    EncodingInfo info;
+    ScalarType type;
+    Bytes bytes;
+  };
+  const std::vector<double> three = {1.5, -2, 1e300};
+  const Case cases[] = {
+      {"empty F32", DataBuffer(std::vector<float>{}), info(BE), ScalarType::Float32, Bytes(8, 0)},
+      {"bits as bytes", DataBuffer(std::vector<Bit>{Bit{1}, Bit{0}, Bit{1}}), info(LE), ScalarType::UInt8,
+       concat({words({3}, 8, LE), Bytes{1, 0, 1}})},
+      {"three F64 big-endian, 8-byte header", DataBuffer(three), info(BE), ScalarType::Float64,
+       concat({words({24}, 8, BE), bytes_of(three, BE)})},
+      {"three F64 big-endian, 4-byte header", DataBuffer(three), info(BE, ScalarType::UInt32), ScalarType::Float64,
+       concat({words({24}, 4, BE), bytes_of(three, BE)})},
+      {"I16 little-endian", DataBuffer(std::vector<std::int16_t>{-2, 3}), info(LE), ScalarType::Int16,
+       concat({words({4}, 8, LE), bytes_of(std::vector<std::int16_t>{-2, 3}, LE)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DataArray a = encode_data_array(c.buffer, c.info);
+    EXPECT_EQ(a.scalar_type, c.type);
+    EXPECT_EQ(a.name, "");
+    EXPECT_EQ(a.format, DataArrayFormat::Binary);
+    EXPECT_EQ(a.offset, std::nullopt);
+    EXPECT_EQ(a.num_comp, 1u);
+    EXPECT_EQ(a.range_min, std::nullopt);
+    EXPECT_EQ(a.range_max, std::nullopt);
+    ASSERT_EQ(a.data.size(), 1u);
+    EXPECT_EQ(text_of_array(a), b64(c.bytes));
+  }
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(std::vector<float>{}), info(BE))), "AAAAAAAAAAA=");
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE))).size(), 44u);
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE, ScalarType::UInt32))).size(), 40u);
+}
+
+// What is encoded decodes to the same values, for every type, byte order and header width.
+TEST(EncodeDataArray, DecodesBack) {
+  for (std::size_t t = 1; t < model::kNumScalarTypes; ++t) {
+    const auto type = static_cast<model::ScalarType>(t);
+    DataBuffer buffer = model::visit_scalar_type(type, [](auto id) {
+      using T = typename decltype(id)::type;
+      return DataBuffer(std::vector<T>{T(1), T(0), T(100), T(7), T(3), T(2)});
+    });
+    for (const ByteOrder order : {BE, LE}) {
+      for (const ScalarType header : {ScalarType::UInt32, ScalarType::UInt64}) {
+        SCOPED_TRACE(common::debug_string(type) + " " + common::debug_string(order) + " " + common::debug_string(header));
+        DataArray a = encode_data_array(buffer, info(order, header));
+        a.num_comp = 3;
+        auto back = decode_data_array(std::move(a), 2, std::nullopt, info(order, header));
+        ASSERT_TRUE(back.ok()) << common::debug_string(back.error());
+        EXPECT_EQ(back->data, buffer);
+      }
+    }
+  }
+}
+
+TEST(Attributes, Classification) {
+  const AttributeInfo roles{"s", "v", "n", "t", "tc"};
+  const AttributeInfo same{"x", "x", std::nullopt, std::nullopt, std::nullopt};
+  struct Case {
+    const AttributeInfo& roles;
+    const char* name;
+    std::uint32_t comp;
+    ElementKind want;
+  };
+  const Case cases[] = {
+      {roles, "s", 1, element_kind::Scalars{1, std::nullopt}},
+      {roles, "s", 9, element_kind::Scalars{9, std::nullopt}},
+      {roles, "v", 3, element_kind::Vectors{}},
+      {roles, "v", 4, element_kind::Generic{4}},
+      {roles, "n", 3, element_kind::Normals{}},
+      {roles, "n", 2, element_kind::Generic{2}},
+      {roles, "t", 9, element_kind::Tensors{}},
+      {roles, "t", 6, element_kind::Generic{6}},
+      {roles, "tc", 0, element_kind::TCoords{0}},
+      {roles, "tc", 3, element_kind::TCoords{3}},
+      {roles, "tc", 4, element_kind::Generic{4}},
+      {roles, "S", 1, element_kind::Generic{1}},
+      {roles, "", 1, element_kind::Generic{1}},
+      {same, "x", 3, element_kind::Scalars{3, std::nullopt}},
+      {AttributeInfo{"", std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "", 2, element_kind::Scalars{2, std::nullopt}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.comp));
+    EXPECT_EQ(classify_attribute(c.roles, c.name, c.comp), c.want);
+  }
+}
+
+TEST(Attributes, FromXmlLeavesOutWhatDoesNotDecode) {
+  AttributeData d;
+  d.scalars = "p";
+  const auto ascii = [](std::string name, std::string text, std::uint32_t comp) {
+    DataArray a = array(ScalarType::Float32, DataArrayFormat::Ascii, std::move(text), comp);
+    a.name = std::move(name);
+    return a;
+  };
+  d.data_array = {ascii("p", "1 2 3 4", 1), ascii("short", "1 2 3", 1), ascii("q", "1 2 3 4 5 6 7 8 9 10 11 12", 3),
+                  ascii("bad", "1 2 x 4", 1)};
+  const auto list = attributes_from_xml(d, 4, std::nullopt, info(BE));
+  ASSERT_EQ(list.size(), 2u);
+  const auto& p = std::get<model::DataArray>(list[0]);
+  const auto& q = std::get<model::DataArray>(list[1]);
+  EXPECT_EQ(p.name, "p");
+  EXPECT_EQ(p.elem, ElementKind(element_kind::Scalars{1, std::nullopt}));
+  EXPECT_EQ(q.name, "q");
+  EXPECT_EQ(q.elem, ElementKind(element_kind::Generic{3}));
+  EXPECT_EQ(q.data.len(), 12u);
+}
+
+TEST(Attributes, MetaData) {
+  PAttributeData d;
+  d.vectors = "v";
+  d.data_array = {PDataArray{ScalarType::Float64, "v", 3}, PDataArray{ScalarType::UInt8, "c", 4}};
+  EXPECT_EQ(array_meta_data_from_xml(d), (std::vector<ArrayMetaData>{{"v", element_kind::Vectors{}, model::ScalarType::F64},
+                                                                      {"c", element_kind::Generic{4}, model::ScalarType::U8}}));
+}
+
+TEST(Attributes, ToXml) {
+  const auto with = [](model::Attribute a, DataBuffer b) { return std::move(a).with_data(std::move(b)); };
+  const DataBuffer f3(std::vector<float>{1, 2, 3});
+  model::Attribute table = model::DataArray{"table", element_kind::LookupTable{}, DataBuffer(std::vector<float>{0, 0, 0, 1})};
+  model::Attribute colours = model::DataArray{"rgb", element_kind::ColorScalars{3}, DataBuffer(std::vector<float>{0, 0.5, 1})};
+  model::Attribute scalars =
+      model::DataArray{"s", element_kind::Scalars{2, std::string("table")}, DataBuffer(std::vector<float>{1, 2})};
+  std::vector<model::Attribute> list = {
+      with(model::DataArray::vectors("a"), f3),
+      with(model::DataArray::vectors("b"), f3),
+      model::Field{"face_vertex_attributes", {FieldArray{"f", 1, f3}}},
+      with(model::DataArray::generic("g", 2), DataBuffer(std::vector<float>{1, 2})),
+      table,
+      colours,
+      scalars,
+      with(model::DataArray::tcoords("uv", 2), DataBuffer(std::vector<float>{1, 2})),
+      with(model::DataArray::tensors("T"), DataBuffer(std::vector<float>(9))),
+      with(model::DataArray::normals("N"), f3),
+  };
+  const AttributeData d = attributes_to_xml(list, info(BE));
+  EXPECT_EQ(d.vectors, "a");
+  EXPECT_EQ(d.scalars, "s");
+  EXPECT_EQ(d.tcoords, "uv");
+  EXPECT_EQ(d.tensors, "T");
+  EXPECT_EQ(d.normals, "N");
+  std::vector<std::pair<std::string, std::uint32_t>> written;
+  for (const DataArray& a : d.data_array) written.emplace_back(a.name, a.num_comp);
+  // The field and the lookup table are left out.
+  EXPECT_EQ(written, (std::vector<std::pair<std::string, std::uint32_t>>{
+                         {"a", 3}, {"b", 3}, {"g", 2}, {"rgb", 3}, {"s", 2}, {"uv", 2}, {"T", 9}, {"N", 3}}));
+  // Colour scalars are written as bytes.
+  EXPECT_EQ(d.data_array[3].scalar_type, ScalarType::UInt8);
+  EXPECT_EQ(text_of_array(d.data_array[3]), b64(concat({words({3}, 8, BE), Bytes{0, 128, 255}})));
+}
+
+}  // namespace
+}  // namespace skelda::xml

@@ -1,0 +1,338 @@
+// Documents into the model and the model into records, data set kind by kind.
+
+#include <gtest/gtest.h>
+
+#include "common/debug.hpp"
+#include "skelda/xml/convert.hpp"
+#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/read.hpp"
+#include "xml_convert_test_util.hpp"
+
+namespace skelda::xml {
+namespace {
+
+using namespace testing;  // NOLINT
+
+std::string doc(std::string_view type, std::string_view body, std::string_view root_attributes = "",
+                std::string_view set_attributes = "") {
+  return "<VTKFile type=\"" + std::string(type) + "\" version=\"1.0\" byte_order=\"LittleEndian\"" +
+         std::string(root_attributes) + "><" + std::string(type) + std::string(set_attributes) + ">" + std::string(body) +
+         "</" + std::string(type) + "></VTKFile>";
+}
+
+std::string ascii(std::string_view type, std::string_view name, std::string_view values, int comp = 1) {
+  return "<DataArray type=\"" + std::string(type) + "\" Name=\"" + std::string(name) +
+         "\" format=\"ascii\" NumberOfComponents=\"" + std::to_string(comp) + "\">" + std::string(values) + "</DataArray>";
+}
+
+common::Result<Vtk, VtkError> model_of(const std::string& text) { return parse_xml_bytes(bytes_of_text(text)); }
+
+std::string error_of(const std::string& text) {
+  auto r = model_of(text);
+  return r ? "ok" : r.error().to_string();
+}
+
+template <class Set>
+const Set& set_of(const Vtk& v) {
+  return std::get<Set>(v.data);
+}
+template <class P, class Set>
+const P& piece_of(const Set& s, std::size_t i = 0) {
+  return *std::get<model::piece::Inline<P>>(s.pieces.at(i)).data;
+}
+
+const char* const kWhole = " WholeExtent=\"0 0 0 0 0 0\"";
+const std::string kPoints4 = "<Points>" + ascii("Float32", "", "0 0 0 1 0 0 0 1 0 0 0 1", 3) + "</Points>";
+
+TEST(IntoVtk, Failures) {
+  const auto ugrid_piece = [](std::string_view cells, std::string_view points = "") {
+    return doc("UnstructuredGrid",
+               "<Piece NumberOfPoints=\"0\" NumberOfCells=\"2\"><Cells>" + std::string(cells) + "</Cells>" +
+                   std::string(points) + "</Piece>");
+  };
+  const std::string conn = ascii("Int64", "connectivity", "0 1 2 0 1 2 3");
+  const std::string offs = ascii("Int64", "offsets", "3 7");
+  struct Case {
+    const char* what;
+    std::string doc;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"type names another kind",
+       "<VTKFile type=\"UnstructuredGrid\"><PolyData><Piece/></PolyData></VTKFile>",
+       "XML error: Validation error: DataSetMismatch"},
+      {"cell type without member", ugrid_piece(conn + offs + ascii("UInt8", "types", "5 200")),
+       "XML error: Validation error: InvalidCellType(200)"},
+      {"cell types not UInt8", ugrid_piece(conn + offs + ascii("Int32", "types", "5 9")),
+       "XML error: Validation error: InvalidDataFormat"},
+      {"negative offsets", ugrid_piece(conn + ascii("Int64", "offsets", "3 -7") + ascii("UInt8", "types", "5 9")),
+       "XML error: Validation error: InvalidDataFormat"},
+      {"fractional connectivity is cut, negative refused",
+       ugrid_piece(ascii("Float32", "connectivity", "0 1 2 0 1 2 -3") + offs + ascii("UInt8", "types", "5 9")),
+       "XML error: Validation error: InvalidDataFormat"},
+      {"connectivity shorter than the last offset",
+       ugrid_piece(ascii("Int64", "connectivity", "0 1 2") + offs + ascii("UInt8", "types", "5 9")),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "connectivity", expected: 7, actual: 3 })"},
+      {"cells are reported before missing points", ugrid_piece(conn + offs + ascii("UInt8", "types", "5")),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "types", expected: 2, actual: 1 })"},
+      {"no points", ugrid_piece(conn + offs + ascii("UInt8", "types", "5 9")), "XML error: Validation error: InvalidDataFormat"},
+      {"rectilinear piece without coordinates", doc("RectilinearGrid", "<Piece Extent=\"0 1 0 0 0 0\"/>", "", kWhole),
+       "XML error: Validation error: MissingCoordinates"},
+      {"structured piece without points", doc("StructuredGrid", "<Piece Extent=\"0 1 0 0 0 0\"/>", "", kWhole),
+       "XML error: Validation error: InvalidDataFormat"},
+      {"second of three pieces has a short points array",
+       doc("PolyData", "<Piece NumberOfPoints=\"4\">" + kPoints4 + "</Piece><Piece NumberOfPoints=\"5\">" + kPoints4 +
+                           "</Piece><Piece NumberOfPoints=\"4\">" + kPoints4 + "</Piece>"),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "", expected: 15, actual: 12 })"},
+      {"appended points without appended data",
+       doc("PolyData", "<Piece><Points><DataArray type=\"Float32\" format=\"appended\" offset=\"0\"/></Points></Piece>"),
+       "XML error: Validation error: InvalidDataFormat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(error_of(c.doc), c.want);
+  }
+}
+
+TEST(IntoVtk, UnstructuredGrid) {
+  const auto v = model_of(doc(
+      "UnstructuredGrid",
+      "<Piece NumberOfPoints=\"4\" NumberOfCells=\"2\"><PointData Scalars=\"t\">" + ascii("Float64", "t", "1 2 3 4") +
+          ascii("Float64", "short", "1 2 3") + "</PointData><CellData>" + ascii("Int32", "m", "7 8") + "</CellData>" + kPoints4 +
+          "<Cells>" + ascii("Int64", "connectivity", "0 1 2 0 1 2 3") + ascii("Int64", "offsets", "3 7") +
+          ascii("UInt8", "types", "5 9") + "</Cells></Piece><Piece NumberOfPoints=\"4\">" + kPoints4 + "</Piece>",
+      " header_type=\"UInt32\""));
+  ASSERT_TRUE(v.ok()) << v.error().to_string();
+  EXPECT_EQ(v->version, Version::make(1, 0));
+  EXPECT_EQ(v->byte_order, ByteOrder::LittleEndian);
+  EXPECT_EQ(v->title, "");
+  EXPECT_EQ(v->file_path, std::nullopt);
+  const auto& set = set_of<model::data_set::UnstructuredGrid>(*v);
+  EXPECT_EQ(set.meta, std::nullopt);
+  ASSERT_EQ(set.pieces.size(), 2u);
+  const auto& p = piece_of<UnstructuredGridPiece>(set);
+  EXPECT_EQ(p.cells.types, (std::vector{model::CellType::Triangle, model::CellType::Quad}));
+  EXPECT_EQ(p.cells.cell_verts, CellVertices(XmlCellVertices{{0, 1, 2, 0, 1, 2, 3}, {3, 7}}));
+  EXPECT_EQ(p.num_points(), 4u);
+  ASSERT_EQ(p.data.point.size(), 1u);  // "short" is left out
+  EXPECT_EQ(std::get<model::DataArray>(p.data.point[0]).elem, ElementKind(element_kind::Scalars{1, std::nullopt}));
+  ASSERT_EQ(p.data.cell.size(), 1u);
+  // A piece without cells has empty cells in the XML layout.
+  EXPECT_EQ(piece_of<UnstructuredGridPiece>(set, 1).cells, model::Cells{});
+}
+
+TEST(IntoVtk, PolyData) {
+  const auto v = model_of(doc(
+      "PolyData", "<Piece NumberOfPoints=\"4\" NumberOfVerts=\"1\" NumberOfPolys=\"2\" NumberOfCells=\"9\"><CellData>" +
+                      ascii("Int8", "c", "1 2 3") + "</CellData>" + kPoints4 + "<Verts>" + ascii("Int32", "connectivity", "3") +
+                      ascii("Int32", "offsets", "1") + "</Verts><Polys>" + ascii("UInt8", "connectivity", "0 1 2 1 2 3") +
+                      ascii("UInt8", "offsets", "3 6") + "</Polys></Piece>"));
+  ASSERT_TRUE(v.ok()) << v.error().to_string();
+  const auto& p = piece_of<PolyDataPiece>(set_of<model::data_set::PolyData>(*v));
+  EXPECT_EQ(p.verts, CellVertices(XmlCellVertices{{3}, {1}}));
+  EXPECT_EQ(p.polys, CellVertices(XmlCellVertices{{0, 1, 2, 1, 2, 3}, {3, 6}}));
+  EXPECT_EQ(p.lines, std::nullopt);
+  EXPECT_EQ(p.strips, std::nullopt);
+  EXPECT_EQ(p.data.cell.size(), 1u);  // 3 tuples: verts + polys, whatever NumberOfCells says
+}
+
+TEST(IntoVtk, StructuredKinds) {
+  // A piece without an extent takes the whole extent.
+  const auto with_whole = model_of("<VTKFile type=\"ImageData\"><ImageData WholeExtent=\"0 3 0 3 0 3\" Origin=\"1 2 3\" "
+                                   "Spacing=\"0.5 1 2\"><Piece/><Piece Extent=\"0 3 0 3 0 0\"><PointData>" +
+                                   ascii("Int16", "p", "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15") + "</PointData><CellData>" +
+                                   ascii("Int16", "c", "0 1 2 3 4 5 6 7 8") + "</CellData></Piece></ImageData></VTKFile>");
+  ASSERT_TRUE(with_whole.ok()) << with_whole.error().to_string();
+  const auto& set = set_of<model::data_set::ImageData>(*with_whole);
+  EXPECT_EQ(set.origin, (std::array<float, 3>{1, 2, 3}));
+  EXPECT_EQ(set.spacing, (std::array<float, 3>{0.5f, 1, 2}));
+  const auto& first = piece_of<ImageDataPiece>(set, 0);
+  EXPECT_EQ(first.extent, model::Extent(model::ExtentRanges{{model::IndexRange{0, 3}, {0, 3}, {0, 3}}}));
+  EXPECT_EQ(first.extent.num_points(), 64u);
+  const auto& flat = piece_of<ImageDataPiece>(set, 1);
+  EXPECT_EQ(flat.data.point.size(), 1u);  // 16 points
+  EXPECT_EQ(flat.data.cell.size(), 0u);   // a flat piece has no cells here
+
+  const auto rect = model_of(doc("RectilinearGrid", "<Piece Extent=\"0 1 0 2 0 0\"><Coordinates>" + ascii("Float64", "x", "0 1") +
+                                                        ascii("Float64", "y", "0 1 2") + ascii("Float32", "z", "5") +
+                                                        "</Coordinates></Piece>",
+                                 "", kWhole));
+  ASSERT_TRUE(rect.ok()) << rect.error().to_string();
+  const auto& coords = piece_of<RectilinearGridPiece>(set_of<model::data_set::RectilinearGrid>(*rect)).coords;
+  EXPECT_EQ(coords.x.len(), 2u);
+  EXPECT_EQ(coords.y.len(), 3u);
+  EXPECT_EQ(coords.z, DataBuffer(std::vector<float>{5}));
+
+  // Sizes of 0 (an end before the start) and beyond 32 bits do not wrap to small counts.
+  const auto huge = model_of(doc("StructuredGrid", "<Piece Extent=\"-2147483648 2147483647 -2147483648 2147483647 0 1\">" +
+                                                       kPoints4 + "</Piece>",
+                                 "", kWhole));
+  EXPECT_EQ(huge.ok() ? "ok" : huge.error().to_string(),
+            R"(XML error: Validation error: DataArraySizeMismatch { name: "", expected: 18446744073709551615, actual: 0 })");
+}
+
+TEST(IntoVtk, ParallelKinds) {
+  const auto v = model_of(
+      "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid GhostLevel=\"1\"><PPointData Vectors=\"v\">"
+      "<PDataArray type=\"Float64\" Name=\"v\" NumberOfComponents=\"3\"/></PPointData><PPoints>"
+      "<PDataArray type=\"Float32\" NumberOfComponents=\"3\"/></PPoints><Piece Source=\"a.vtu\"/><Piece Source=\"sub/b.vtu\"/>"
+      "</PUnstructuredGrid></VTKFile>");
+  ASSERT_TRUE(v.ok()) << v.error().to_string();
+  const auto& set = set_of<model::data_set::UnstructuredGrid>(*v);
+  ASSERT_TRUE(set.meta);
+
+  EXPECT_EQ(**set.meta, MetaData(meta_data::UnstructuredGrid{
+                            1, model::ScalarType::F32, {{{"v", element_kind::Vectors{}, model::ScalarType::F64}}, {}}}));
+  EXPECT_EQ(set.pieces, (std::vector<model::Piece<UnstructuredGridPiece>>{model::piece::Source{"a.vtu", std::nullopt},
+                                                                           model::piece::Source{"sub/b.vtu", std::nullopt}}));
+  const auto image = model_of("<VTKFile type=\"PImageData\"><PImageData GhostLevel=\"0\" WholeExtent=\"0 4 0 0 0 0\" Origin=\"0 0 0\" "
+                              "Spacing=\"1 1 1\">"
+                              "<Piece Extent=\"0 2 0 0 0 0\" Source=\"x.vti\"/></PImageData></VTKFile>");
+  ASSERT_TRUE(image.ok()) << image.error().to_string();
+  EXPECT_EQ(set_of<model::data_set::ImageData>(*image).pieces.at(0),
+            model::Piece<ImageDataPiece>(model::piece::Source{
+                "x.vti", model::Extent(model::ExtentRanges{{model::IndexRange{0, 2}, {0, 0}, {0, 0}}})}));
+}
+
+// ---- model to records -------------------------------------------------------------------
+
+Vtk model_with(model::DataSet data, ByteOrder order = ByteOrder::BigEndian) {
+  return Vtk{Version::make(0, 1), "title", order, std::move(data), std::nullopt};
+}
+
+const DataArray& only(const std::vector<DataArray>& arrays, std::size_t i = 0) { return arrays.at(i); }
+
+std::vector<std::uint64_t> u64s(const DataArray& a, std::uint64_t n) {
+  auto d = decode_data_array(a, n, std::nullopt, EncodingInfo{});
+  return std::move(d.value().data).into_vec<std::uint64_t>().value();
+}
+
+TEST(FromVtk, UnstructuredGrid) {
+  UnstructuredGridPiece p;
+  p.points = DataBuffer(std::vector<float>(13));
+  p.cells = model::Cells{LegacyCellVertices{1, {4, 0, 1, 2, 3}}, {model::CellType::Tetra}};
+  p.data.cell = {model::Field{"face_vertex_attributes", {}},
+                 model::DataArray{"id", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<std::int32_t>{5})}};
+  auto f = from_vtk(model_with(model::DataSet::from_piece(p)), Compressor::ZLib, 6);
+  ASSERT_TRUE(f.ok()) << f.error().to_string();
+  EXPECT_EQ(f->data_set_type, DataSetType::UnstructuredGrid);
+  EXPECT_EQ(f->header_type, ScalarType::UInt64);
+  EXPECT_EQ(f->compressor, Compressor::ZLib);
+  EXPECT_EQ(f->version, Version::make(0, 1));
+  EXPECT_EQ(f->appended_data, std::nullopt);
+  const Piece& x = std::get<data_set::UnstructuredGrid>(f->data_set).record.pieces.at(0);
+  EXPECT_EQ(x.number_of_points, 4u);
+  EXPECT_EQ(x.number_of_cells, 1u);
+  EXPECT_EQ(x.extent, std::nullopt);
+  ASSERT_TRUE(x.cells);
+  EXPECT_EQ(x.cells->connectivity.name, "connectivity");
+  EXPECT_EQ(x.cells->types.scalar_type, ScalarType::UInt8);
+  EXPECT_EQ(x.points->data.num_comp, 3u);
+  EXPECT_EQ(x.cell_data.scalars, "id");
+  ASSERT_EQ(x.cell_data.data_array.size(), 1u);
+
+  auto plain = from_vtk_uncompressed(model_with(model::DataSet::from_piece(p)));
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(plain->compressor, Compressor::None);
+  const Piece& y = std::get<data_set::UnstructuredGrid>(plain->data_set).record.pieces.at(0);
+  EXPECT_EQ(u64s(y.cells->connectivity, 4), (std::vector<std::uint64_t>{0, 1, 2, 3}));
+  EXPECT_EQ(u64s(y.cells->offsets, 1), (std::vector<std::uint64_t>{4}));
+}
+
+TEST(FromVtk, PolyDataAndByteOrder) {
+  PolyDataPiece p;
+  p.points = DataBuffer(std::vector<double>(9));
+  p.polys = CellVertices(XmlCellVertices{{0, 1, 2, 0, 2, 1}, {3, 6}});
+  auto f = from_vtk_uncompressed(Vtk{Version::make(1, 0), "", ByteOrder::LittleEndian, model::DataSet::from_piece(p), std::nullopt});
+  ASSERT_TRUE(f.ok());
+  EXPECT_EQ(f->byte_order, ByteOrder::LittleEndian);
+  EXPECT_EQ(f->version, Version::make(1, 0));
+  const Piece& x = std::get<data_set::PolyData>(f->data_set).record.pieces.at(0);
+  EXPECT_EQ(x.number_of_polys, 2u);
+  EXPECT_EQ(x.number_of_verts + x.number_of_lines + x.number_of_strips + x.number_of_cells, 0u);
+  EXPECT_TRUE(x.polys);
+  EXPECT_FALSE(x.verts || x.lines || x.strips || x.cells);
+  // Little-endian header and values.
+  EXPECT_EQ(std::get<data_item::Data>(x.polys->offsets.data.at(0)).text, b64(concat({words({16}, 8, ByteOrder::LittleEndian),
+                                                                                     words({3, 6}, 8, ByteOrder::LittleEndian)})));
+}
+
+TEST(FromVtk, StructuredAndField) {
+  model::data_set::ImageData image;
+  image.extent = model::ExtentDims{{3, 4, 1}};
+  image.pieces.emplace_back(ImageDataPiece{model::ExtentDims{{3, 4, 1}}, {}});
+  auto f = from_vtk_uncompressed(model_with(image));
+  ASSERT_TRUE(f.ok());
+  const auto& x = std::get<data_set::ImageData>(f->data_set).record;
+  EXPECT_EQ(x.whole_extent, (Extent{{0, 2, 0, 3, 0, 0}}));
+  EXPECT_EQ(x.pieces.at(0).extent, (Extent{{0, 2, 0, 3, 0, 0}}));
+
+  model::Field field{"f", {FieldArray{"a", 1, DataBuffer(std::vector<float>(5))}, FieldArray{"b", 3, DataBuffer(std::vector<std::int8_t>(12))}}};
+  auto g = from_vtk_uncompressed(model_with(field));
+  ASSERT_TRUE(g.ok());
+  EXPECT_EQ(g->data_set_type, DataSetType::ImageData);
+  const auto& y = std::get<data_set::ImageData>(g->data_set).record;
+  EXPECT_EQ(y.whole_extent, (Extent{{0, 12, 0, 0, 0, 0}}));
+  EXPECT_EQ(y.origin, (std::array<float, 3>{0, 0, 0}));
+  EXPECT_EQ(y.spacing, (std::array<float, 3>{1, 1, 1}));
+  ASSERT_EQ(y.pieces.size(), 2u);
+  EXPECT_EQ(y.pieces[0].extent, (Extent{{0, 5, 0, 0, 0, 0}}));
+  EXPECT_EQ(y.pieces[1].extent, (Extent{{0, 12, 0, 0, 0, 0}}));
+  EXPECT_EQ(only(y.pieces[1].cell_data.data_array).name, "b");
+  EXPECT_EQ(only(y.pieces[1].cell_data.data_array).num_comp, 3u);
+  EXPECT_EQ(y.pieces[1].cell_data.scalars, std::nullopt);
+}
+
+TEST(FromVtk, Refusals) {
+  const auto error = [](model::DataSet data) {
+    auto r = from_vtk_uncompressed(model_with(std::move(data)));
+    return r ? std::string("ok") : VtkError(r.error()).to_string();
+  };
+  UnstructuredGridPiece bad_list;
+  bad_list.points = DataBuffer(std::vector<float>(9));
+  bad_list.cells = model::Cells{LegacyCellVertices{2, {3, 0, 1, 2}}, {model::CellType::Triangle, model::CellType::Triangle}};
+  UnstructuredGridPiece types_differ;
+  types_differ.points = DataBuffer(std::vector<float>(9));
+  types_differ.cells = model::Cells{LegacyCellVertices{1, {3, 0, 1, 2}}, {model::CellType::Triangle, model::CellType::Vertex}};
+  UnstructuredGridPiece no_points;
+  no_points.cells = model::Cells{LegacyCellVertices{1, {3, 0, 1, 2}}, {model::CellType::Triangle}};
+  PolyDataPiece bad_section;
+  bad_section.points = DataBuffer(std::vector<float>(9));
+  bad_section.lines = CellVertices(LegacyCellVertices{2, {1, 0}});
+  PolyDataPiece poly_no_points;
+  poly_no_points.verts = CellVertices(XmlCellVertices{{0}, {1}});
+  StructuredGridPiece grid_no_points{model::ExtentDims{{2, 1, 1}}, {}, {}};
+  model::data_set::ImageData too_wide;
+  too_wide.extent = model::ExtentDims{{3000000000u, 1, 1}};
+  model::data_set::UnstructuredGrid missing;
+  missing.pieces.emplace_back(model::piece::Source{"/nonexistent/dir/piece.vtu", std::nullopt});
+  model::data_set::PolyData wrong_kind;
+  wrong_kind.pieces.emplace_back(model::piece::Loaded{common::Box<model::DataSet>(model::DataSet(model::Field{}))});
+  struct Case {
+    const char* what;
+    model::DataSet data;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"cell list that does not convert", model::DataSet::from_piece(bad_list), "XML error: Validation error: InvalidDataFormat"},
+      {"types differ from the cells", model::DataSet::from_piece(types_differ), "XML error: Validation error: InvalidDataFormat"},
+      {"cells without points", model::DataSet::from_piece(no_points), "XML error: Validation error: InvalidDataFormat"},
+      {"poly section that does not convert", model::DataSet::from_piece(bad_section),
+       "XML error: Validation error: InvalidDataFormat"},
+      {"poly cells without points", model::DataSet::from_piece(poly_no_points), "XML error: Validation error: InvalidDataFormat"},
+      {"structured grid without points", model::DataSet::from_piece(grid_no_points),
+       "XML error: Validation error: InvalidDataFormat"},
+      {"extent beyond 32 bits", too_wide, "XML error: Validation error: TooManyElements(3000000000)"},
+      {"piece file missing", missing,
+       R"(XML error: Model processing error: Skelda(XML(IO(Os { code: 2, kind: NotFound, message: "No such file or directory" }))))"},
+      {"loaded piece of another kind", wrong_kind, "XML error: Model processing error: PieceDataMismatch"},
+      {"empty grid", model::DataSet::from_piece(UnstructuredGridPiece{}), "ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(error(c.data), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace skelda::xml
