@@ -89,23 +89,46 @@ TEST(Insert, TakesOverTheValues) {
 
 template <class... Ts>
 struct Types {};
+// The combinations the bridge's adders use: these value types, tuple sizes 1 to 16, and the
+// three locations each mesh kind offers (the test below lists them per kind).
 using BridgeValueTypes = Types<std::int8_t, std::int32_t, std::int64_t, float, double>;
 
-// Inserts one attribute for every value type and tuple size at each location, reaching each
-// instance from the runtime codes, and returns how many went in.
+template <class T>
+std::string display_error(const common::Result<T, AttributeError>& r) {
+  return r.ok() ? "ok" : r.error().to_string();
+}
+
+// Drives every value type and tuple size at each location from the runtime codes, as the
+// bridge does, and checks each instance: the size check first (also under a taken name), then
+// the name check, with their exact texts; a refusal leaves the map as it was. Returns how many
+// instances were checked.
 template <class M>
-int insert_every_combination(M& mesh, std::initializer_list<Location> locations) {
-  int inserted = 0;
+int check_every_combination(M& mesh, std::initializer_list<Location> locations) {
+  int checked = 0;
   for (const Location location : locations) {
     const auto per_value = [&]<class V>(std::type_identity<V>) {
       for (std::size_t n = 1; n <= kMaxTupleSize; ++n) {
         const bool located = visit_location<M>(location, [&]<class Loc>(std::type_identity<Loc>) {
           const bool sized = visit_tuple_size<V>(n, [&]<class E>(std::type_identity<E>) {
+            const std::size_t count = element_count<Loc>(mesh);
             const auto name = fmt::format("{}x{}", value_type_name(value_type_of<V>), n);
-            const auto r = insert_direct_attribute<Loc>(mesh, name, std::vector<E>(element_count<Loc>(mesh)));
-            ASSERT_TRUE(r.ok()) << name;
-            EXPECT_EQ(r.value()->elem_type(), ElemType::tuple(value_type_of<V>, n));
-            ++inserted;
+            SCOPED_TRACE(fmt::format("location {}, {}", static_cast<int>(location), name));
+            const std::size_t before = attributes<Loc>(mesh).size();
+            const std::string wrong_size =
+                fmt::format("Given attribute size: {}, does not match expected size: {}", count + 1, count);
+            EXPECT_EQ(display_error(insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count + 1))), wrong_size);
+            EXPECT_EQ(attributes<Loc>(mesh).size(), before);
+
+            const auto inserted = insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count));
+            ASSERT_TRUE(inserted.ok());
+            EXPECT_EQ(inserted.value()->elem_type(), ElemType::tuple(value_type_of<V>, n));
+            EXPECT_EQ(inserted.value()->len(), count);
+
+            EXPECT_EQ(display_error(insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count + 1))), wrong_size);
+            const auto taken = insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count));
+            EXPECT_EQ(display_error(taken), fmt::format("An attribute named \"{}\" already exists", name));
+            EXPECT_EQ(attributes<Loc>(mesh).size(), before + 1);
+            ++checked;
           });
           EXPECT_TRUE(sized);
         });
@@ -114,17 +137,17 @@ int insert_every_combination(M& mesh, std::initializer_list<Location> locations)
     };
     [&]<class... Vs>(Types<Vs...>) { (per_value(std::type_identity<Vs>{}), ...); }(BridgeValueTypes{});
   }
-  return inserted;
+  return checked;
 }
 
-TEST(Insert, EveryBridgeCombinationDispatches) {
+TEST(Insert, EveryBridgeCombination) {
   PolyMesh polymesh = test::poly(4, {3, 0, 1, 2, 4, 2, 1, 3, 0});
   TetMesh tetmesh = test::tets(6, 3);
   Mesh mesh = test::two_triangles_one_tet();
-  int inserted = insert_every_combination(polymesh, {Location::Vertex, Location::Face, Location::FaceVertex});
-  inserted += insert_every_combination(tetmesh, {Location::Vertex, Location::Cell, Location::CellVertex});
-  inserted += insert_every_combination(mesh, {Location::Vertex, Location::Cell, Location::CellVertex});
-  EXPECT_EQ(inserted, 720);
+  int checked = check_every_combination(polymesh, {Location::Vertex, Location::Face, Location::FaceVertex});
+  checked += check_every_combination(tetmesh, {Location::Vertex, Location::Cell, Location::CellVertex});
+  checked += check_every_combination(mesh, {Location::Vertex, Location::Cell, Location::CellVertex});
+  EXPECT_EQ(checked, 720);
   EXPECT_EQ(tetmesh.cell_vertex_attributes.find("f64x16")->len(), 12u);
   EXPECT_EQ(mesh.cell_attributes.find("i8x1")->elem_type(), elem_type_of<std::int8_t>);
 
