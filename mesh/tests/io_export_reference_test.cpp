@@ -384,9 +384,11 @@ std::vector<Case> cases() {
     out.push_back({"point cloud as an unstructured grid", grid_file, [] { return point_cloud_to_vtk(cloud(4), true); },
                    [] { return cloud_described(4, false); }, read_cloud, [] { return cloud_back(4); }});
   }
-  // The XML writer refuses a piece with cells but no points: the empty cloud is written as legacy only.
-  out.push_back({"empty point cloud as poly data", "empty.vtk", [] { return point_cloud_to_vtk(cloud(0), false); },
-                 [] { return cloud_described(0, true); }, read_cloud, [] { return cloud_back(0); }});
+  // The empty cloud as poly data: one vertex cell naming no point.
+  for (const char* file : {"empty.vtk", "empty.vtp"}) {
+    out.push_back({"empty point cloud as poly data", file, [] { return point_cloud_to_vtk(cloud(0), false); },
+                   [] { return cloud_described(0, true); }, read_cloud, [] { return cloud_back(0); }});
+  }
   return out;
 }
 

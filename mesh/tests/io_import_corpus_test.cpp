@@ -21,7 +21,7 @@
 #include "io_import_json.hpp"
 #include "io_import_models.hpp"
 #include "polvane/io/vtk/import.hpp"
-#include "skelda/parser/legacy.hpp"
+#include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
 
 namespace polvane::io {
@@ -494,12 +494,7 @@ std::vector<RefDataSet> piece_descriptions(const fs::path& file, const Json& man
   return out;
 }
 
-std::optional<skelda::Vtk> read_legacy(const fs::path& path) {
-  const auto bytes = testsupport::read_bytes(path);
-  auto parsed = skelda::parser::parse_legacy(bytes);
-  if (!parsed.is_done()) return std::nullopt;
-  return std::move(parsed.done().value);
-}
+std::optional<skelda::Vtk> read_file(const fs::path& path) { return skelda::Vtk::import_file(path).into_optional(); }
 
 // Checks every corpus file matching `pattern`, read by `read`; returns how many were checked.
 template <class Read>
@@ -528,16 +523,14 @@ std::size_t check_corpus(const std::string& pattern, Format format, Read read) {
 }
 
 TEST(ImportCorpus, LegacyFilesLoadAsTheReferenceReadsThem) {
-  const std::size_t checked = check_corpus(".*_v42_(ascii|binary)\\.vtk", Format::Legacy, read_legacy);
+  const std::size_t checked = check_corpus(".*_v42_(ascii|binary)\\.vtk", Format::Legacy, read_file);
   EXPECT_EQ(checked, 25u);
 }
 
-// Switched on when the XML reader and piece loading are in: the files are then read with
-// Vtk::import_file, which gives parallel files their Source pieces and their file path. Files
-// with LZMA-compressed data or Bit arrays do not read as XML and are left out.
-TEST(ImportCorpus, DISABLED_XmlFilesLoadAsTheReferenceReadsThem) {
-  const auto read = [](const fs::path&) -> std::optional<skelda::Vtk> { return std::nullopt; };
-  const std::size_t checked = check_corpus("(?!.*(lzma|_bits_)).*\\.(vtu|vtp|pvtu|pvtp)", Format::Xml, read);
+// Parallel files come with their Source pieces and their file path, which piece loading
+// resolves. Files with LZMA-compressed data or Bit arrays do not read as XML and are left out.
+TEST(ImportCorpus, XmlFilesLoadAsTheReferenceReadsThem) {
+  const std::size_t checked = check_corpus("(?!.*(lzma|_bits_)).*\\.(vtu|vtp|pvtu|pvtp)", Format::Xml, read_file);
   EXPECT_EQ(checked, 120u);
 }
 

@@ -139,7 +139,9 @@ TEST(VtkModelCommand, DescribeAndErrors) {
     int status;
     std::string err;
   };
-  const std::string kUsage = "usage: vtkmodel describe FILE\n       vtkmodel convert IN OUT\n       vtkmodel info FILE\n";
+  const std::string kUsage =
+      "usage: vtkmodel describe FILE\n       vtkmodel convert IN OUT\n       vtkmodel info FILE\n"
+      "       vtkmodel mesh FILE\n       vtkmodel remesh IN OUT\n       vtkmodel help\n";
   const Case cases[] = {
       {{"describe", refused.string()}, 1, "Parse error: NoAlternative\n"},
       {{"describe", (tmp.path() / "missing.vtk").string()}, 1, "IO error: No such file or directory (os error 2)\n"},

@@ -6,6 +6,7 @@
 #include "legacy_test_util.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "skelda/writer/legacy.hpp"
+#include "testsupport/support.hpp"
 
 namespace skelda::writer {
 namespace {
@@ -169,6 +170,13 @@ TEST(LegacyWriter, Pieces) {
   loaded.pieces.emplace_back(model::piece::Loaded{common::Box<model::DataSet>(one)});
   loaded.pieces.emplace_back(std::get<model::data_set::PolyData>(triangle(LegacyCellVertices{})).pieces.front());
   EXPECT_EQ(written(model_of(loaded)), written(model_of(one)));
+
+  // A piece kept in another file is read from it, relative to the model's file path.
+  const testsupport::TempDir dir;
+  ASSERT_TRUE(Vtk::export_file(model_of(one), dir.path() / "piece.vtp").ok());
+  Vtk referencing = model_of(source);
+  referencing.file_path = (dir.path() / "whole.pvtp").string();
+  EXPECT_EQ(written(std::move(referencing)), written(model_of(one)));
 
   // Only the header is written before a missing piece fails the write.
   std::vector<std::uint8_t> out;

@@ -252,7 +252,9 @@ TEST(VtkModelCommands, ConvertAndInfo) {
     int status;
     std::string err;
   };
-  const std::string usage = "usage: vtkmodel describe FILE\n       vtkmodel convert IN OUT\n       vtkmodel info FILE\n";
+  const std::string usage =
+      "usage: vtkmodel describe FILE\n       vtkmodel convert IN OUT\n       vtkmodel info FILE\n"
+      "       vtkmodel mesh FILE\n       vtkmodel remesh IN OUT\n       vtkmodel help\n";
   const Case cases[] = {
       {{"convert", (tmp.path() / "missing.vtk").string(), (tmp.path() / "x.vtu").string()}, 1,
        "IO error: No such file or directory (os error 2)\n"},

@@ -302,6 +302,8 @@ TEST(FromVtk, Refusals) {
   PolyDataPiece poly_no_points;
   poly_no_points.verts = CellVertices(XmlCellVertices{{0}, {1}});
   StructuredGridPiece grid_no_points{model::ExtentDims{{2, 1, 1}}, {}, {}};
+  PolyDataPiece empty_vertex_cell;  // an empty point cloud: one vertex cell naming no point
+  empty_vertex_cell.verts = CellVertices(LegacyCellVertices{1, {0}});
   model::data_set::ImageData too_wide;
   too_wide.extent = model::ExtentDims{{3000000000u, 1, 1}};
   model::data_set::UnstructuredGrid missing;
@@ -327,6 +329,7 @@ TEST(FromVtk, Refusals) {
        R"(XML error: Model processing error: Skelda(XML(IO(Os { code: 2, kind: NotFound, message: "No such file or directory" }))))"},
       {"loaded piece of another kind", wrong_kind, "XML error: Model processing error: PieceDataMismatch"},
       {"empty grid", model::DataSet::from_piece(UnstructuredGridPiece{}), "ok"},
+      {"cell naming no point, no points", model::DataSet::from_piece(empty_vertex_cell), "ok"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

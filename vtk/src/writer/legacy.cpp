@@ -36,26 +36,16 @@ std::uint64_t cells_along(std::uint64_t d) { return d == 0 ? 0 : d - 1; }
 
 // ---- the first piece --------------------------------------------------------------------
 
-template <class P> struct KindOf;
-template <> struct KindOf<ImageDataPiece> { using type = model::data_set::ImageData; };
-template <> struct KindOf<StructuredGridPiece> { using type = model::data_set::StructuredGrid; };
-template <> struct KindOf<RectilinearGridPiece> { using type = model::data_set::RectilinearGrid; };
-template <> struct KindOf<UnstructuredGridPiece> { using type = model::data_set::UnstructuredGrid; };
-template <> struct KindOf<PolyDataPiece> { using type = model::data_set::PolyData; };
-
-// The record of the first piece: inline, or the first piece of a loaded data set of the same
-// kind. Pieces kept in other files are not read by the writer.
+// The record of the first piece, loaded as piece loading does (a piece kept in another file
+// is read from it, relative to the model's file path). A piece of another kind fails with
+// PieceDataMismatch, every other failure with MissingPieceData.
 template <class P>
-common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces) {
+common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces, const std::optional<std::string>& base) {
   if (pieces.empty()) return common::Err{missing_piece(SectionKind::MissingPieceData)};
-  auto& piece = pieces.front();
-  if (auto* inline_piece = std::get_if<model::piece::Inline<P>>(&piece)) return std::move(*inline_piece->data);
-  if (auto* loaded = std::get_if<model::piece::Loaded>(&piece)) {
-    auto* same_kind = std::get_if<typename KindOf<P>::type>(&*loaded->data_set);
-    if (!same_kind) return common::Err{missing_piece(SectionKind::PieceDataMismatch)};
-    return first_piece(same_kind->pieces);
-  }
-  return common::Err{missing_piece(SectionKind::MissingPieceData)};
+  auto record = std::move(pieces.front()).load_piece_data(base);
+  if (record) return std::move(record).value();
+  const bool mismatch = std::holds_alternative<model_error::PieceDataMismatch>(record.error());
+  return common::Err{missing_piece(mismatch ? SectionKind::PieceDataMismatch : SectionKind::MissingPieceData)};
 }
 
 // ---- fields -----------------------------------------------------------------------------
@@ -295,7 +285,7 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
                                     WriteError::data_set(DataSetSection{SectionKind::FieldArray, entry_item::Header{}, {}}),
                                     order);
         } else {
-          auto piece = TRY(first_piece(set.pieces));
+          auto piece = TRY(first_piece(set.pieces, vtk.file_path));
           if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
             return with_attributes(piece, write_image_data(out, set, vtk.version));
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {

@@ -94,13 +94,20 @@ Checked<Piece> structured_piece(StructuredGridPiece p, const Encoder& e) {
   return out;
 }
 
+// Whether the cells name any point (a cell of no vertices names none).
+bool names_points(const CellVertices& cells) {
+  if (const auto* legacy = std::get_if<LegacyCellVertices>(&cells)) return legacy->vertices.size() > legacy->num_cells;
+  return !std::get<XmlCellVertices>(cells).connectivity.empty();
+}
+
 Checked<Piece> unstructured_piece(UnstructuredGridPiece p, const Encoder& e) {
   Piece out;
   out.number_of_points = TRY(count(p.num_points()));
   out.number_of_cells = TRY(count(p.cells.types.size()));
   auto xml = std::move(p.cells.cell_verts).into_xml();
   if (!xml || xml->offsets.size() != p.cells.types.size()) return Err{invalid_format()};
-  if (out.number_of_points == 0 && out.number_of_cells > 0) return Err{invalid_format()};
+  // Cells that name points of a piece without points would not read back.
+  if (out.number_of_points == 0 && !xml->connectivity.empty()) return Err{invalid_format()};
   std::vector<std::uint8_t> types(p.cells.types.size());
   std::transform(p.cells.types.begin(), p.cells.types.end(), types.begin(),
                  [](model::CellType t) { return static_cast<std::uint8_t>(t); });
@@ -118,8 +125,10 @@ Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
   out.number_of_lines = TRY(count(p.num_lines()));
   out.number_of_strips = TRY(count(p.num_strips()));
   out.number_of_polys = TRY(count(p.num_polys()));
+  bool cells_name_points = false;
   const auto section = [&](std::optional<CellVertices>& cells, std::optional<Topo>& into) -> Checked<std::monostate> {
     if (!cells) return std::monostate{};
+    cells_name_points = cells_name_points || names_points(*cells);
     into = e.topo(std::move(*cells));
     if (!into) return Err{invalid_format()};
     return std::monostate{};
@@ -128,9 +137,7 @@ Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
   TRY(section(p.lines, out.lines));
   TRY(section(p.strips, out.strips));
   TRY(section(p.polys, out.polys));
-  const std::uint64_t num_cells =
-      std::uint64_t{out.number_of_verts} + out.number_of_lines + out.number_of_strips + out.number_of_polys;
-  if (out.number_of_points == 0 && num_cells > 0) return Err{invalid_format()};
+  if (out.number_of_points == 0 && cells_name_points) return Err{invalid_format()};
   e.attributes(std::move(p.data), out);
   out.points = e.points(std::move(p.points));
   return out;

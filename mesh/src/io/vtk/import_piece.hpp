@@ -12,16 +12,13 @@
 
 namespace polvane::io {
 
-// The record of one piece, owned by the caller, or none when the piece cannot be had (then it
-// is skipped, without a message). An Inline piece gives a copy of its record. Source and
-// Loaded pieces, whose data lie in other files or data sets, are not read by this function:
-// they give none, so the conversions skip them. `base_path` is the model's file path, the base
-// of relative piece paths.
+// The record of one piece, owned by the caller, or none when the piece cannot be loaded (then
+// it is skipped, without a message): an Inline piece's record, or the first piece of the data
+// set a Loaded piece holds or a Source piece's file names. `base_path` is the model's file
+// path, the base of relative piece paths.
 template <class P>
-std::optional<P> load_piece_record(const skelda::model::Piece<P>& piece,
-                                   [[maybe_unused]] const std::optional<std::string>& base_path) {
-  if (const auto* record = std::get_if<skelda::model::piece::Inline<P>>(&piece)) return *record->data;
-  return std::nullopt;
+std::optional<P> load_piece_record(const skelda::model::Piece<P>& piece, const std::optional<std::string>& base_path) {
+  return piece.load_piece_data(base_path).into_optional();
 }
 
 // The points of a piece, three values each, converted to doubles; a trailing group of one or

@@ -1,0 +1,67 @@
+// The JSON form of `vtkmodel mesh`, and the kind it picks for each extension.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "mesh_command.hpp"
+#include "polvane/mesh/insert.hpp"
+
+namespace vtkmodel {
+namespace {
+
+std::string json_of(const LoadedMesh& mesh) {
+  std::ostringstream out;
+  write_mesh_json(mesh, out);
+  return out.str();
+}
+
+TEST(MeshCommand, WritesEachKindAsOneObject) {
+  polvane::Mesh mesh;
+  mesh.vertex_positions.data = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1.5}};
+  mesh.indices.clump_cell_offsets = {0, 1, 2};
+  mesh.indices.clump_index_offsets = {0, 3, 7};
+  mesh.indices.flat_indices = {0, 1, 2, 0, 1, 2, 3};
+  mesh.types = {polvane::MeshCellType::Triangle, polvane::MeshCellType::Tetrahedron};
+  polvane::Tensor3<std::int8_t> t{};
+  t[1][2] = -5;
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::CellIndex>(mesh, "t", std::vector{t, t}).ok());
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(mesh, "f", std::vector<float>{0.5f, 1, 2, 3}).ok());
+  EXPECT_EQ(json_of(mesh),
+            "{\"kind\":\"UnstructuredMesh\",\"vertex_positions\":[[0,0,0],[1,0,0],[0,1,0],[0,0,1.5]],"
+            "\"cells\":[[\"Triangle\",[0,1,2]],[\"Tetrahedron\",[0,1,2,3]]],"
+            "\"attributes\":{\"vertex\":[{\"name\":\"f\",\"type\":\"f32\",\"values\":[0.5,1,2,3]}],"
+            "\"cell\":[{\"name\":\"t\",\"type\":\"[[i8; 3]; 3]\",\"values\":[[[0,0,0],[0,0,-5],[0,0,0]],"
+            "[[0,0,0],[0,0,-5],[0,0,0]]]}],\"cell_vertex\":[]}}\n");
+
+  auto poly = polvane::PolyMesh::new_from_face_list({{0, 0, 0}, {1, 0, 0}}, std::vector<std::uint64_t>{2, 0, 1}).value();
+  poly.face_vertex_attributes.insert_new("name", polvane::Attribute::new_indirect_filled(2, "x"));
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::FaceIndex>(poly, "id", std::vector<std::array<std::uint64_t, 2>>{{7, 8}}).ok());
+  EXPECT_EQ(json_of(poly),
+            "{\"kind\":\"PolyMesh\",\"vertex_positions\":[[0,0,0],[1,0,0]],\"faces\":[[0,1]],"
+            "\"attributes\":{\"vertex\":[],\"face\":[{\"name\":\"id\",\"type\":\"[u64; 2]\",\"values\":[[7,8]]}],"
+            "\"face_vertex\":[{\"name\":\"name\",\"type\":\"SharedString\",\"values\":[\"x\",\"x\"]}],\"face_edge\":[]}}\n");
+  EXPECT_EQ(json_of(polvane::PointCloud{}), "{\"kind\":\"PointCloud\",\"vertex_positions\":[],\"attributes\":{\"vertex\":[]}}\n");
+  EXPECT_EQ(json_of(std::monostate{}), "{\"kind\":\"None\"}\n");
+}
+
+TEST(MeshCommand, TriesTheKindsInTheLoadDriversOrder) {
+  skelda::PolyDataPiece poly_piece{std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, {}, {}};
+  skelda::UnstructuredGridPiece triangle{std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0},
+                                         {skelda::XmlCellVertices{{0, 1, 2}, {3}}, {skelda::model::CellType::Triangle}},
+                                         {}};
+  skelda::Vtk grid;
+  grid.data = skelda::model::DataSet::from_piece(triangle);
+  EXPECT_EQ(mesh_in_load_order(grid, "vtk").index(), 1u);
+  EXPECT_EQ(mesh_in_load_order(grid, "pvtu").index(), 1u);
+  EXPECT_EQ(mesh_in_load_order(grid, "vtp").index(), 2u);
+  skelda::Vtk points;
+  points.data = skelda::model::DataSet::from_piece(poly_piece);
+  EXPECT_EQ(mesh_in_load_order(points, "vtp").index(), 3u);
+  skelda::Vtk image;
+  image.data = skelda::model::data_set::ImageData{};
+  EXPECT_EQ(mesh_in_load_order(image, "vtk").index(), 0u);
+}
+
+}  // namespace
+}  // namespace vtkmodel
