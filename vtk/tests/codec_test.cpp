@@ -38,6 +38,26 @@ TEST(Base64, RoundTripAllLengths) {
   }
 }
 
+TEST(Base64, BadByteAnywhereInALongText) {
+  // Long texts go through the wide decoding loop; a bad byte there is still reported at its
+  // exact offset.
+  std::mt19937 rng(11);
+  Bytes plain(600);
+  for (auto& x : plain) x = static_cast<std::uint8_t>(rng());
+  const std::string text = base64_encode(plain);
+  for (std::size_t k : {0u, 5u, 31u, 32u, 33u, 100u, 511u, 700u, 795u}) {
+    for (const char bad : {'*', '=', '\n', '\x80', '-'}) {
+      std::string broken = text;
+      broken[k] = bad;
+      Bytes out = {9};
+      const auto r = base64_decode_append(broken, out);
+      ASSERT_FALSE(r.ok()) << k;
+      EXPECT_EQ(r.error(), Base64DecodeError(base64_error::InvalidByte{k, static_cast<std::uint8_t>(bad)})) << k;
+      EXPECT_EQ(out, Bytes{9});
+    }
+  }
+}
+
 TEST(Base64, Errors) {
   using namespace base64_error;
   struct Case {

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace skelda::codec {
 
 namespace {
@@ -53,6 +57,54 @@ Base64DecodeError bad_byte_in(const unsigned char* group, std::size_t group_offs
   return base64_error::InvalidLength{};
 }
 
+#if defined(__x86_64__)
+// Decodes 32 characters into 24 bytes at a time with AVX2: each character is classified by
+// its two nibbles (one table lookup each), shifted to its 6-bit value, and the values are
+// packed with two multiply-adds and two shuffles. Stops before the first block that holds a
+// character outside the alphabet (the scalar loop then reports it), and stores 32 bytes per
+// 24 written, so `out` needs 8 bytes of room past the decoded bytes. Returns the number of
+// groups of four characters decoded.
+__attribute__((target("avx2"))) std::size_t decode_blocks_avx2(const unsigned char* in, std::size_t groups,
+                                                               std::uint8_t* out) {
+  const __m256i lut_lo = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B,
+                                          0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                          0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+  const __m256i lut_hi = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10,
+                                          0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10,
+                                          0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+  const __m256i lut_roll = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4, -65,
+                                            -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i mask_2f = _mm256_set1_epi8(0x2f);
+  const __m256i merge_pairs = _mm256_set1_epi32(0x01400140);
+  const __m256i merge_groups = _mm256_set1_epi32(0x00011000);
+  const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4, 10,
+                                         9, 8, 14, 13, 12, -1, -1, -1, -1);
+  const __m256i pack = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+
+  std::size_t done = 0;
+  for (; done + 8 <= groups; done += 8) {
+    __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done * 4));
+    const __m256i hi_nibbles = _mm256_and_si256(_mm256_srli_epi32(text, 4), mask_2f);
+    const __m256i lo_nibbles = _mm256_and_si256(text, mask_2f);
+    const __m256i hi = _mm256_shuffle_epi8(lut_hi, hi_nibbles);
+    const __m256i lo = _mm256_shuffle_epi8(lut_lo, lo_nibbles);
+    if (!_mm256_testz_si256(lo, hi)) break;
+    const __m256i eq_2f = _mm256_cmpeq_epi8(text, mask_2f);
+    const __m256i roll = _mm256_shuffle_epi8(lut_roll, _mm256_add_epi8(eq_2f, hi_nibbles));
+    text = _mm256_add_epi8(text, roll);
+    __m256i bytes = _mm256_madd_epi16(_mm256_maddubs_epi16(text, merge_pairs), merge_groups);
+    bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bytes, order), pack);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done * 3), bytes);
+  }
+  return done;
+}
+
+bool have_avx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+
 }  // namespace
 
 common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
@@ -70,8 +122,8 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
 
   const std::size_t start = out.size();
   const std::size_t groups = n / 4;
-  // One spare byte lets every full group store a whole 32-bit word.
-  out.resize(start + groups * 3 + 1);
+  // Spare bytes let every full group store a whole 32-bit word, and a block 32 bytes.
+  out.resize(start + groups * 3 + 8);
   std::uint8_t* dst = out.data() + start;
 
   auto fail = [&](Base64DecodeError e) -> common::Result<void, Base64DecodeError> {
@@ -81,6 +133,12 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
 
   const std::size_t full = groups - 1;  // the last group may hold padding
   std::size_t g = 0;
+#if defined(__x86_64__)
+  if (have_avx2()) {
+    g = decode_blocks_avx2(in, full, dst);
+    dst += g * 3;
+  }
+#endif
   for (; g + 4 <= full; g += 4) {
     const unsigned char* p = in + g * 4;
     const std::uint32_t w0 = group_word(p), w1 = group_word(p + 4), w2 = group_word(p + 8), w3 = group_word(p + 12);
@@ -125,7 +183,7 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
 
 common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::string_view text, Base64Mode mode) {
   std::vector<std::uint8_t> out;
-  out.reserve(base64_decoded_bound(text.size()) + 1);
+  out.reserve(base64_decoded_bound(text.size()) + 8);
   TRY(base64_decode_append(text, out, mode));
   return out;
 }
