@@ -77,7 +77,8 @@ void write_string_elements(JsonWriter& json, const polvane::Attribute& attribute
 void write_attributes(JsonWriter& json, std::string_view location, const AttributeMap& map) {
   json.key(location);
   json.begin_array();
-  for (const auto& [name, attribute] : map) {
+  for (const auto& [name, bound] : map) {
+    const auto& attribute = bound;  // a plain reference, so the lambda below can capture it
     json.begin_object();
     json.key("name");
     json.string(name);

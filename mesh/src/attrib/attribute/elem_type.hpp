@@ -150,7 +150,7 @@ template <ValueLike V, class F>
 bool visit_tuple_size(std::size_t n, F&& f) {
   if (n < 1 || n > kMaxTupleSize) return false;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((n == I + 1 ? (f(std::type_identity<TupleOf<V, I + 1>>{}), true) : false) || ...);
+    (void)((n == I + 1 ? (f(std::type_identity<TupleOf<V, I + 1>>{}), true) : false) || ...);
   }(std::make_index_sequence<kMaxTupleSize>{});
   return true;
 }

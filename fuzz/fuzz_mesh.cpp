@@ -1,0 +1,41 @@
+// Any bytes, read as a legacy file or (starting with "<") as an XML file, then turned into each
+// mesh kind: every failure is an error value or a skipped piece, never a crash or a read past
+// the end.
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <span>
+#include <streambuf>
+
+#include "polvane/io/vtk/import.hpp"
+#include "skelda/parser/legacy.hpp"
+#include "skelda/xml/convert.hpp"
+
+namespace {
+
+// The import's warnings would flood the fuzzer's output.
+struct NullBuffer : std::streambuf {
+  int overflow(int c) override { return c; }
+};
+
+std::optional<skelda::Vtk> read(std::span<const std::uint8_t> bytes) {
+  if (!bytes.empty() && bytes.front() == '<') return skelda::xml::parse_xml_bytes(bytes).into_optional();
+  auto parsed = skelda::parser::parse_legacy(bytes);
+  if (!parsed.is_done()) return std::nullopt;
+  return std::move(parsed.done().value);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static NullBuffer null_buffer;
+  static std::streambuf* const kept = std::cerr.rdbuf(&null_buffer);
+  (void)kept;
+  const auto vtk = read(std::span<const std::uint8_t>(data, size));
+  if (!vtk) return 0;
+  (void)polvane::io::unstructured_mesh_from_vtk(*vtk);
+  (void)polvane::io::polymesh_from_vtk(*vtk);
+  (void)polvane::io::point_cloud_from_vtk(*vtk);
+  return 0;
+}
