@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "memcpy_baseline.hpp"
 #include "skelda/codec/base64.hpp"
 
 namespace {
@@ -22,16 +23,7 @@ const std::vector<std::uint8_t>& payload() {
   return bytes;
 }
 
-void BM_MemcpyBaseline(benchmark::State& state) {
-  const auto& in = payload();
-  std::vector<std::uint8_t> out(in.size());
-  for (auto _ : state) {
-    std::memcpy(out.data(), in.data(), in.size());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
-}
+void BM_MemcpyBaseline(benchmark::State& state) { bench::memcpy_baseline(state, payload()); }
 BENCHMARK(BM_MemcpyBaseline);
 
 void BM_Base64Decode(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "memcpy_baseline.hpp"
 #include "skelda/codec/base64.hpp"
 #include "skelda/xml/encoding.hpp"
 
@@ -63,16 +64,7 @@ void decode(benchmark::State& state, const xml::DataArray& array, const std::opt
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kValues * sizeof(float)));
 }
 
-void BM_MemcpyBaseline(benchmark::State& state) {
-  const std::vector<std::uint8_t> in = payload();
-  std::vector<std::uint8_t> out(in.size());
-  for (auto _ : state) {
-    std::memcpy(out.data(), in.data(), in.size());
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
-}
+void BM_MemcpyBaseline(benchmark::State& state) { bench::memcpy_baseline(state, payload()); }
 BENCHMARK(BM_MemcpyBaseline);
 
 void BM_DecodeInlineBase64(benchmark::State& state) {
