@@ -5,19 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <span>
-#include <streambuf>
+#include <utility>
 
 #include "polvane/io/vtk/import.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "skelda/xml/convert.hpp"
 
 namespace {
-
-// The import's warnings would flood the fuzzer's output.
-struct NullBuffer : std::streambuf {
-  int overflow(int c) override { return c; }
-};
 
 std::optional<skelda::Vtk> read(std::span<const std::uint8_t> bytes) {
   if (!bytes.empty() && bytes.front() == '<') return skelda::xml::parse_xml_bytes(bytes).into_optional();
@@ -29,9 +25,8 @@ std::optional<skelda::Vtk> read(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static NullBuffer null_buffer;
-  static std::streambuf* const kept = std::cerr.rdbuf(&null_buffer);
-  (void)kept;
+  // The import's warnings would flood the fuzzer's output: a stream in a failed state writes nothing.
+  std::cerr.setstate(std::ios_base::badbit);
   const auto vtk = read(std::span<const std::uint8_t>(data, size));
   if (!vtk) return 0;
   (void)polvane::io::unstructured_mesh_from_vtk(*vtk);
