@@ -110,18 +110,17 @@ TEST(UnstructuredGridToPolyMesh, FollowsTheCellRules) {
   }
 }
 
-// Cell lists that do not hold together skip the piece; a cell that runs backwards only makes
-// no face.
+// Cell lists that do not hold together skip the piece, and so do offsets that fall back, which
+// would let later cells read the same connectivity again.
 TEST(UnstructuredGridToPolyMesh, SkipsPiecesWhoseCellsDoNotHoldTogether) {
   using skelda::XmlCellVertices;
   const auto piece = [](test::CellVertices cells, std::vector<CellType> types) {
     return skelda::UnstructuredGridPiece{test::points(4), {std::move(cells), std::move(types)}, {}};
   };
   const std::vector<CellType> three_triangles(3, CellType::Triangle);
-  // Offsets 3, 1, 4: the second cell runs backwards, the third is 1 2 0.
-  auto backwards = polymesh_from_vtk(test::ugrid({piece(XmlCellVertices{{0, 1, 2, 0}, {3, 1, 4}}, three_triangles)}));
-  ASSERT_TRUE(backwards.ok());
-  EXPECT_EQ(faces_of(backwards.value()), (Faces{{0, 1, 2}, {1, 2, 0}}));
+  // Offsets 3, 1, 4: the second cell runs backwards, the third would read 1 2 0 again.
+  const auto backwards = test::ugrid({piece(XmlCellVertices{{0, 1, 2, 0}, {3, 1, 4}}, three_triangles)});
+  EXPECT_EQ(error_of(polymesh_from_vtk(backwards).error()), "MeshTypeMismatch");
 
   struct Bad {
     const char* what;
@@ -234,6 +233,8 @@ TEST(PolyDataToPolyMesh, KeepsPiecesWithoutFacesAndSkipsBrokenOnes) {
   bad.back().piece.strips = test::CellVertices(skelda::XmlCellVertices{{0, 1, 2, 3}, {3, 2}});
   bad.push_back({"a line beyond its connectivity", poly_piece(4, {})});
   bad.back().piece.lines = test::CellVertices(skelda::XmlCellVertices{{0, 1}, {3}});
+  bad.push_back({"a line that runs backwards", poly_piece(4, {{}, {}, {{{0, 1, 2}}}, {}})});
+  bad.back().piece.lines = test::CellVertices(skelda::XmlCellVertices{{0, 1, 2, 3}, {2, 1, 4}});
   bad.push_back({"a verts section that does not add up", poly_piece(4, {{}, {}, {{{0, 1, 2}}}, {}})});
   bad.back().piece.verts = test::CellVertices(test::LegacyCellVertices{3, {1, 0}});
   bad.push_back({"a poly naming a point the piece lacks", poly_piece(4, {{}, {}, {{{0, 1, 4}}}, {}})});
@@ -247,12 +248,6 @@ TEST(PolyDataToPolyMesh, KeepsPiecesWithoutFacesAndSkipsBrokenOnes) {
     ASSERT_TRUE(mesh.ok());
     EXPECT_EQ(faces_of(mesh.value()), (Faces{{0, 1, 2}, {5, 4, 3}}));
   }
-  // A line that runs backwards makes no face; the piece stays.
-  auto piece = poly_piece(4, {{}, {}, {{{0, 1, 2}}}, {}});
-  piece.lines = test::CellVertices(skelda::XmlCellVertices{{0, 1, 2, 3}, {2, 1, 4}});
-  auto mesh = polymesh_from_vtk(test::poly_data({std::move(piece)}));
-  ASSERT_TRUE(mesh.ok());
-  EXPECT_EQ(faces_of(mesh.value()), (Faces{{0, 1, 2}, {0, 1}, {1, 2}, {2, 3}}));
 }
 
 TEST(PolyMeshImport, JoinsPiecesAndRefusesOtherDataSets) {
@@ -432,7 +427,7 @@ TEST(PointCloudImport, TakesTheVertsOfPolyData) {
       {"no verts section: every point", std::nullopt, {0, 1, 2, 3}},
       {"verts 3 and 0", Cells{{3}, {0}}, {3, 0}},
       {"one verts cell of every point", Cells{{0, 1, 2, 3}}, {0, 1, 2, 3}},
-      {"an empty verts section", Cells{}, {}},
+      {"an empty verts section, as the reference library writes points alone: every point", Cells{}, {0, 1, 2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -457,28 +452,38 @@ TEST(PointCloudImport, MatchesPointDataToVerticesAndJoinsPieces) {
   pieces.push_back(piece(2, {}));
   pieces.back().points = std::vector<skelda::Bit>(6);  // skipped
   pieces.push_back(piece(2, {test::generic("both", 1, test::iota<float>(2)), test::generic("second", 2, test::iota<std::int32_t>(4))}));
-  // A verts section naming some points: the point data no longer fits.
+  // Verts naming some points, or the points in another order: each vertex takes the tuple of
+  // its point.
   pieces.push_back(piece(3, {test::generic("partial", 1, test::iota<float>(3))}));
   pieces.back().verts = test::CellVertices(test::xml_cells({{1}}));
+  pieces.push_back(piece(3, {test::generic("both", 1, test::iota<float>(3))}));
+  pieces.back().verts = test::CellVertices(test::xml_cells({{2}, {0}}));
   PointCloud cloud;
   const std::string err = test::stderr_of([&] { cloud = point_cloud_from_vtk(test::poly_data(std::move(pieces))).value(); });
-  EXPECT_EQ(err, std::string(kAttributeWarning) +
-                     "An attribute error occurred: Given attribute size: 3, does not match expected size: 1\n");
-  EXPECT_EQ(point_numbers(cloud), (U64s{0, 1, 2, 0, 1, 1}));
-  EXPECT_EQ(test::names_of(cloud.vertex_attributes), (std::vector<std::string>{"both", "second"}));
-  EXPECT_EQ(test::values_of<float>(cloud.vertex_attributes, "both"), (std::vector<float>{0, 1, 2, 0, 1, 0}));
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(point_numbers(cloud), (U64s{0, 1, 2, 0, 1, 1, 2, 0}));
+  EXPECT_EQ(test::names_of(cloud.vertex_attributes), (std::vector<std::string>{"both", "second", "partial"}));
+  EXPECT_EQ(test::values_of<float>(cloud.vertex_attributes, "both"), (std::vector<float>{0, 1, 2, 0, 1, 0, 2, 0}));
+  EXPECT_EQ(test::values_of<float>(cloud.vertex_attributes, "partial"), (std::vector<float>{0, 0, 0, 0, 0, 1, 0, 0}));
   EXPECT_EQ(common::debug_string(cloud.vertex_attributes.find("second")->buf()),
-            "[[0, 0], [0, 0], [0, 0], [0, 1], [2, 3], [0, 0]]");
+            "[[0, 0], [0, 0], [0, 0], [0, 1], [2, 3], [0, 0], [0, 0], [0, 0]]");
 
-  // An unstructured grid without cells gives no point; its point data do not fit.
+  // Vertex cells of an unstructured grid pick the tuples the same way.
+  skelda::Attributes picked;
+  picked.point.push_back(test::generic("p", 1, test::iota<float>(3)));
+  auto grid_cloud = point_cloud_from_vtk(test::ugrid({skelda::UnstructuredGridPiece{
+      test::points(3), {test::legacy_cells({{2}, {1}}), {CellType::Vertex, CellType::Vertex}}, picked}}));
+  ASSERT_TRUE(grid_cloud.ok());
+  EXPECT_EQ(test::values_of<float>(grid_cloud->vertex_attributes, "p"), (std::vector<float>{2, 1}));
+
+  // An unstructured grid without cells gives no point.
   skelda::Attributes data;
   data.point.push_back(test::generic("p", 1, test::iota<float>(3)));
   std::string no_points;
   no_points = test::stderr_of([&] {
     EXPECT_EQ(error_of(point_cloud_from_vtk(test::ugrid({test::ugrid_piece(3, {}, data)})).error()), "MeshTypeMismatch");
   });
-  EXPECT_EQ(no_points, std::string(kAttributeWarning) +
-                           "An attribute error occurred: Given attribute size: 3, does not match expected size: 0\n");
+  EXPECT_EQ(no_points, "");
 }
 
 // A piece kept in another file cannot be had here: it is skipped like one that fails to load.

@@ -40,7 +40,7 @@ std::optional<ElementShape> field_array_import_shape(std::uint32_t components);
 std::optional<ElementShape> face_vertex_import_shape(std::uint32_t components);
 
 // Imports `attributes` (point data for the vertex location, cell data for the face and cell
-// locations, which read every array through `source_cell_indices`) into location Loc of
+// locations; every array is read through `source_cell_indices` when it is given) into location Loc of
 // `mesh`, in list order, and returns the reserved fields, in order and unchanged. Members:
 // VertexIndex of Mesh, PolyMesh and PointCloud; FaceIndex of PolyMesh; CellIndex of Mesh.
 template <class Loc, class M>

@@ -44,7 +44,8 @@ bool collect_vertex_cells(const skelda::LegacyCellVertices& cells, Keep&& keep, 
 }
 
 // The cloud of the listed points (all of them when `indices` is null) with the point data as
-// vertex attributes; none when an index names no point.
+// vertex attributes, each vertex taking the tuple of the point it came from; none when an index
+// names no point.
 std::optional<PointCloud> cloud_of(CloudLists& lists, const std::vector<std::uint64_t>* indices,
                                    std::vector<model::Attribute> point_data) {
   PointCloud cloud;
@@ -58,7 +59,8 @@ std::optional<PointCloud> cloud_of(CloudLists& lists, const std::vector<std::uin
       positions.push_back(lists.points[index]);
     }
   }
-  import_vtk_attributes<VertexIndex>(std::move(point_data), cloud);
+  import_vtk_attributes<VertexIndex>(std::move(point_data), cloud,
+                                     indices == nullptr ? IndexList{} : IndexList{std::span(*indices)});
   return cloud;
 }
 
@@ -88,7 +90,8 @@ std::optional<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::Unstruc
 
 std::optional<PointCloud> poly_data_piece_to_point_cloud(skelda::PolyDataPiece piece, CloudLists& lists) {
   if (!start_piece(lists, piece.points)) return std::nullopt;
-  if (!piece.verts) return cloud_of(lists, nullptr, std::move(piece.data.point));
+  // The reference library writes an empty Verts element for poly data of points alone.
+  if (!piece.verts || piece.verts->num_cells() == 0) return cloud_of(lists, nullptr, std::move(piece.data.point));
   const auto verts = std::move(*piece.verts).into_legacy();
   if (!verts) return std::nullopt;
   std::size_t dropped = 0;

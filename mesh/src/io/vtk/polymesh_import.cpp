@@ -80,6 +80,18 @@ CellRule unstructured_cell_rule(CellType type, std::uint64_t n) {
   }
 }
 
+// Every cell lies inside the connectivity and ends at or after its start. Offsets that fall
+// back would let later cells read the same connectivity again, each a face of its own: a few
+// bytes of offsets could make faces quadratic in the file's size.
+bool cells_hold_together(const skelda::XmlCellVertices& cells) {
+  std::uint64_t begin = 0;
+  for (const std::uint64_t end : cells.offsets) {
+    if (end < begin || end > cells.connectivity.size()) return false;
+    begin = end;
+  }
+  return true;
+}
+
 std::optional<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece piece) {
   auto positions = piece_positions(piece.points);
   if (!positions) return std::nullopt;
@@ -87,7 +99,7 @@ std::optional<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::Unstructured
   if (!cells) return std::nullopt;
   const std::vector<CellType>& types = piece.cells.types;
   const std::vector<std::uint64_t>& conn = cells->connectivity;
-  if (types.size() < cells->offsets.size()) return std::nullopt;
+  if (types.size() < cells->offsets.size() || !cells_hold_together(*cells)) return std::nullopt;
 
   FaceList faces(positions->size());
   faces.reserve(cells->offsets.size(), conn.size());
@@ -95,9 +107,7 @@ std::optional<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::Unstructured
   std::uint64_t begin = 0;
   for (std::size_t i = 0; i < cells->offsets.size(); ++i) {
     const std::uint64_t end = cells->offsets[i];
-    const CellRule rule = end < begin ? (types[i] == CellType::PolyLine ? CellRule::Nothing : CellRule::Dropped)
-                                      : unstructured_cell_rule(types[i], end - begin);
-    if ((rule == CellRule::Face || rule == CellRule::Segments) && end > conn.size()) return std::nullopt;
+    const CellRule rule = unstructured_cell_rule(types[i], end - begin);
     if (rule == CellRule::Face) faces.add_face(conn, begin, end, i, 0);
     if (rule == CellRule::Segments) faces.add_segments(conn, begin, end, i, 0);
     if (rule == CellRule::Dropped) ++dropped;
@@ -112,16 +122,6 @@ std::optional<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::Unstructured
 std::optional<skelda::XmlCellVertices> section_cells(std::optional<skelda::CellVertices>&& section) {
   if (!section) return skelda::XmlCellVertices{};
   return std::move(*section).into_xml();
-}
-
-// Every cell lies inside the connectivity and ends at or after its start.
-bool cells_hold_together(const skelda::XmlCellVertices& cells) {
-  std::uint64_t begin = 0;
-  for (const std::uint64_t end : cells.offsets) {
-    if (end < begin || end > cells.connectivity.size()) return false;
-    begin = end;
-  }
-  return true;
 }
 
 // One face per cell of a polys or strips section whose first cell is VTK cell `first_cell`
@@ -146,7 +146,9 @@ std::optional<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece piece)
   const auto polys = section_cells(std::move(piece.polys));
   const auto strips = section_cells(std::move(piece.strips));
   if (!verts || !lines || !polys || !strips) return std::nullopt;
-  if (!cells_hold_together(*polys) || !cells_hold_together(*strips)) return std::nullopt;
+  if (!cells_hold_together(*lines) || !cells_hold_together(*polys) || !cells_hold_together(*strips)) {
+    return std::nullopt;
+  }
 
   const std::uint64_t first_line = verts->num_cells();
   const std::uint64_t first_poly = first_line + lines->num_cells();
@@ -161,10 +163,7 @@ std::optional<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece piece)
   std::uint64_t begin = 0;
   for (std::size_t k = 0; k < lines->offsets.size(); ++k) {
     const std::uint64_t end = lines->offsets[k];
-    if (end > begin && end - begin >= 2) {
-      if (end > lines->connectivity.size()) return std::nullopt;
-      faces.add_segments(lines->connectivity, begin, end, first_line + k, line_position);
-    }
+    faces.add_segments(lines->connectivity, begin, end, first_line + k, line_position);
     begin = end;
   }
   if (faces.names_missing_point()) return std::nullopt;
