@@ -302,7 +302,7 @@ TEST(MeshToVtk, RefusedMeshes) {
        "Cannot convert the mesh to VTK: the vertex index 4294967296 does not fit in 32 bits"},
       {"2^32 cells", mesh([](Mesh& m) {
          m.indices.clump_cell_offsets = {0, k2To32};
-         m.indices.clump_index_offsets = {0, k2To32};
+         m.indices.clump_index_offsets = {0, 3 * k2To32};
        }),
        "Cannot convert the mesh to VTK: the cell count 4294967296 does not fit in 32 bits"},
       {"cells of 2^32 vertices", mesh([](Mesh& m) {
@@ -325,6 +325,11 @@ TEST(MeshToVtk, RefusedMeshes) {
          m.indices.clump_index_offsets = {0, 0};
        }),
        "Cannot convert the mesh to VTK: the cells of clump 0 have no vertices"},
+      {"triangles of 4 vertices", mesh([](Mesh& m) {
+         m.indices.clump_index_offsets = {0, 4};
+         m.indices.flat_indices = {0, 1, 2, 0};
+       }),
+       "Cannot convert the mesh to VTK: the cells of clump 0 have 4 vertices, a Triangle has 3"},
       {"a clump of 2.5 cells", mesh([](Mesh& m) {
          m.indices.clump_cell_offsets = {0, 2};
          m.indices.clump_index_offsets = {0, 5};

@@ -275,7 +275,12 @@ Checked<std::vector<std::uint64_t>> clump_sizes(const Mesh& mesh) {
       return common::Err{invalid(fmt::format("clump {} has {} indices for {} cells", k, span, cells))};
     }
     if (span == 0) return common::Err{invalid(fmt::format("the cells of clump {} have no vertices", k))};
-    sizes.push_back(TRY(narrow(Count::CellVertexCount, span / cells)));
+    const std::uint32_t size = TRY(narrow(Count::CellVertexCount, span / cells));
+    if (size != num_vertices(mesh.types[k])) {
+      return common::Err{invalid(fmt::format("the cells of clump {} have {} vertices, a {} has {}", k, size,
+                                             mesh_cell_type_name(mesh.types[k]), num_vertices(mesh.types[k])))};
+    }
+    sizes.push_back(size);
   }
   TRY(narrow(Count::CellCount, cell_offsets.back() - cell_offsets.front()));
   if (index_offsets.back() > mesh.indices.flat_indices.size()) {
