@@ -1,7 +1,6 @@
 #include "mesh_command.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <iostream>
 #include <span>
@@ -13,6 +12,7 @@
 #include "json_writer.hpp"
 #include "polvane/attrib/attribute_map.hpp"
 #include "polvane/io/vtk/import.hpp"
+#include "skelda/model/file_io.hpp"
 
 namespace vtkmodel {
 
@@ -20,11 +20,6 @@ namespace {
 
 using polvane::AttributeMap;
 using polvane::ElemType;
-
-std::string extension_of(const std::string& path) {
-  const std::string ext = std::filesystem::path(path).extension().string();
-  return ext.empty() ? ext : ext.substr(1);
-}
 
 template <class V>
 void write_value(JsonWriter& json, V v) {
@@ -200,7 +195,7 @@ int run_mesh_command(const std::string& path) {
     std::cerr << vtk.error().to_string() << '\n';
     return 1;
   }
-  write_mesh_json(mesh_in_load_order(vtk.value(), extension_of(path)), std::cout);
+  write_mesh_json(mesh_in_load_order(vtk.value(), skelda::path_extension(path).value_or("")), std::cout);
   std::cout.flush();
   return std::cout ? 0 : 1;
 }
