@@ -194,13 +194,8 @@ class Lattice {
   Lattice(std::array<std::uint64_t, 3> dims, bool hexahedra) : dims_(dims), hexahedra_(hexahedra) {}
 
   const std::array<std::uint64_t, 3>& dims() const { return dims_; }
-  std::uint64_t num_points() const { return dims_[0] * dims_[1] * dims_[2]; }
-  std::uint64_t num_cells() const {
-    if (num_points() == 0) return 0;
-    std::uint64_t n = 1;
-    for (std::uint64_t d : dims_) n *= d > 1 ? d - 1 : 1;
-    return n;
-  }
+  std::uint64_t num_points() const { return model::structured_num_points(dims_); }
+  std::uint64_t num_cells() const { return model::structured_num_cells(dims_); }
 
   void write_cells(JsonWriter& j) const {
     if (num_points() == 0) return;
@@ -453,7 +448,8 @@ class Describer {
     j_.null();
     j_.key("points");
     j_.begin_array();
-    for (std::uint64_t l = 0; l < d[2]; ++l) {
+    // An axis of no points leaves no point, however long the others are.
+    for (std::uint64_t l = 0; lattice.num_points() > 0 && l < d[2]; ++l) {
       for (std::uint64_t k = 0; k < d[1]; ++k) {
         for (std::uint64_t i = 0; i < d[0]; ++i) {
           const std::array<double, 3> p = point_at(i, k, l);

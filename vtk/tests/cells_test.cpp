@@ -95,8 +95,12 @@ TEST(Extent, Conversions) {
   EXPECT_EQ(dims.into_ranges(), std::get<ExtentRanges>(ranges).ranges);
   EXPECT_EQ(Extent(ExtentRanges{dims.into_ranges()}).into_dims(), (std::array<std::uint32_t, 3>{10, 5, 1}));
   EXPECT_EQ(dims.num_points(), 50u);
-  EXPECT_EQ(dims.num_cells(), 0u);
+  EXPECT_EQ(dims.num_cells(), 36u);  // a flat set: 9 x 4 pixels
   EXPECT_EQ(Extent(ExtentDims{{3, 4, 5}}).num_cells(), 24u);
+  EXPECT_EQ(Extent(ExtentDims{{1, 1, 1}}).num_cells(), 1u);
+  EXPECT_EQ(Extent(ExtentDims{{0, 4, 5}}).num_cells(), 0u);
+  EXPECT_EQ(model::structured_num_points({1u << 22, 1u << 22, 1u << 20}), UINT64_MAX);  // 2^64 saturates
+  EXPECT_EQ(model::structured_num_cells({1u << 30, 1u << 30, 1u << 30}), UINT64_MAX);
   EXPECT_EQ(Extent(ExtentRanges{{IndexRange{3, 2}, IndexRange{0, 1}, IndexRange{-2, 2}}}).into_dims(),
             (std::array<std::uint32_t, 3>{0, 2, 5}));
   EXPECT_EQ(Extent(ExtentDims{{0, 1, 2}}).into_ranges()[0], (IndexRange{0, -1}));

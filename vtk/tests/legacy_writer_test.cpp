@@ -124,7 +124,7 @@ TEST(LegacyWriter, StructuredKinds) {
   const std::string r = written(model_of(model::DataSet::from_piece(std::move(rect))));
   EXPECT_NE(r.find("DIMENSIONS 9 9 9\nX_COORDINATES 3 float\n"), std::string::npos);
   EXPECT_NE(r.find("\nY_COORDINATES 2 double\n"), std::string::npos);
-  EXPECT_NE(r.find("\nPOINT_DATA 6\n\nCELL_DATA 0\n"), std::string::npos);
+  EXPECT_NE(r.find("\nPOINT_DATA 6\n\nCELL_DATA 2\n"), std::string::npos);  // flat: 2 x 1 pixels
 }
 
 TEST(LegacyWriter, CellCounts) {

@@ -151,7 +151,7 @@ TEST(IntoVtk, StructuredKinds) {
   EXPECT_EQ(first.extent.num_points(), 64u);
   const auto& flat = piece_of<ImageDataPiece>(set, 1);
   EXPECT_EQ(flat.data.point.size(), 1u);  // 16 points
-  EXPECT_EQ(flat.data.cell.size(), 0u);   // a flat piece has no cells here
+  EXPECT_EQ(flat.data.cell.size(), 1u);   // 3 x 3 pixels, as VTK counts a flat piece
 
   const auto rect = model_of(doc("RectilinearGrid", "<Piece Extent=\"0 1 0 2 0 0\"><Coordinates>" + ascii("Float64", "x", "0 1") +
                                                         ascii("Float64", "y", "0 1 2") + ascii("Float32", "z", "5") +

@@ -115,17 +115,32 @@ std::array<IndexRange, 3> Extent::into_ranges() const {
   return out;
 }
 
-std::uint64_t Extent::num_points() const {
-  const auto d = into_dims();
-  return std::uint64_t{d[0]} * d[1] * d[2];
-}
+namespace {
 
-std::uint64_t Extent::num_cells() const {
-  const auto d = into_dims();
+std::array<std::uint64_t, 3> widen(const std::array<std::uint32_t, 3>& d) { return {d[0], d[1], d[2]}; }
+
+std::uint64_t saturating_product(const std::array<std::uint64_t, 3>& f) {
   std::uint64_t n = 1;
-  for (std::uint32_t s : d) n *= s == 0 ? 0 : std::uint64_t{s} - 1;
+  for (const std::uint64_t x : f) {
+    if (x == 0) return 0;
+    if (__builtin_mul_overflow(n, x, &n)) n = UINT64_MAX;
+  }
   return n;
 }
+
+}  // namespace
+
+std::uint64_t structured_num_points(const std::array<std::uint64_t, 3>& sizes) { return saturating_product(sizes); }
+
+std::uint64_t structured_num_cells(const std::array<std::uint64_t, 3>& sizes) {
+  std::array<std::uint64_t, 3> wide{};
+  for (std::size_t a = 0; a < 3; ++a) wide[a] = sizes[a] > 1 ? sizes[a] - 1 : sizes[a];
+  return saturating_product(wide);
+}
+
+std::uint64_t Extent::num_points() const { return structured_num_points(widen(into_dims())); }
+
+std::uint64_t Extent::num_cells() const { return structured_num_cells(widen(into_dims())); }
 
 }  // namespace model
 }  // namespace skelda

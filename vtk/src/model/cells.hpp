@@ -121,9 +121,15 @@ struct Extent : std::variant<ExtentDims, ExtentRanges> {
   // Ranges: a size n gives 0..=n-1 (0 gives the empty range 0..=-1).
   std::array<IndexRange, 3> into_ranges() const;
   std::uint64_t num_points() const;
-  // Product over the axes of (size - 1); an axis of size 0 or 1 makes it 0.
+  // The cells as VTK counts them (structured_num_cells of the sizes).
   std::uint64_t num_cells() const;
 };
+
+// The points and cells of a structured set of `sizes` points per axis, saturating at the
+// largest value. An axis of one point is one cell wide, as VTK counts it (a flat set is made of
+// pixels, lines or a single vertex); an axis of no points leaves no cell.
+std::uint64_t structured_num_points(const std::array<std::uint64_t, 3>& sizes);
+std::uint64_t structured_num_cells(const std::array<std::uint64_t, 3>& sizes);
 
 }  // namespace model
 }  // namespace skelda

@@ -31,8 +31,7 @@ WriteError data_set_error(SectionKind section, EntryKind entry, EntryItem item) 
 }
 WriteError missing_piece(SectionKind kind) { return WriteError::data_set(DataSetSection{kind, {}, {}}); }
 
-// (d - 1) for one axis of a cell count, 0 for an axis of no points.
-std::uint64_t cells_along(std::uint64_t d) { return d == 0 ? 0 : d - 1; }
+std::array<std::uint64_t, 3> widen(const std::array<std::uint32_t, 3>& d) { return {d[0], d[1], d[2]}; }
 
 // ---- the first piece --------------------------------------------------------------------
 
@@ -93,7 +92,7 @@ Counts write_image_data(Bytes& out, const model::data_set::ImageData& set, Versi
   line(out, "ORIGIN {} {} {}", positional_float(o[0]), positional_float(o[1]), positional_float(o[2]));
   line(out, "{} {} {} {}", version.major >= 2 ? "SPACING" : "ASPECT_RATIO", positional_float(s[0]),
        positional_float(s[1]), positional_float(s[2]));
-  return Counts{std::uint64_t{d[0]} * d[1] * d[2], cells_along(d[0]) * cells_along(d[1]) * cells_along(d[2])};
+  return Counts{model::structured_num_points(widen(d)), model::structured_num_cells(widen(d))};
 }
 
 common::Result<Counts, WriteError> write_structured_grid(Bytes& out, StructuredGridPiece& piece,
@@ -103,10 +102,10 @@ common::Result<Counts, WriteError> write_structured_grid(Bytes& out, StructuredG
   write_dimensions(out, d);
   const std::uint64_t n = piece.points.len() / 3;
   write_points(out, std::move(piece.points), order);
-  if (n != std::uint64_t{d[0]} * d[1] * d[2]) {
+  if (n != model::structured_num_points(widen(d))) {
     return common::Err{data_set_error(SectionKind::StructuredGrid, EntryKind::Points, entry_item::Sizes{})};
   }
-  return Counts{n, cells_along(d[0]) * cells_along(d[1]) * cells_along(d[2])};
+  return Counts{n, model::structured_num_cells(widen(d))};
 }
 
 Counts write_rectilinear_grid(Bytes& out, RectilinearGridPiece& piece, const model::Extent& extent, ByteOrder order) {
@@ -120,7 +119,7 @@ Counts write_rectilinear_grid(Bytes& out, RectilinearGridPiece& piece, const mod
     line(out, "{} {} {}", kWords[i], len[i], type_word(*axes[i]));
     write_data_buffer(out, std::move(*axes[i]), order);
   }
-  return Counts{len[0] * len[1] * len[2], cells_along(len[0]) * cells_along(len[1]) * cells_along(len[2])};
+  return Counts{model::structured_num_points({len[0], len[1], len[2]}), model::structured_num_cells({len[0], len[1], len[2]})};
 }
 
 common::Result<Counts, WriteError> write_poly_data(Bytes& out, PolyDataPiece& piece, ByteOrder order) {

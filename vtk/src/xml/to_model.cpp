@@ -27,7 +27,8 @@ model::Extent to_model_extent(const Extent& e) {
 }
 
 // Points and cells of a structured piece: sizes end - start + 1 (0 when negative); points
-// their product, cells the product of size - 1 (a size of 0 counts as the largest value),
+// their product, cells the product of size - 1 (a size of 1 counts as 1, as VTK counts a flat
+// set; a size of 0 counts as the largest value),
 // both saturating so that an overflow cannot match any array.
 struct StructuredCounts {
   std::array<std::uint64_t, 3> sizes{};
@@ -39,7 +40,7 @@ struct StructuredCounts {
       const std::int64_t n = std::int64_t{e.ranges[2 * a + 1]} - e.ranges[2 * a] + 1;
       sizes[a] = n < 0 ? 0 : static_cast<std::uint64_t>(n);
       points = saturating_mul(points, sizes[a]);
-      cells = saturating_mul(cells, sizes[a] - 1);
+      cells = saturating_mul(cells, sizes[a] == 1 ? 1 : sizes[a] - 1);
     }
   }
 };
