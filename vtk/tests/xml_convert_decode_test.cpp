@@ -227,8 +227,10 @@ TEST(DecodeDataArray, AppendedCompressedFailures) {
        "ok I32([1, 2, 3, 4, 5, 6])"},
       {"one 24-byte block declared 8 bytes last", appended_array(ScalarType::Int32, 0), 6,
        raw_data({words({1, 24, 8}, 4, LE), words({zlib(raw).size()}, 4, LE), zlib(raw)}), zi, declared_too_small},
-      {"values of another size fail the count", appended_array(ScalarType::Int32, 0), 5, raw_data({z.header, z.data}), zi,
-       R"(DataArraySizeMismatch { name: "a", expected: 5, actual: 6 })"},
+      {"fewer values fail the count", appended_array(ScalarType::Int32, 0), 7, raw_data({z.header, z.data}), zi,
+       R"(DataArraySizeMismatch { name: "a", expected: 7, actual: 6 })"},
+      {"a block's output is bounded by the array too", appended_array(ScalarType::Int32, 0), 5,
+       raw_data({z.header, z.data}), zi, declared_too_small},
       // Hostile counts: nothing is sized by them before they are checked against the data.
       {"block count beyond the data", appended_array(ScalarType::Int32, 0), 6,
        raw_data({words({0xffffffff, 8, 0}, 4, LE), z.data}), zi, kEof},

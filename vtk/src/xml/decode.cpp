@@ -119,15 +119,19 @@ Checked<BlockHeader> read_block_header(const HeaderReader& h, Bytes header, std:
   return out;
 }
 
-// Decompresses each block of `data` on its own and joins the outputs.
-Checked<std::vector<std::uint8_t>> decompress_blocks(const BlockHeader& blocks, Bytes data, Compressor compressor) {
+// Decompresses each block of `data` on its own and joins the outputs. A block may give no more
+// than its declared size, nor more than is left of the `max_bytes` the array can hold: a small
+// block that expands beyond the array fails before it takes the memory.
+Checked<std::vector<std::uint8_t>> decompress_blocks(const BlockHeader& blocks, Bytes data, Compressor compressor,
+                                                     std::uint64_t max_bytes) {
   if (compressor == Compressor::LZMA) return Err{ValidationError(validation_error::MissingCompressionLibrary{compressor})};
   std::vector<std::uint8_t> out;
   std::uint64_t at = 0;
   for (std::size_t i = 0; i < blocks.packed_sizes.size(); ++i) {
     const Bytes block = TRY(region(data, at, blocks.packed_sizes[i]));
     at += blocks.packed_sizes[i];
-    const auto max_out = static_cast<std::size_t>(std::min<std::uint64_t>(blocks.raw_sizes[i], SIZE_MAX));
+    const std::uint64_t left = max_bytes - std::min<std::uint64_t>(max_bytes, out.size());
+    const auto max_out = static_cast<std::size_t>(std::min<std::uint64_t>({blocks.raw_sizes[i], left, SIZE_MAX}));
     if (compressor == Compressor::ZLib) {
       TRY(codec::zlib_decompress_append(block, max_out, out));
     } else {
@@ -138,18 +142,19 @@ Checked<std::vector<std::uint8_t>> decompress_blocks(const BlockHeader& blocks, 
 }
 
 // Compressed raw data at `at`: the block header, then the compressed blocks.
-Checked<std::vector<std::uint8_t>> compressed_raw(Bytes d, std::uint64_t at, EncodingInfo info) {
+Checked<std::vector<std::uint8_t>> compressed_raw(Bytes d, std::uint64_t at, EncodingInfo info, std::uint64_t max_bytes) {
   const HeaderReader h(info);
   const std::uint64_t nb = TRY(h.read(TRY(region(d, at, h.word_size())), 0));
   const Bytes header = TRY(region(d, at, h.block_header_len(nb)));
   const BlockHeader blocks = TRY(read_block_header(h, header, nb, false));
   const Bytes data = TRY(region(d, checked_add(at, header.size()), blocks.packed_total));
-  return decompress_blocks(blocks, data, info.compressor);
+  return decompress_blocks(blocks, data, info.compressor, max_bytes);
 }
 
 // Compressed Base64 data at character `at`: the Base64 of the block header, then the Base64
 // of the compressed blocks.
-Checked<std::vector<std::uint8_t>> compressed_base64(Bytes d, std::uint64_t at, EncodingInfo info) {
+Checked<std::vector<std::uint8_t>> compressed_base64(Bytes d, std::uint64_t at, EncodingInfo info,
+                                                     std::uint64_t max_bytes) {
   constexpr auto kMode = codec::Base64Mode::AllowTrailingBits;
   const HeaderReader h(info);
   const std::vector<std::uint8_t> first = TRY(decode_base64(TRY(region(d, at, base64_len(h.word_size()))), kMode));
@@ -159,7 +164,7 @@ Checked<std::vector<std::uint8_t>> compressed_base64(Bytes d, std::uint64_t at, 
   const BlockHeader blocks = TRY(read_block_header(h, header, nb, true));
   const Bytes data_text = TRY(region(d, checked_add(at, header_text.size()), base64_len(blocks.packed_total)));
   const std::vector<std::uint8_t> data = TRY(decode_base64(data_text, kMode));
-  return decompress_blocks(blocks, data, info.compressor);
+  return decompress_blocks(blocks, data, info.compressor, max_bytes);
 }
 
 DataBuffer values_of(Bytes bytes, ScalarType type, ByteOrder order) {
@@ -266,9 +271,15 @@ Checked<DataBuffer> decode_ascii(std::string_view text, ScalarType type, std::ui
 
 // ---- inline binary ----------------------------------------------------------------------
 
-Checked<DataBuffer> decode_binary(std::string_view text, ScalarType type, EncodingInfo info) {
+// The bytes `count` values of `type` take; the largest value when that overflows.
+std::uint64_t array_bytes(std::uint64_t count, ScalarType type) {
+  return checked_mul(count, value_size(type)).value_or(UINT64_MAX);
+}
+
+Checked<DataBuffer> decode_binary(std::string_view text, std::uint64_t count, ScalarType type, EncodingInfo info) {
   if (info.compressor != Compressor::None) {
-    return DataBuffer::from_bytes(TRY(compressed_base64(as_bytes(text), 0, info)), to_model_type(type), info.byte_order);
+    return DataBuffer::from_bytes(TRY(compressed_base64(as_bytes(text), 0, info, array_bytes(count, type))),
+                                  to_model_type(type), info.byte_order);
   }
   return base64_values(text, value_size(info.header_type), type, info.byte_order);
 }
@@ -287,7 +298,8 @@ common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& 
   const Bytes d = appended.data.bytes;
   const bool raw = appended.encoding == Encoding::Raw;
   if (info.compressor != Compressor::None) {
-    auto bytes = TRY(raw ? compressed_raw(d, offset, info) : compressed_base64(d, offset, info));
+    const std::uint64_t max_bytes = array_bytes(count, type);
+    auto bytes = TRY(raw ? compressed_raw(d, offset, info, max_bytes) : compressed_base64(d, offset, info, max_bytes));
     return DataBuffer::from_bytes(std::move(bytes), to_model_type(type), info.byte_order);
   }
   const std::uint64_t hs = value_size(info.header_type);
@@ -317,7 +329,7 @@ common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array,
       if (!appended) return Err{ValidationError(validation_error::InvalidDataFormat{})};
       data = TRY(decode_appended(*appended, array.offset.value_or(0), *expected, array.scalar_type, info));
       break;
-    case DataArrayFormat::Binary: data = TRY(decode_binary(first_text(array), array.scalar_type, info)); break;
+    case DataArrayFormat::Binary: data = TRY(decode_binary(first_text(array), *expected, array.scalar_type, info)); break;
     case DataArrayFormat::Ascii: data = TRY(decode_ascii(first_text(array), array.scalar_type, *expected)); break;
   }
   if (data.len() != *expected) {
