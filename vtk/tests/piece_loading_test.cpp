@@ -53,7 +53,7 @@ std::string grid_doc(std::initializer_list<int> points_per_piece) {
   return "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid>" + pieces + "</UnstructuredGrid></VTKFile>";
 }
 
-std::string parallel_doc(std::initializer_list<std::string> sources) {
+std::string parallel_doc(const std::vector<std::string>& sources) {
   std::string pieces;
   for (const std::string& s : sources) pieces += "<Piece Source=\"" + s + "\"/>";
   return "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid GhostLevel=\"0\"><PPoints><PDataArray type=\"Float32\" "
@@ -203,6 +203,23 @@ TEST_F(PieceFiles, CyclesAndDepth) {
                 : r.error().to_string(),
               c.want);
   }
+}
+
+// Files that name their siblings many times over are refused once the load has opened the
+// most files it may, instead of opening them without end.
+TEST_F(PieceFiles, FilesOpenedInAllAreBounded) {
+  put("leaf.vtu", grid_doc({4}));
+  // fan_k.pvtu names fan_{k+1}.pvtu eight times: 8^6 files to open in all.
+  for (int k = 0; k < 6; ++k) {
+    const std::string next = k == 5 ? "leaf.vtu" : "fan_" + std::to_string(k + 1) + ".pvtu";
+    put("fan_" + std::to_string(k) + ".pvtu", parallel_doc(std::vector<std::string>(8, next)));
+  }
+  put("small_fan.pvtu", parallel_doc(std::vector<std::string>(8, "fan_4.pvtu")));  // 8 + 64 + 512 files
+  EXPECT_TRUE(import("small_fan.pvtu").load_all_pieces());
+  Vtk all = import("fan_0.pvtu");
+  const auto r = all.load_all_pieces();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().to_string(), "Failed to load piece data");
 }
 
 TEST(PieceCounts, Records) {

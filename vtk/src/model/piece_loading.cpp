@@ -18,7 +18,8 @@ using Loading = common::Result<T, ModelError>;
 ModelError failed_to_load() { return model_error::FailedToLoadPieceData{}; }
 
 // The files being loaded, outermost first, so that a file that names itself (directly or
-// through others) or too deep a chain ends the load instead of the stack.
+// through others) or too deep a chain ends the load instead of the stack; and the count of
+// files opened, which bounds the whole load.
 class LoadChain {
  public:
   explicit LoadChain(const std::optional<std::string>& base_path) {
@@ -46,7 +47,8 @@ class LoadChain {
     for (const fs::path& f : files_) {
       if (f == id) return Err{failed_to_load()};
     }
-    if (files_.size() >= model::kMaxPieceFileDepth) return Err{failed_to_load()};
+    if (files_.size() >= model::kMaxPieceFileDepth || opened_ >= model::kMaxPieceFiles) return Err{failed_to_load()};
+    ++opened_;
     files_.push_back(std::move(id));
     return Guard(*this);
   }
@@ -62,6 +64,7 @@ class LoadChain {
   }
 
   std::vector<fs::path> files_;
+  std::size_t opened_ = 0;
 };
 
 template <class P> struct SetOf;

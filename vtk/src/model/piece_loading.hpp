@@ -12,6 +12,9 @@ namespace skelda::model {
 
 // The most files one load may open inside each other (a parallel file, its pieces, theirs...).
 inline constexpr std::size_t kMaxPieceFileDepth = 32;
+// The most piece files one load opens in all, counting a file each time it is named: files that
+// name each other's siblings many times over would otherwise be loaded without end.
+inline constexpr std::size_t kMaxPieceFiles = 16384;
 
 // `piece_path` when it has a root (a leading "/" or "\", or a drive letter, ":" and a
 // separator); else joined to the directory of `base_path`, when there is one; else unchanged.
