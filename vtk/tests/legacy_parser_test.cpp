@@ -306,6 +306,10 @@ TEST(LegacyParse, WholeFiles) {
       // Attribute items after what was read would be lost: the file is refused.
       {head + "\n\nFIELD f 1\na 1 2 int\n1 2\nPOINT_DATA 2\nSCALARS s int 1\n1 2\n", "Error NoAlternative @61"},
       {head + "DATASET POLYDATA\n" + poly + "POINT_DATA 1\nSCALARS s vtktypeint64 1\n1\n", "Error NoAlternative @86"},
+      // So would a cell section cut short or holding a bad value.
+      {head + "DATASET POLYDATA\n" + poly + "POLYGONS 1 4\n3 0 0", "Error NoAlternative @73"},
+      {head + "DATASET POLYDATA\n" + poly + "POLYGONS 1 4\n3 0 0 x\nPOINT_DATA 1\n", "Error NoAlternative @73"},
+      {head + "DATASET UNSTRUCTURED_GRID\n" + poly + "CELLS 1 2\n1 0\nCELL_TYPES 1\n", "Error NoAlternative @35"},
       {head + "DATASET FIELD f 0\n", "Error NoAlternative @35"},
       {head + "DATASET POLYDATA\n" + poly + "garbage\x01\x02 DATASET POLYDATA\n", "PolyData 4.2 [t] | Done|garbage\x01\x02 DATASET POLYDATA\n"},
       {head + "DATASET POLYDATA\nPOINTS 2 float\n0 0 0", "Error NoAlternative @35"},

@@ -39,11 +39,13 @@ ParseResult<model::DataSet> data_set(Input in, Format format) {
 
 // True when `rest` starts with the keyword of a section or attribute item: the data set
 // stopped at something it could not read (an item of a type name outside the eleven, the
-// OFFSETS layout, ...), and reporting the part before it as the whole file would lose data.
+// OFFSETS layout, a cell section cut short, ...), and reporting the part before it as the whole
+// file would lose data.
 bool stopped_at_item(Input rest) {
   constexpr std::string_view kItems[] = {
       "POINT_DATA", "CELL_DATA", "SCALARS", "COLOR_SCALARS", "LOOKUP_TABLE", "VECTORS", "NORMALS",
-      "TEXTURE_COORDINATES", "TENSORS", "FIELD", "METADATA",
+      "TEXTURE_COORDINATES", "TENSORS", "FIELD", "METADATA", "VERTICES", "LINES", "POLYGONS", "TRIANGLE_STRIPS",
+      "CELLS", "CELL_TYPES",
   };
   for (std::string_view word : kItems) {
     if (keyword(rest, word).is_done()) return true;
