@@ -146,6 +146,32 @@ TEST(LegacyWriter, CellCounts) {
   EXPECT_NE(both.find("TRIANGLE_STRIPS 2 8\n"), std::string::npos);
   EXPECT_NE(both.find("\nCELL_DATA 3\n"), std::string::npos);
 
+  // Every data array holds one tuple per point or cell of its section, or the file would be
+  // misread after it.
+  struct Misfit {
+    const char* what;
+    model::Attribute array;
+    bool cell;
+    const char* error;
+  };
+  const Misfit misfits[] = {
+      {"3 cell scalars for 3 cells", model::DataArray{"s", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<int>(3))}, true, nullptr},
+      {"2 cell scalars for 3 cells", model::DataArray{"s", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<int>(2))}, true, "Attribute: Scalars: Sizes"},
+      {"2 values of point vectors", model::DataArray{"v", element_kind::Vectors{}, DataBuffer(std::vector<float>(2))}, false, "Attribute: Vectors: Sizes"},
+      {"a long generic array of 2 tuples for 1 point", model::DataArray{"g", element_kind::Generic{5}, DataBuffer(std::vector<float>(10))}, false, "Attribute: Field array: Sizes"},
+  };
+  for (const Misfit& m : misfits) {
+    SCOPED_TRACE(m.what);
+    PolyDataPiece with = poly;
+    (m.cell ? with.data.cell : with.data.point).push_back(m.array);
+    const Vtk vtk = model_of(model::DataSet::from_piece(std::move(with)));
+    if (m.error) {
+      EXPECT_EQ(write_error(vtk), m.error);
+    } else {
+      EXPECT_NE(written(vtk).find("\nCELL_DATA 3\n\nSCALARS s int 1\n"), std::string::npos);
+    }
+  }
+
   // The cell-type list is written whole; the CELL_DATA count is the number of cells.
   UnstructuredGridPiece grid{DataBuffer(std::vector<float>{0, 0, 0}), {LegacyCellVertices{2, {1, 0, 1, 0}}, {model::CellType::Vertex}}, {}};
   const std::string g = written(model_of(model::DataSet::from_piece(std::move(grid))));

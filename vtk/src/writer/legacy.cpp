@@ -234,15 +234,50 @@ void write_data_buffer(Bytes& out, DataBuffer buffer, ByteOrder order) {
   out.push_back('\n');
 }
 
+namespace {
+
+// The item a data array is written as.
+AttributeKind item_kind(const ElementKind& elem) {
+  return std::visit(
+      [](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, element_kind::ColorScalars>) return AttributeKind::ColorScalars;
+        else if constexpr (std::is_same_v<E, element_kind::LookupTable>) return AttributeKind::LookupTable;
+        else if constexpr (std::is_same_v<E, element_kind::Scalars>) return AttributeKind::Scalars;
+        else if constexpr (std::is_same_v<E, element_kind::Vectors>) return AttributeKind::Vectors;
+        else if constexpr (std::is_same_v<E, element_kind::Normals>) return AttributeKind::Normals;
+        else if constexpr (std::is_same_v<E, element_kind::TCoords>) return AttributeKind::TextureCoordinates;
+        else if constexpr (std::is_same_v<E, element_kind::Tensors>) return AttributeKind::Tensors;
+        else return e.n == 3 ? AttributeKind::Vectors : e.n <= 4 && e.n != 0 ? AttributeKind::Scalars : AttributeKind::FieldArray;
+      },
+      static_cast<const ElementKind::variant&>(elem));
+}
+
+// A data array of a section must hold one tuple per point or cell: the count line comes from
+// the geometry, and a block of another length would be misread with everything after it.
+common::Result<void, WriteError> check_tuples(const model::Attribute& attribute, std::uint64_t count) {
+  const auto* array = std::get_if<model::DataArray>(&attribute);
+  if (!array || std::holds_alternative<element_kind::LookupTable>(array->elem)) return common::Ok;
+  std::uint64_t values = 0;
+  if (__builtin_mul_overflow(count, std::uint64_t{array->elem.num_comp()}, &values) || array->data.len() != values) {
+    return common::Err{attribute_error(item_kind(array->elem), entry_item::Sizes{})};
+  }
+  return common::Ok;
+}
+
+}  // namespace
+
 common::Result<void, WriteError> write_attributes(Bytes& out, Attributes attributes, std::uint64_t points,
                                                   std::uint64_t cells, ByteOrder order) {
   line(out, "\nPOINT_DATA {}", points);
   for (model::Attribute& a : attributes.point) {
+    TRY(check_tuples(a, points));
     out.push_back('\n');
     TRY(write_attribute(out, std::move(a), order));
   }
   line(out, "\nCELL_DATA {}", cells);
   for (model::Attribute& a : attributes.cell) {
+    TRY(check_tuples(a, cells));
     out.push_back('\n');
     TRY(write_attribute(out, std::move(a), order));
   }
