@@ -159,6 +159,11 @@ TEST(LegacyWriter, CellCounts) {
       {"2 cell scalars for 3 cells", model::DataArray{"s", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<int>(2))}, true, "Attribute: Scalars: Sizes"},
       {"2 values of point vectors", model::DataArray{"v", element_kind::Vectors{}, DataBuffer(std::vector<float>(2))}, false, "Attribute: Vectors: Sizes"},
       {"a long generic array of 2 tuples for 1 point", model::DataArray{"g", element_kind::Generic{5}, DataBuffer(std::vector<float>(10))}, false, "Attribute: Field array: Sizes"},
+      // Nor can it hold an empty name, which would shift every word after it.
+      {"unnamed scalars", model::DataArray{"", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<int>(3))}, true, "Attribute: Scalars: Header"},
+      {"an unnamed lookup table", model::DataArray{"s", element_kind::Scalars{1, ""}, DataBuffer(std::vector<int>(3))}, true, "Attribute: Scalars: Header"},
+      {"an unnamed field", model::Field{"", {FieldArray{"a", 1, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field: Header"},
+      {"an unnamed field array", model::Field{"f", {FieldArray{"", 1, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field array: Header"},
   };
   for (const Misfit& m : misfits) {
     SCOPED_TRACE(m.what);

@@ -253,9 +253,28 @@ AttributeKind item_kind(const ElementKind& elem) {
       static_cast<const ElementKind::variant&>(elem));
 }
 
-// A data array of a section must hold one tuple per point or cell: the count line comes from
-// the geometry, and a block of another length would be misread with everything after it.
-common::Result<void, WriteError> check_tuples(const model::Attribute& attribute, std::uint64_t count) {
+// A name is one token of at least one byte: an empty one would shift every word after it.
+common::Result<void, WriteError> check_names(const model::Attribute& attribute) {
+  if (const auto* field = std::get_if<model::Field>(&attribute)) {
+    if (field->name.empty()) return common::Err{attribute_error(AttributeKind::Field, entry_item::Header{})};
+    for (const FieldArray& a : field->data_array) {
+      if (a.name.empty()) return common::Err{attribute_error(AttributeKind::FieldArray, entry_item::Header{})};
+    }
+    return common::Ok;
+  }
+  const auto& array = std::get<model::DataArray>(attribute);
+  const auto* scalars = std::get_if<element_kind::Scalars>(&array.elem);
+  if (array.name.empty() || (scalars && scalars->lookup_table && scalars->lookup_table->empty())) {
+    return common::Err{attribute_error(item_kind(array.elem), entry_item::Header{})};
+  }
+  return common::Ok;
+}
+
+// An attribute the file can hold: names of at least one byte, and a data array of one tuple per
+// point or cell of its section (the count line comes from the geometry, and a block of another
+// length would be misread with everything after it).
+common::Result<void, WriteError> check_array(const model::Attribute& attribute, std::uint64_t count) {
+  TRY(check_names(attribute));
   const auto* array = std::get_if<model::DataArray>(&attribute);
   if (!array || std::holds_alternative<element_kind::LookupTable>(array->elem)) return common::Ok;
   std::uint64_t values = 0;
@@ -271,13 +290,13 @@ common::Result<void, WriteError> write_attributes(Bytes& out, Attributes attribu
                                                   std::uint64_t cells, ByteOrder order) {
   line(out, "\nPOINT_DATA {}", points);
   for (model::Attribute& a : attributes.point) {
-    TRY(check_tuples(a, points));
+    TRY(check_array(a, points));
     out.push_back('\n');
     TRY(write_attribute(out, std::move(a), order));
   }
   line(out, "\nCELL_DATA {}", cells);
   for (model::Attribute& a : attributes.cell) {
-    TRY(check_tuples(a, cells));
+    TRY(check_array(a, cells));
     out.push_back('\n');
     TRY(write_attribute(out, std::move(a), order));
   }
