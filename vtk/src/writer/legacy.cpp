@@ -31,7 +31,6 @@ WriteError data_set_error(SectionKind section, EntryKind entry, EntryItem item) 
 }
 WriteError missing_piece(SectionKind kind) { return WriteError::data_set(DataSetSection{kind, {}, {}}); }
 
-std::array<std::uint64_t, 3> widen(const std::array<std::uint32_t, 3>& d) { return {d[0], d[1], d[2]}; }
 
 // ---- the first piece --------------------------------------------------------------------
 
@@ -92,7 +91,7 @@ Counts write_image_data(Bytes& out, const model::data_set::ImageData& set, Versi
   line(out, "ORIGIN {} {} {}", positional_float(o[0]), positional_float(o[1]), positional_float(o[2]));
   line(out, "{} {} {} {}", version.major >= 2 ? "SPACING" : "ASPECT_RATIO", positional_float(s[0]),
        positional_float(s[1]), positional_float(s[2]));
-  return Counts{model::structured_num_points(widen(d)), model::structured_num_cells(widen(d))};
+  return Counts{set.extent.num_points(), set.extent.num_cells()};
 }
 
 common::Result<Counts, WriteError> write_structured_grid(Bytes& out, StructuredGridPiece& piece,
@@ -102,10 +101,10 @@ common::Result<Counts, WriteError> write_structured_grid(Bytes& out, StructuredG
   write_dimensions(out, d);
   const std::uint64_t n = piece.points.len() / 3;
   write_points(out, std::move(piece.points), order);
-  if (n != model::structured_num_points(widen(d))) {
+  if (n != extent.num_points()) {
     return common::Err{data_set_error(SectionKind::StructuredGrid, EntryKind::Points, entry_item::Sizes{})};
   }
-  return Counts{n, model::structured_num_cells(widen(d))};
+  return Counts{n, extent.num_cells()};
 }
 
 Counts write_rectilinear_grid(Bytes& out, RectilinearGridPiece& piece, const model::Extent& extent, ByteOrder order) {
