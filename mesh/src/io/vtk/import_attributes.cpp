@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <type_traits>
 #include <variant>
 
+#include "common/warning.hpp"
 #include "polvane/io/vtk/import_values.hpp"
 #include "polvane/mesh/locations.hpp"
 
@@ -57,8 +57,8 @@ common::Result<void, MeshIoError> import_buffer(M& mesh, std::string_view name, 
       static_cast<const skelda::BufferStorage&>(data));
 }
 
-void warn(std::string_view prefix, const MeshIoError& error) {
-  std::cerr << fmt::format("{}{}\n", prefix, error.to_string());
+void warn_failed(std::string_view prefix, const MeshIoError& error) {
+  common::warn(fmt::format("{}{}", prefix, error.to_string()));
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ std::vector<model::Attribute> import_vtk_attributes(std::vector<model::Attribute
       for (skelda::FieldArray& array : field->data_array) {
         if (const auto shape = field_array_import_shape(array.elem)) {
           const auto imported = import_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
-          if (!imported) warn(kFieldAttributeWarning, imported.error());
+          if (!imported) warn_failed(kFieldAttributeWarning, imported.error());
         }
         array.data = skelda::DataBuffer();  // released once imported or dropped
       }
@@ -97,7 +97,7 @@ std::vector<model::Attribute> import_vtk_attributes(std::vector<model::Attribute
       auto& array = std::get<model::DataArray>(attribute);
       if (const auto shape = import_shape(array.elem)) {
         const auto imported = import_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
-        if (!imported) warn(kAttributeWarning, imported.error());
+        if (!imported) warn_failed(kAttributeWarning, imported.error());
       }
       array.data = skelda::DataBuffer();
     }
@@ -125,7 +125,7 @@ void import_face_vertex_field(std::vector<model::Attribute> reserved, PolyMesh& 
       if (const auto shape = face_vertex_import_shape(array.elem)) {
         const auto imported = import_buffer<FaceVertexIndex>(mesh, array.name, array.data, *shape, face_vertex_sources);
         if (!imported) {
-          std::cerr << fmt::format("{}{}\": {}\n", kFaceVertexWarning, array.name, imported.error().to_string());
+          common::warn(fmt::format("{}{}\": {}", kFaceVertexWarning, array.name, imported.error().to_string()));
         }
       }
       array.data = skelda::DataBuffer();
