@@ -18,15 +18,6 @@ using test::coords;
 using U64s = std::vector<std::uint64_t>;
 using polvane::MeshCellType;
 
-std::string thrown_by(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const BridgeException& e) {
-    return e.what();
-  }
-  return "nothing thrown";
-}
-
 // Input that breaks a constructor's preconditions throws the bridge's exception; nothing aborts.
 TEST(Construction, RefusedInput) {
   const std::vector<double> seven(7, 1.0);
@@ -59,7 +50,7 @@ TEST(Construction, RefusedInput) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(thrown_by(c.run), c.want);
+    EXPECT_EQ(test::thrown_by(c.run), c.want);
   }
 }
 

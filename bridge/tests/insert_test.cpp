@@ -44,16 +44,6 @@ std::string string_line(const char* name, const char* location, const char* erro
   return fmt::format("Warning: failed to add string attribute \"{}\" at {}, with error: {}\n", name, location, error);
 }
 
-// The thrown message, or "" when the call returns.
-std::string thrown_by(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const BridgeException& e) {
-    return e.what();
-  }
-  return "";
-}
-
 TEST(NumericInsertion, WarningLines) {
   PolyMesh eight = make_polymesh(test::coords(8), std::vector<std::uint64_t>{3, 0, 1, 2, 3, 3, 4, 5});
   PolyMesh poly = test::small_polymesh();  // 4 vertices, 2 faces, 7 corners
@@ -146,7 +136,7 @@ TEST(NumericInsertion, CheckOrder) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     std::string thrown;
-    EXPECT_EQ(stdout_of([&] { thrown = thrown_by(r.run); }), r.printed);
+    EXPECT_EQ(stdout_of([&] { thrown = test::thrown_by(r.run); }), r.printed);
     EXPECT_EQ(thrown, r.thrown);
   }
   EXPECT_EQ(test::names_at(tets, L::VERTEX), std::vector<std::string>{"taken"});
@@ -171,7 +161,7 @@ TEST(NumericInsertion, ValueCountNotAMultipleOfTheTupleSizeThrows) {
   for (std::size_t i = 0; i < calls.size(); ++i) {
     SCOPED_TRACE(i);
     std::string thrown;
-    EXPECT_EQ(stdout_of([&] { thrown = thrown_by(calls[i]); }), "");
+    EXPECT_EQ(stdout_of([&] { thrown = test::thrown_by(calls[i]); }), "");
     EXPECT_EQ(thrown, "Given value array size is not a multiple of the tuple size.");
   }
   EXPECT_TRUE(test::names_at(poly, L::VERTEX).empty());

@@ -17,12 +17,7 @@ using test::names_at;
 
 // The message of AttribIter::next on an iterator with nothing left.
 std::string next_failure(AttribIter& iter) {
-  try {
-    iter.next();
-  } catch (const BridgeException& e) {
-    return e.what();
-  }
-  return "nothing thrown";
+  return test::thrown_by([&] { iter.next(); });
 }
 
 // Adds an f32 attribute "a" of `count` elements at each location.

@@ -12,15 +12,6 @@ namespace {
 
 using Call = GU_Detail::Call;
 
-std::string thrown_by(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const BridgeException& e) {
-    return e.what();
-  }
-  return "nothing thrown";
-}
-
 TEST(MeshVariant, TagsAndTests) {
   const MeshVariant none;
   const MeshVariant tet = MeshVariant::from(test::small_tetmesh());
@@ -38,6 +29,8 @@ TEST(MeshVariant, TagsAndTests) {
   EXPECT_TRUE(mixed.is_unstructured_mesh() && !mixed.is_polymesh());
   EXPECT_FALSE(none.is_tetmesh() || none.is_polymesh() || none.is_pointcloud() || none.is_unstructured_mesh());
   EXPECT_EQ(common::debug_string(none), "None");
+  EXPECT_EQ(common::debug_string(cloud),
+            "PointCloud(PointCloud { vertex_positions: IntrinsicAttribute { data: [] }, vertex_attributes: {} })");
 }
 
 TEST(MeshVariant, IntoMovesTheMeshOut) {
@@ -63,7 +56,7 @@ TEST(MeshVariant, IntoTheWrongKindThrows) {
       [&] { (void)std::move(none).into_polymesh(); },
       [&] { (void)std::move(none).into_tetmesh(); },
   };
-  for (const auto& call : calls) EXPECT_EQ(thrown_by(call), "Mesh mismatch");
+  for (const auto& call : calls) EXPECT_EQ(test::thrown_by(call), "Mesh mismatch");
   EXPECT_TRUE(poly.is_polymesh());  // NOLINT(bugprone-use-after-move)
 }
 

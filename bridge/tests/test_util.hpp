@@ -19,6 +19,16 @@ inline std::string stdout_of(const std::function<void()>& run) {
   return testing::internal::GetCapturedStdout();
 }
 
+// The message of the BridgeException that `run` throws; "" when it returns.
+inline std::string thrown_by(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const BridgeException& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // x, y, z of n vertices.
 inline std::vector<double> coords(std::size_t n) {
   std::vector<double> out;

@@ -52,31 +52,19 @@ AttribIter MeshHandle<M>::attrib_iter(AttribLocation location) const {
   return iter;
 }
 
-template <class M>
-void MeshHandle<M>::add_attrib_i8(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
-                                  std::span<const std::int8_t> values) {
-  add_numeric_attribute(mesh(), location, name, tuple_size, values);
-}
-template <class M>
-void MeshHandle<M>::add_attrib_i32(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
-                                   std::span<const std::int32_t> values) {
-  add_numeric_attribute(mesh(), location, name, tuple_size, values);
-}
-template <class M>
-void MeshHandle<M>::add_attrib_i64(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
-                                   std::span<const std::int64_t> values) {
-  add_numeric_attribute(mesh(), location, name, tuple_size, values);
-}
-template <class M>
-void MeshHandle<M>::add_attrib_f32(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
-                                   std::span<const float> values) {
-  add_numeric_attribute(mesh(), location, name, tuple_size, values);
-}
-template <class M>
-void MeshHandle<M>::add_attrib_f64(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
-                                   std::span<const double> values) {
-  add_numeric_attribute(mesh(), location, name, tuple_size, values);
-}
+#define BRIDGE_DEFINE_ADD_ATTRIB(suffix, V)                                                               \
+  template <class M>                                                                                      \
+  void MeshHandle<M>::add_attrib_##suffix(AttribLocation location, std::string_view name,                \
+                                          std::uint64_t tuple_size, std::span<const V> values) {          \
+    add_numeric_attribute(mesh(), location, name, tuple_size, values);                                   \
+  }
+BRIDGE_DEFINE_ADD_ATTRIB(i8, std::int8_t)
+BRIDGE_DEFINE_ADD_ATTRIB(i32, std::int32_t)
+BRIDGE_DEFINE_ADD_ATTRIB(i64, std::int64_t)
+BRIDGE_DEFINE_ADD_ATTRIB(f32, float)
+BRIDGE_DEFINE_ADD_ATTRIB(f64, double)
+#undef BRIDGE_DEFINE_ADD_ATTRIB
+
 template <class M>
 void MeshHandle<M>::add_attrib_str(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
                                    std::span<const std::string_view> table, std::span<const std::int64_t> indices) {
