@@ -7,10 +7,12 @@
 #include <type_traits>
 #include <variant>
 
-#include "json_writer.hpp"
+#include "common/json_writer.hpp"
 #include "skelda/writer/legacy.hpp"
 
 namespace vtkmodel {
+
+using common::JsonWriter;
 
 namespace {
 

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "common/internal_error.hpp"
-#include "json_writer.hpp"
+#include "common/json_writer.hpp"
 #include "polvane/attrib/attribute_map.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "skelda/model/file_io.hpp"
 
 namespace vtkmodel {
+
+using common::JsonWriter;
 
 namespace {
 

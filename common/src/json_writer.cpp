@@ -1,9 +1,9 @@
-#include "json_writer.hpp"
+#include "common/json_writer.hpp"
 
 #include <charconv>
 #include <cmath>
 
-namespace vtkmodel {
+namespace common {
 
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
@@ -68,6 +68,11 @@ void JsonWriter::null() {
   buf_ += "null";
 }
 
+void JsonWriter::boolean(bool v) {
+  separate();
+  buf_ += v ? "true" : "false";
+}
+
 template <class T>
 void JsonWriter::write_number(T v) {
   if constexpr (std::is_floating_point_v<T>) {
@@ -90,4 +95,4 @@ void JsonWriter::flush() {
   buf_.clear();
 }
 
-}  // namespace vtkmodel
+}  // namespace common

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vtkmodel {
+namespace common {
 
 class JsonWriter {
  public:
@@ -25,6 +25,7 @@ class JsonWriter {
 
   void string(std::string_view text);
   void null();
+  void boolean(bool v);
   void integer(std::int64_t v);
   void integer(std::uint64_t v);
   // The shortest text that reads back as the same value; NaN and infinities as the strings
@@ -48,4 +49,4 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
-}  // namespace vtkmodel
+}  // namespace common
