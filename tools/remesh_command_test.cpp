@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "skelda/model/file_io.hpp"
 #include "testsupport/support.hpp"
 
 namespace vtkmodel {
@@ -79,7 +78,7 @@ TEST_P(RemeshCorpus, ReferenceReadsTheLoadedMesh) {
   const fs::path in = testsupport::corpus_dir() / GetParam();
   auto vtk = load_model(in.string());
   ASSERT_TRUE(vtk.ok()) << vtk.error().to_string();
-  const LoadedMesh mesh = mesh_in_load_order(vtk.value(), skelda::path_extension(in).value_or(""));
+  const LoadedMesh mesh = mesh_of_file(vtk.value(), in.string());
   const testsupport::TempDir tmp;
   const std::string check = (testsupport::source_dir() / "tools" / "remesh_roundtrip_check.py").string();
   for (const std::string extension : {"vtk", "vtu", "vtp"}) {
