@@ -1,13 +1,9 @@
-# Tests of the XML conversions and writer, piece loading and file import and export; the
-# corpus suite also runs the vtkmodel commands of tools/.
+# Tests of the XML conversions and writer, piece loading and file import and export, over the
+# reference corpus too.
 skelda_test(xml_convert_tests
   SOURCES tests/xml_convert_decode_test.cpp tests/xml_convert_arrays_test.cpp tests/xml_convert_writer_test.cpp
     tests/xml_convert_model_test.cpp tests/piece_loading_test.cpp tests/file_io_test.cpp
   DEPS skelda testsupport)
 skelda_test(xml_convert_corpus_tests
   SOURCES tests/xml_convert_corpus_test.cpp
-  DEPS skelda testsupport vtkmodel_xml)
-if(TARGET xml_convert_corpus_tests)
-  target_compile_definitions(xml_convert_corpus_tests PRIVATE VTKMODEL_PATH="$<TARGET_FILE:vtkmodel>")
-  add_dependencies(xml_convert_corpus_tests vtkmodel)
-endif()
+  DEPS skelda testsupport)

@@ -2,7 +2,7 @@
 """Prepares the reference library's reading of a file the project wrote, and the expected
 reading of the file it was converted from, for comparing the two across formats.
 
-    xml_convert_filter.py EXPECTED_IN EXPECTED_OUT ACTUAL_IN ACTUAL_OUT
+    cross_format.py EXPECTED_IN EXPECTED_OUT ACTUAL_IN ACTUAL_OUT
         [--drop NAME]...          arrays of EXPECTED's point and cell data to leave out
         [--strip KEY]...          per-array keys to remove from ACTUAL (vtk_type, roles)
         [--dataset-type NAME]     EXPECTED's dataset_type to use instead
