@@ -2,7 +2,9 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -286,7 +288,10 @@ InputFiles ensure_inputs(const fs::path& dir, std::uint64_t points) {
                    dir / ("surface_" + size + ".vtp")};
   fs::create_directories(dir);
   if (!fs::exists(files.tets_vtu) || !fs::exists(files.tets_vtk)) {
-    TetBlock block = make_tet_block(nearest_root(points, 1.0 / 3.0, 2));
+    const std::uint64_t n = nearest_root(points, 1.0 / 3.0, 2);
+    // The legacy file's point indices and the length of its cell list are 32-bit.
+    if (25 * n * n * n > std::numeric_limits<std::int32_t>::max()) throw std::runtime_error("too many points: " + size);
+    TetBlock block = make_tet_block(n);
     if (!fs::exists(files.tets_vtk)) write_or_throw(files.tets_vtk, tets_vtk(block));
     if (!fs::exists(files.tets_vtu)) write_or_throw(files.tets_vtu, tets_vtu(std::move(block)));
   }
