@@ -88,11 +88,11 @@ TEST(BenchInputs, ProjectReadsTheMeshes) {
 }
 
 TEST(BenchInputs, ReferenceLibraryReadsEveryArray) {
-  if (!testsupport::have_reference_vtk()) GTEST_SKIP() << "/usr/bin/python3 with vtk not found; skipped";
+  REQUIRE_REFERENCE_VTK();
   const testsupport::TempDir dir;
   bench::ensure_inputs(dir.path(), kPoints);
   const auto checked = testsupport::run_command(
-      {"/usr/bin/python3", SKELDA_SOURCE_DIR "/bench/check_inputs.py", dir.path().string(), std::to_string(kPoints)});
+      {testsupport::reference_python(), SKELDA_SOURCE_DIR "/bench/check_inputs.py", dir.path().string(), std::to_string(kPoints)});
   EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 }
 
