@@ -373,7 +373,7 @@ using BuildResult = common::Result<Handle, BuildError>;
 
 // A mesh of the kind built from the container by the host side, or the message of the
 // exception it threw ("No polygons found"; "Unknown error" for one that is not a
-// std::exception).
+// std::exception), up to its first NUL, with U+FFFD for each run of bytes that is not UTF-8.
 BuildResult<PointCloud> build_pointcloud(const GU_Detail& detail);
 BuildResult<PolyMesh> build_polymesh(const GU_Detail& detail);
 BuildResult<TetMesh> build_tetmesh(const GU_Detail& detail);
