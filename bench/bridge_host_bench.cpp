@@ -67,43 +67,34 @@ std::int64_t bridge_bytes() {
                                    kPoints * sizeof(float));
 }
 
-void BM_AddPolymesh(benchmark::State& state) {
-  const bridge::PolyMesh& mesh = polymesh();
+// A load of `mesh` into a new detail per iteration.
+template <class Handle, class Add>
+void load(benchmark::State& state, const Handle& mesh, Add&& add) {
   for (auto _ : state) {
     GU_Detail loaded;
-    bridge::host::add_polymesh(loaded, mesh);
+    add(loaded, mesh);
     benchmark::DoNotOptimize(loaded.getNumPrimitives());
   }
   state.SetBytesProcessed(state.iterations() * bridge_bytes());
 }
 
+// A save of the loaded detail per iteration.
+template <class Build>
+void save(benchmark::State& state, Build&& build) {
+  const GU_Detail& saved = detail();
+  for (auto _ : state) {
+    const auto mesh = build(saved);
+    benchmark::DoNotOptimize(&mesh);
+  }
+  state.SetBytesProcessed(state.iterations() * bridge_bytes());
+}
+
+void BM_AddPolymesh(benchmark::State& state) { load(state, polymesh(), bridge::host::add_polymesh); }
 void BM_AddUnstructuredMesh(benchmark::State& state) {
-  const bridge::UnstructuredMesh& mesh = unstructured_mesh();
-  for (auto _ : state) {
-    GU_Detail loaded;
-    bridge::host::add_unstructured_mesh(loaded, mesh);
-    benchmark::DoNotOptimize(loaded.getNumPrimitives());
-  }
-  state.SetBytesProcessed(state.iterations() * bridge_bytes());
+  load(state, unstructured_mesh(), bridge::host::add_unstructured_mesh);
 }
-
-void BM_BuildPolymesh(benchmark::State& state) {
-  const GU_Detail& saved = detail();
-  for (auto _ : state) {
-    const bridge::PolyMesh mesh = bridge::host::build_polymesh(saved);
-    benchmark::DoNotOptimize(&mesh);
-  }
-  state.SetBytesProcessed(state.iterations() * bridge_bytes());
-}
-
-void BM_BuildUnstructuredMesh(benchmark::State& state) {
-  const GU_Detail& saved = detail();
-  for (auto _ : state) {
-    const bridge::UnstructuredMesh mesh = bridge::host::build_unstructured_mesh(saved);
-    benchmark::DoNotOptimize(&mesh);
-  }
-  state.SetBytesProcessed(state.iterations() * bridge_bytes());
-}
+void BM_BuildPolymesh(benchmark::State& state) { save(state, bridge::host::build_polymesh); }
+void BM_BuildUnstructuredMesh(benchmark::State& state) { save(state, bridge::host::build_unstructured_mesh); }
 
 void BM_MemcpyBaseline(benchmark::State& state) {
   bench::memcpy_baseline(state, std::vector<std::uint8_t>(static_cast<std::size_t>(bridge_bytes()), 1));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -260,6 +261,17 @@ TEST(HostLoad, NamesMadeValid) {
   EXPECT_EQ(values_of(detail, GA_ATTRIB_POINT, "_2_temp_x"), (Doubles{1, 2}));
 }
 
+// The mesh with an attribute "f" on its faces or cells, "fv" on their corners and "p" (1, 2,
+// ...) on its points.
+template <class Handle>
+MeshVariant with_attributes(Handle mesh, std::size_t faces, std::size_t corners) {
+  const bool polygons = std::is_same_v<Handle, PolyMesh>;
+  mesh.add_attrib_f64(polygons ? AttribLocation::FACE : AttribLocation::CELL, "f", 1, iota(faces, 7));
+  mesh.add_attrib_f64(polygons ? AttribLocation::FACEVERTEX : AttribLocation::CELLVERTEX, "fv", 1, iota(corners));
+  mesh.add_attrib_f64(AttribLocation::VERTEX, "p", 1, iota(mesh.get_point_coords().size() / 3, 1));
+  return MeshVariant::from(std::move(mesh));
+}
+
 // Topology that names a point past the points added, or does not add up, builds no primitive
 // and no primitive or vertex attribute; the points and their attributes stay, with a warning.
 TEST(HostLoad, FaultyTopologyKeepsOnlyThePoints) {
@@ -271,52 +283,29 @@ TEST(HostLoad, FaultyTopologyKeepsOnlyThePoints) {
     std::size_t points;
     std::string warning;
   };
-  const std::vector<double> three = {1, 2, 3};
-  const std::vector<double> four = {1, 2, 3, 4};
+  const CellType kTri = CellType::Triangle;
+  const CellType kTet = CellType::Tetrahedron;
   const Case cases[] = {
       {"a polygon naming point 2^32 + 1",
-       [&] {
-         PolyMesh m = make_polymesh(coords(3), U64s{3, 0, 1, kFar});
-         m.add_attrib_f64(AttribLocation::FACE, "f", 1, Doubles{7});
-         m.add_attrib_f64(AttribLocation::FACEVERTEX, "fv", 1, three);
-         m.add_attrib_f64(AttribLocation::VERTEX, "p", 1, three);
-         return MeshVariant::from(std::move(m));
-       },
-       3, "point number 4294967297 of polygon 0 is not below the 3 points added"},
+       [&] { return with_attributes(make_polymesh(coords(3), U64s{3, 0, 1, kFar}), 1, 3); }, 3,
+       "point number 4294967297 of polygon 0 is not below the 3 points added"},
       {"the second polygon naming point 3 of 3",
-       [&] {
-         PolyMesh m = make_polymesh(coords(3), U64s{3, 0, 1, 2, 3, 0, 1, 3});
-         m.add_attrib_f64(AttribLocation::FACE, "f", 1, Doubles{7, 8});
-         m.add_attrib_f64(AttribLocation::VERTEX, "p", 1, three);
-         return MeshVariant::from(std::move(m));
-       },
-       3, "point number 3 of polygon 1 is not below the 3 points added"},
+       [&] { return with_attributes(make_polymesh(coords(3), U64s{3, 0, 1, 2, 3, 0, 1, 3}), 2, 6); }, 3,
+       "point number 3 of polygon 1 is not below the 3 points added"},
       {"a tetrahedron naming point 2^32 + 1",
-       [&] {
-         TetMesh m = make_tetmesh(coords(4), U64s{0, 1, 2, kFar});
-         m.add_attrib_f64(AttribLocation::CELL, "f", 1, Doubles{7});
-         m.add_attrib_f64(AttribLocation::CELLVERTEX, "fv", 1, four);
-         m.add_attrib_f64(AttribLocation::VERTEX, "p", 1, four);
-         return MeshVariant::from(std::move(m));
-       },
-       4, "point number 4294967297 of tetrahedron 0 is not below the 4 points added"},
+       [&] { return with_attributes(make_tetmesh(coords(4), U64s{0, 1, 2, kFar}), 1, 4); }, 4,
+       "point number 4294967297 of tetrahedron 0 is not below the 4 points added"},
       {"a cell of the second clump naming point 2^32 + 1",
        [&] {
-         UnstructuredMesh m = make_unstructured_mesh(coords(4), U64s{3, 0, 1, 2, 4, 0, 1, 2, kFar},
-                                                     std::vector<CellType>{CellType::Triangle, CellType::Tetrahedron});
-         m.add_attrib_f64(AttribLocation::CELL, "f", 1, Doubles{7, 8});
-         m.add_attrib_f64(AttribLocation::VERTEX, "p", 1, four);
-         return MeshVariant::from(std::move(m));
+         return with_attributes(
+             make_unstructured_mesh(coords(4), U64s{3, 0, 1, 2, 4, 0, 1, 2, kFar}, std::vector<CellType>{kTri, kTet}),
+             2, 7);
        },
        4, "point number 4294967297 of clump 1, cell 0 is not below the 4 points added"},
       {"a clump of tetrahedra of three vertices",
        [&] {
-         UnstructuredMesh m = make_unstructured_mesh(coords(3), U64s{3, 0, 1, 2, 3, 0, 2, 1},
-                                                     std::vector<CellType>{CellType::Tetrahedron});
-         m.add_attrib_f64(AttribLocation::CELL, "f", 1, Doubles{7, 8});
-         m.add_attrib_f64(AttribLocation::CELLVERTEX, "fv", 1, iota(6));
-         m.add_attrib_f64(AttribLocation::VERTEX, "p", 1, three);
-         return MeshVariant::from(std::move(m));
+         return with_attributes(
+             make_unstructured_mesh(coords(3), U64s{3, 0, 1, 2, 3, 0, 2, 1}, std::vector<CellType>{kTet}), 2, 6);
        },
        3, "clump 0 of tetrahedra has 3 vertices per cell"},
   };

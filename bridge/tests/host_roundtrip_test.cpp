@@ -53,16 +53,22 @@ void add_positions(GU_Detail& detail, GA_Size n) {
   for (GA_Offset p = 0; p < n; ++p) detail.setPos3(p, 0.1f * float(p), -float(p), 1e20f * float(p));
 }
 
+// The dump of a detail loaded from the mesh that `build` made of `saved`, or the build's error.
+template <class Build>
+std::string reloaded(const GU_Detail& saved, Build&& build) {
+  auto mesh = build(saved);
+  if (!mesh.ok()) return mesh.error().message;
+  GU_Detail loaded;
+  MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded);
+  return test::dump(loaded);
+}
+
 TEST(HostRoundTrip, PolygonMesh) {
   GU_Detail saved;
   add_positions(saved, 7);
   test::add_polygons(saved, 0, {3, 0, 1, 2, 4, 2, 1, 3, 4, 5, 4, 3, 5, 6, 0});
   add_every_class(saved);
-  auto mesh = bridge::build_polymesh(saved);
-  ASSERT_TRUE(mesh.ok());
-  GU_Detail loaded;
-  MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded);
-  EXPECT_EQ(test::dump(loaded), test::dump(saved));
+  EXPECT_EQ(reloaded(saved, bridge::build_polymesh), test::dump(saved));
 }
 
 TEST(HostRoundTrip, TrianglesAndTetrahedra) {
@@ -73,11 +79,7 @@ TEST(HostRoundTrip, TrianglesAndTetrahedra) {
   test::add_polygons(saved, 0, {3, 3, 4, 5});
   test::add_tetrahedra(saved, 0, {1, 2, 3, 5, 0, 2, 4, 5});
   add_every_class(saved);
-  auto mesh = bridge::build_unstructured_mesh(saved);
-  ASSERT_TRUE(mesh.ok());
-  GU_Detail loaded;
-  MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded);
-  EXPECT_EQ(test::dump(loaded), test::dump(saved));
+  EXPECT_EQ(reloaded(saved, bridge::build_unstructured_mesh), test::dump(saved));
 }
 
 TEST(HostRoundTrip, PointCloud) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -96,6 +97,18 @@ std::size_t counted_list_bound(const GA_Detail& detail) {
   return static_cast<std::size_t>(detail.getNumVertices() + detail.getNumPrimitives());
 }
 
+// The mesh `make` makes from the coordinates (releasing its topology lists), with the detail's
+// attributes added; throws `nothing_kept` when the walk kept no primitive.
+template <class Export, class Make>
+auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const char* nothing_kept,
+                  Export&& export_attributes, Make&& make) {
+  if (kept.primitives.size() == 0) throw std::runtime_error(nothing_kept);
+  const ElementRuns points = point_runs(detail);
+  auto mesh = make(read_coordinates(detail, points));
+  export_attributes(detail, mesh, points, kept);
+  return mesh;
+}
+
 }  // namespace
 
 PointCloud build_pointcloud(const GU_Detail& detail) {
@@ -114,13 +127,9 @@ PolyMesh build_polymesh(const GU_Detail& detail) {
     polygons.push_back(static_cast<std::uint64_t>(n));
     for (GA_Size i = 0; i < n; ++i) polygons.push_back(index(primitive, i));
   });
-  if (kept.primitives.size() == 0) throw std::runtime_error("No polygons found");
-
-  const ElementRuns points = point_runs(detail);
-  PolyMesh mesh = make_polymesh(read_coordinates(detail, points), polygons);
-  std::vector<std::uint64_t>().swap(polygons);
-  export_polymesh_attributes(detail, mesh, points, kept);
-  return mesh;
+  return finish_build(detail, kept, "No polygons found", export_polymesh_attributes, [&](const auto& coords) {
+    return make_polymesh(coords, std::exchange(polygons, {}));
+  });
 }
 
 TetMesh build_tetmesh(const GU_Detail& detail) {
@@ -130,13 +139,9 @@ TetMesh build_tetmesh(const GU_Detail& detail) {
   const KeptPrimitives kept = walk_primitives(detail, is_tetrahedron, [&](const GA_Primitive& primitive) {
     for (GA_Size i = 0; i < 4; ++i) tets.push_back(index(primitive, i));
   });
-  if (kept.primitives.size() == 0) throw std::runtime_error("No tetrahedra found");
-
-  const ElementRuns points = point_runs(detail);
-  TetMesh mesh = make_tetmesh(read_coordinates(detail, points), tets);
-  std::vector<std::uint64_t>().swap(tets);
-  export_tetmesh_attributes(detail, mesh, points, kept);
-  return mesh;
+  return finish_build(detail, kept, "No tetrahedra found", export_tetmesh_attributes, [&](const auto& coords) {
+    return make_tetmesh(coords, std::exchange(tets, {}));
+  });
 }
 
 UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
@@ -153,14 +158,10 @@ UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
     cells.push_back(static_cast<std::uint64_t>(n));
     for (GA_Size i = 0; i < n; ++i) cells.push_back(index(primitive, i));
   });
-  if (kept.primitives.size() == 0) throw std::runtime_error("No primitivies found");
-
-  const ElementRuns points = point_runs(detail);
-  UnstructuredMesh mesh = make_unstructured_mesh(read_coordinates(detail, points), cells, types);
-  std::vector<std::uint64_t>().swap(cells);
-  std::vector<CellType>().swap(types);
-  export_unstructured_mesh_attributes(detail, mesh, points, kept);
-  return mesh;
+  return finish_build(detail, kept, "No primitivies found", export_unstructured_mesh_attributes,
+                      [&](const auto& coords) {
+                        return make_unstructured_mesh(coords, std::exchange(cells, {}), std::exchange(types, {}));
+                      });
 }
 
 }  // namespace bridge::host
