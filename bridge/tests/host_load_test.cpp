@@ -329,3 +329,30 @@ TEST(HostLoad, FaultyTopologyKeepsOnlyThePoints) {
 
 }  // namespace
 }  // namespace bridge::host
+
+namespace bridge::host {
+namespace {
+
+// The cloud's positions and numeric attributes go onto the detail's first points by index;
+// a cloud of more points than the detail has changes nothing.
+TEST(HostLoad, UpdatePoints) {
+  GU_Detail detail;
+  detail.appendPointBlock(3);
+  detail.destroyPointOffset(0);
+  PointCloud cloud = make_pointcloud(Doubles{1, 2, 3, 4, 5, 6});
+  cloud.add_attrib_i32(AttribLocation::VERTEX, "n", 1, std::vector<std::int32_t>{7, 8});
+  update_points(detail, cloud);
+  EXPECT_EQ(detail.getPos3(1).x(), 1.0f);
+  EXPECT_EQ(detail.getPos3(2).z(), 6.0f);
+  EXPECT_EQ(values_of(detail, GA_ATTRIB_POINT, "n"), (Doubles{7, 8}));
+
+  GU_Detail small;
+  small.appendPointBlock(1);
+  const common::WarningCollector warnings;
+  update_points(small, cloud);
+  EXPECT_EQ(warnings.lines(), Strings{"WARNING: The points were not updated: the mesh has 2 points, the detail 1"});
+  EXPECT_EQ(small.getPos3(0).x(), 0.0f);
+}
+
+}  // namespace
+}  // namespace bridge::host
