@@ -131,6 +131,11 @@ TEST(Builds, MeshOrTheHostMessage) {
       {GU_Detail::Failure::StdException, "No primitivies found", "No primitivies found"},
       {GU_Detail::Failure::StdException, "", ""},
       {GU_Detail::Failure::Other, "", "Unknown error"},
+      // Bytes that are not UTF-8 become U+FFFD, one for each longest start of a sequence.
+      {GU_Detail::Failure::StdException, "caf\xE9 \xE2\x82 \xF0\x9F\x98\x80", "caf\uFFFD \uFFFD \U0001F600"},
+      {GU_Detail::Failure::StdException, "\xC0\x80|\xED\xA0\x80|\xF4\x90|\xFF",
+       "\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD|\uFFFD"},
+      {GU_Detail::Failure::StdException, std::string("cut\0off", 7), "cut"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);

@@ -373,17 +373,19 @@ using BuildResult = common::Result<Handle, BuildError>;
 
 // A mesh of the kind built from the container by the host side, or the message of the
 // exception it threw ("No polygons found"; "Unknown error" for one that is not a
-// std::exception).
+// std::exception), up to its first NUL, with U+FFFD for each run of bytes that is not UTF-8.
 BuildResult<PointCloud> build_pointcloud(const GU_Detail& detail);
 BuildResult<PolyMesh> build_polymesh(const GU_Detail& detail);
 BuildResult<TetMesh> build_tetmesh(const GU_Detail& detail);
 BuildResult<UnstructuredMesh> build_unstructured_mesh(const GU_Detail& detail);
 
 // ---- the host side -------------------------------------------------------------------------
-// Defined by the host side of the bridge. The add functions read the borrowed mesh through the
-// handle's queries and iterators, keep no reference to it and report nothing. The build
-// functions read the container, make the mesh with make_* and add its attributes with the
-// handle's adders; they report a failure by throwing a std::exception with a message.
+// Defined by the host side of the bridge (bridge/src/mesh). The add functions read the borrowed
+// mesh through the handle's queries and iterators, keep no reference to it, report nothing and
+// let no exception out: what they leave out (a topology that fails its checks, the rest of a
+// load that the host stopped) is named in a warning line. The build functions read the
+// container, make the mesh with make_* and add its attributes with the handle's adders; they
+// report a failure by throwing a std::exception with a message.
 
 namespace host {
 void add_pointcloud(GU_Detail& detail, const PointCloud& mesh);
