@@ -85,17 +85,22 @@ TEST(NumericInsertion, WarningLines) {
   EXPECT_EQ(test::names_at(poly, L::VERTEX), std::vector<std::string>{"a\"b"});
 }
 
-TEST(NumericInsertion, SilentReturns) {
+// Tuple sizes the bridge does not carry are warned; locations the mesh lacks return silently.
+TEST(NumericInsertion, UnsupportedTupleSizesAndLocations) {
   PolyMesh poly = test::small_polymesh();
   TetMesh tets = test::small_tetmesh();
   UnstructuredMesh mixed = test::small_unstructured_mesh();
   PointCloud cloud = make_pointcloud(test::coords(4));
   const Values seven(7);
   check_output({
-      {"tuple size 0", [&] { poly.add_attrib_f32(L::VERTEX, "t", 0, seven); }, ""},
-      {"tuple size 17", [&] { poly.add_attrib_f32(L::VERTEX, "t", 17, seven); }, ""},
-      {"tuple size 0, point cloud", [&] { cloud.add_attrib_f64(L::VERTEX, "t", 0, std::vector<double>(7)); }, ""},
-      {"tuple size 17, point cloud", [&] { cloud.add_attrib_i8(L::VERTEX, "t", 17, std::vector<std::int8_t>(7)); }, ""},
+      {"tuple size 0", [&] { poly.add_attrib_f32(L::VERTEX, "t", 0, seven); },
+       line("t", "VERTEX", "UnsupportedTupleSize(0)")},
+      {"tuple size 17", [&] { poly.add_attrib_f32(L::VERTEX, "t", 17, seven); },
+       line("t", "VERTEX", "UnsupportedTupleSize(17)")},
+      {"tuple size 0, point cloud", [&] { cloud.add_attrib_f64(L::VERTEX, "t", 0, std::vector<double>(7)); },
+       line("t", "VERTEX", "UnsupportedTupleSize(0)")},
+      {"tuple size 17, point cloud", [&] { cloud.add_attrib_i8(L::VERTEX, "t", 17, std::vector<std::int8_t>(7)); },
+       line("t", "VERTEX", "UnsupportedTupleSize(17)")},
       {"polygon mesh, CELL", [&] { poly.add_attrib_f32(L::CELL, "t", 1, Values(2)); }, ""},
       {"polygon mesh, CELLVERTEX", [&] { poly.add_attrib_f32(L::CELLVERTEX, "t", 1, seven); }, ""},
       {"polygon mesh, 7", [&] { poly.add_attrib_f32(kSeven, "t", 1, Values(4)); }, ""},
@@ -124,7 +129,8 @@ TEST(NumericInsertion, CheckOrder) {
     std::string printed;
   };
   const Row rows[] = {
-      {"tuple size", [&] { tets.add_attrib_f32(L::FACE, "taken", 17, Values(5)); }, "", ""},
+      {"tuple size", [&] { tets.add_attrib_f32(L::FACE, "taken", 17, Values(5)); }, "",
+       line("taken", "FACE", "UnsupportedTupleSize(17)")},
       {"regrouping", [&] { tets.add_attrib_f32(L::FACE, "taken", 2, Values(5)); },
        "Given value array size is not a multiple of the tuple size.", ""},
       {"location", [&] { tets.add_attrib_f32(L::FACE, "taken", 1, Values(4)); }, "", ""},
@@ -238,8 +244,10 @@ TEST(PointCloudInsertion, StringsAreRefused) {
       {"FACE", [&] { cloud.add_attrib_str(L::FACE, "s", 1, table, indices); }, string_line("s", "FACE", "Internal")},
       {"9", [&] { cloud.add_attrib_str(kNine, "s", 1, table, indices); },
        string_line("s", "AttribLocation(9)", "Internal")},
-      {"tuple size 0", [&] { cloud.add_attrib_str(L::VERTEX, "s", 0, table, indices); }, ""},
-      {"tuple size 2", [&] { cloud.add_attrib_str(L::VERTEX, "s", 2, table, indices); }, ""},
+      {"tuple size 0", [&] { cloud.add_attrib_str(L::VERTEX, "s", 0, table, indices); },
+       string_line("s", "VERTEX", "UnsupportedTupleSize(0)")},
+      {"tuple size 2", [&] { cloud.add_attrib_str(L::VERTEX, "s", 2, table, indices); },
+       string_line("s", "VERTEX", "UnsupportedTupleSize(2)")},
   });
   EXPECT_TRUE(test::names_at(cloud, L::VERTEX).empty());
 }
@@ -257,8 +265,10 @@ TEST(StringInsertion, Refusals) {
   const std::vector<std::int64_t> two{0, 1};
   const std::vector<std::int64_t> six{0, 1, 2, 0, 1, 2};
   check_output({
-      {"tuple size 0", [&] { poly.add_attrib_str(L::FACE, "s", 0, table, two); }, ""},
-      {"tuple size 3", [&] { poly.add_attrib_str(L::FACE, "s", 3, table, six); }, ""},
+      {"tuple size 0", [&] { poly.add_attrib_str(L::FACE, "s", 0, table, two); },
+       string_line("s", "FACE", "UnsupportedTupleSize(0)")},
+      {"tuple size 3", [&] { poly.add_attrib_str(L::FACE, "s", 3, table, six); },
+       string_line("s", "FACE", "UnsupportedTupleSize(3)")},
       {"FACE of a tetrahedral mesh", [&] { tets.add_attrib_str(L::FACE, "s", 1, table, two); },
        string_line("s", "FACE", "Internal")},
       {"CELL of a polygon mesh", [&] { poly.add_attrib_str(L::CELL, "s", 1, table, two); },

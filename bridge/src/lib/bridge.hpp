@@ -230,9 +230,9 @@ class MeshHandle {
   AttribIter attrib_iter(AttribLocation location) const;
 
   // Adds the values as a direct attribute of tuple_size (1 to 16) components at `location`,
-  // one element per tuple_size values. Returns without a word for another tuple size or a
-  // location this kind of mesh does not have; warns on standard output when the mesh refuses
-  // it (element count, then name). Throws BridgeException when the number of values is not a
+  // one element per tuple_size values. Warns on standard output, adding nothing, for another
+  // tuple size and when the mesh refuses it (element count, then name); returns without a
+  // word for a location this kind of mesh does not have. Throws BridgeException when the number of values is not a
   // multiple of tuple_size.
   void add_attrib_i8(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
                      std::span<const std::int8_t> values);
@@ -244,7 +244,7 @@ class MeshHandle {
                       std::span<const float> values);
   void add_attrib_f64(AttribLocation location, std::string_view name, std::uint64_t tuple_size,
                       std::span<const double> values);
-  // Adds a string attribute (tuple_size 1 only; others return without a word): element i takes
+  // Adds a string attribute (tuple_size 1 only; others are warned): element i takes
   // the text table[indices[i]], or the empty text for a negative index; equal texts are stored
   // once per mesh. Warns on standard output, adding nothing, for a location this kind of mesh
   // does not have, fewer indices than elements, a taken name or an index past the table. A

@@ -11,14 +11,14 @@
 
 namespace bridge::detail {
 
-// In this order: a tuple size outside 1 to 16 returns; a value count that is not a multiple of
+// In this order: a tuple size outside 1 to 16 is warned; a value count that is not a multiple of
 // it throws; a location the mesh kind lacks returns; the values, grouped into tuples, go to the
 // mesh model's insert_direct_attribute (element count, then name), whose refusal is warned.
 template <class M, BridgeValue V>
 void add_numeric_attribute(M& mesh, AttribLocation location, std::string_view name, std::uint64_t tuple_size,
                            std::span<const V> values);
 
-// In this order: a tuple size other than 1 returns; a location the mesh kind lacks, fewer
+// In this order: a tuple size other than 1 is warned; a location the mesh kind lacks, fewer
 // indices than elements, a taken name and an index past the table are each warned, adding
 // nothing; else the attribute is filled and added.
 template <class M>

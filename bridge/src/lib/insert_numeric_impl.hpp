@@ -17,7 +17,10 @@ inline constexpr const char* kValueCountMessage = "Given value array size is not
 template <class M, BridgeValue V>
 void add_numeric_attribute(M& mesh, AttribLocation location, std::string_view name, std::uint64_t tuple_size,
                            std::span<const V> values) {
-  if (tuple_size == 0 || tuple_size > polvane::kMaxTupleSize) return;
+  if (tuple_size == 0 || tuple_size > polvane::kMaxTupleSize) {
+    print_insertion_warning(kAttributeWarning, name, location, unsupported_tuple_size(tuple_size));
+    return;
+  }
   if (values.size() % tuple_size != 0) throw BridgeException(kValueCountMessage);
   const auto at = mesh_location(location);
   if (!at) return;

@@ -35,7 +35,10 @@ std::optional<Error> insert_strings(M& mesh, std::string_view name, std::span<co
 template <class M>
 void add_string_attribute(M& mesh, AttribLocation location, std::string_view name, std::uint64_t tuple_size,
                           std::span<const std::string_view> table, std::span<const std::int64_t> indices) {
-  if (tuple_size != 1) return;
+  if (tuple_size != 1) {
+    print_insertion_warning(kStringAttributeWarning, name, location, unsupported_tuple_size(tuple_size));
+    return;
+  }
   std::optional<Error> refused = Error(error::Internal{});
   if constexpr (std::is_same_v<M, polvane::PointCloud>) {
     // A point cloud has no value cache to hold the strings.

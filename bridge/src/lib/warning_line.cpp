@@ -17,6 +17,10 @@ std::string insertion_warning_line(std::string_view lead, std::string_view name,
   return line;
 }
 
+std::string unsupported_tuple_size(std::uint64_t tuple_size) {
+  return "UnsupportedTupleSize(" + std::to_string(tuple_size) + ")";
+}
+
 void print_insertion_warning(std::string_view lead, std::string_view name, AttribLocation location,
                              std::string_view error_debug) {
   const std::string line = insertion_warning_line(lead, name, location, error_debug);

@@ -3,6 +3,8 @@
 //   Warning: failed to add attribute "Cd" at VERTEX, with error: WrongSize { expected_size: 8, given_size: 6 }
 // The name is printed as given, the location and the error in their debug forms.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "brannoc/lib/bridge.hpp"
@@ -11,6 +13,10 @@ namespace bridge {
 
 inline constexpr std::string_view kAttributeWarning = "Warning: failed to add attribute \"";
 inline constexpr std::string_view kStringAttributeWarning = "Warning: failed to add string attribute \"";
+
+// The error part of the line for a tuple size the bridge does not carry (numbers take 1 to 16
+// components, strings 1): "UnsupportedTupleSize(17)".
+std::string unsupported_tuple_size(std::uint64_t tuple_size);
 
 // The whole line, ending with a line break.
 std::string insertion_warning_line(std::string_view lead, std::string_view name, AttribLocation location,
