@@ -354,8 +354,9 @@ TEST_F(Module, FallbackSavesThePointsOfADetailWithoutItsKind) {
 // A stream that fails during the write, or throws, or had failed before, fails the save at
 // once: no point-cloud file follows the part of the first that got through.
 TEST_F(Module, FailingOutputStreamFailsTheSave) {
-  GU_Detail detail;
-  build(detail, Shape::TrianglesAndTet);
+  GU_Detail detail, polygons;
+  build(detail, Shape::Tetrahedra);
+  build(polygons, Shape::Polygons);
   std::ostringstream whole;
   ASSERT_TRUE(legacy().saveToStream(&detail, whole).success());
 
@@ -383,8 +384,9 @@ TEST_F(Module, FailingOutputStreamFailsTheSave) {
   std::ostream failed(&unused);
   failed.setstate(std::ios::failbit);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(vtp().saveToStream(&detail, failed).success());
-  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(vtp().saveToStream(&polygons, failed).success());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Cannot save the file as Visualization ToolKit (VTK) Poly Data in XML Format: the stream failed\n");
   EXPECT_EQ(unused.data, "");
 }
 

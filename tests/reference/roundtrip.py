@@ -2,13 +2,16 @@
 """Checks a file the project saved from a loaded mesh against the file it loaded, both read
 with the reference VTK library.
 
-    /usr/bin/python3 tests/reference/roundtrip.py IN OUT
+    /usr/bin/python3 tests/reference/roundtrip.py [--via mesh|host] IN OUT
 
-IN is a file `vtkmodel remesh` read (".vtk", ".vtu", ".vtp", ".pvtu", ".pvtp"), OUT the file it
-wrote (".vtk", ".vtu" or ".vtp"). From the library's reading of IN the check derives the mesh
-the project's load makes and what its save writes, then compares OUT with that: data-set
-type, points, cells (types and ids, in order), and every point and cell array (name, type,
-components, tuples, values). One row per check, OK or FAIL, then PASS or FAIL.
+IN is a file the project read (".vtk", ".vtu", ".vtp", ".pvtu", ".pvtp"), OUT the file it
+wrote (".vtk", ".vtu" or ".vtp"): with --via mesh (the default) `vtkmodel remesh IN OUT`,
+which saves the loaded mesh itself; with --via host `vtkhost convert IN OUT`, which loads IN
+into the host's geometry through the plug-in and saves that geometry. From the library's
+reading of IN the check derives the mesh the project's load makes and what its save writes,
+then compares OUT with that: data-set type, points, cells (types and ids, in order), and every
+point and cell array (name, type, components, tuples, values). One row per check, OK or FAIL,
+then PASS or FAIL.
 
 Load (the first kind that gives a mesh; a parallel file's pieces are converted one by one in
 piece order and joined):
@@ -41,8 +44,29 @@ faces in order as Vertex 1, Line 3 or Polygon 7); faces without vertices are lef
 data follow the cells written. A point cloud as poly data of one verts cell naming every
 point, or as an unstructured grid of one vertex cell per point. No data-set field data.
 
+Via the host (the mesh goes into the host's geometry, and the save builds a mesh from that):
+  H1. Points become the host's 32-bit float positions, every one of the mesh's points; OUT
+      holds them as Float64, exactly the 32-bit values.
+  H2. An unstructured mesh's triangles become 3-vertex polygons and its tetrahedra
+      tetrahedra, a polygon mesh's faces polygons, in order; a point cloud is points only.
+  H3. Vertex attributes become point attributes, cell and face attributes primitive
+      attributes, face-vertex attributes vertex attributes. Only values of Int8, Int32, Int64,
+      Float32 and Float64 with 1 to 16 components cross: unsigned and 16-bit integers (and so
+      Bit arrays) and 3x3 tensors are left out. Names are made valid variable names (every
+      byte but ASCII letters, digits and "_" as "_", a "_" before a leading digit). A name met
+      twice in one class keeps the first attribute: one of the same type takes the later
+      values in the components both have, one of another type is left out. A Float32 point
+      array named "P" writes the positions, any other is left out.
+  H4. The save builds its mesh from the host's primitives in order: ".vtk" and ".vtu" an
+      unstructured mesh of the tetrahedra and 3-vertex polygons (other polygons are left
+      out), ".vtp" a polygon mesh of every polygon (tetrahedra are left out); with no such
+      primitive, a point cloud of every point with the point attributes. Then the save rules
+      above. Primitive attributes follow the primitives kept; point attributes all points;
+      vertex attributes never reach OUT (unstructured grids and XML files do not carry them).
+
 Values: integers exact; floats at the precision of their type (Float32 within
-2**-23 |e| + 1e-38, Float64 within 1e-15 |e| + 1e-300), as the points of IN's points type.
+2**-23 |e| + 1e-38, Float64 within 1e-15 |e| + 1e-300), as the points of IN's points type
+(via the host, at Float64 precision after H1).
 
 Exit status: 0 everything holds, 1 a difference, 2 a file could not be read.
 Needs Debian's python3 with python3-vtk9 and python3-numpy.
@@ -308,6 +332,71 @@ def load(pieces, extension):
     return Mesh("none")
 
 
+# ---- the host road ----------------------------------------------------------------------
+
+HOST_TYPES = {"Int8", "Int32", "Int64", "Float32", "Float64"}
+
+
+def host_name(name):
+    """The name made a valid variable name, as the host's attributes take it (H3)."""
+    out = "".join(c if c.isascii() and (c.isalnum() or c == "_") else "_" for c in name.encode("utf-8").decode("latin-1"))
+    return "_" + out if out[:1].isdigit() else out
+
+
+def host_class(arrays, positions=None):
+    """The attributes one host class makes of a mesh location's arrays (H3). `positions`
+    (point class only) is overwritten by a Float32 array named "P"."""
+    out = {}
+    for a in arrays:
+        if a.type not in HOST_TYPES or a.tensor or not 1 <= a.components <= 16:
+            continue
+        name = host_name(a.name)
+        if not name:
+            continue
+        if positions is not None and name == "P":
+            if a.type == "Float32":
+                n = min(a.components, 3)
+                positions[:, :n] = a.rows[:, :n].astype(np.float32)
+            continue
+        first = out.get(name)
+        if first is None:
+            out[name] = Array(name, a.type, a.components, a.rows.copy())
+        elif first.type == a.type:
+            n = min(first.components, a.components)
+            first.rows[:, :n] = a.rows[:, :n]
+    return list(out.values())
+
+
+def via_host(m, extension):
+    """The mesh the save builds from the host's geometry after m was loaded into it (H1-H4)."""
+    if m.kind == "none":
+        return m
+    points = m.points.astype(np.float32)
+    point = host_class(m.point, points if len(points) else None)
+    cell = host_class(m.cell) if m.kind in ("mesh", "poly") else []
+    # The host's primitives, in order: (tetrahedron?, point ids).
+    if m.kind == "mesh":
+        primitives = [(t == TETRA, ids) for t, ids in m.cells]
+    elif m.kind == "poly":
+        primitives = [(False, ids) for ids in m.cells]
+    else:
+        primitives = []
+    if extension in (".vtk", ".vtu"):
+        rows = [k for k, (tet, ids) in enumerate(primitives) if tet or len(ids) == 3]
+        out = Mesh("mesh")
+        out.cells = [(TETRA if primitives[k][0] else TRIANGLE, primitives[k][1]) for k in rows]
+    else:
+        rows = [k for k, (tet, _) in enumerate(primitives) if not tet]
+        out = Mesh("poly")
+        out.cells = [primitives[k][1] for k in rows]
+    if not rows:
+        out = Mesh("cloud")
+    out.points = points.astype(np.float64)
+    out.point = point
+    out.cell = [a.take(rows) for a in cell] if rows else []
+    return out
+
+
 # ---- the save ---------------------------------------------------------------------------
 
 def saved(m, extension):
@@ -398,7 +487,7 @@ def piece_paths(path):
     return [path.parent / html.unescape(s.group(1)) for s in sources if s]
 
 
-def check(in_path, out_path):
+def check(in_path, out_path, via="mesh"):
     report = Report()
     try:
         pieces = [Piece(p) for p in piece_paths(in_path)]
@@ -409,6 +498,10 @@ def check(in_path, out_path):
         report.add(False, "read", str(exc))
         return report, 2
     mesh = load(pieces, in_path.suffix.lower())
+    points_type = pieces[0].points_type if pieces and pieces[0].points_type else "Float64"
+    if via == "host":
+        mesh = via_host(mesh, out_path.suffix.lower())
+        points_type = "Float64"
     data_set_type, cells, point, cell = saved(mesh, out_path.suffix.lower())
     report.add(not out.messages, "messages", " | ".join(out.messages) or "none")
     report.add(out.type == data_set_type, "data set", f"{out.type} ({mesh.kind} loaded, {data_set_type} expected)")
@@ -417,7 +510,6 @@ def check(in_path, out_path):
     if len(out.points) != len(points):
         report.add(False, "points", f"{len(out.points)} points instead of {len(points)}")
     else:
-        points_type = pieces[0].points_type if pieces and pieces[0].points_type else "Float64"
         problem = differences(points, out.points, points_type)
         report.add(not problem, "points", problem or f"{len(points)} points at {points_type} precision")
     if out.cells == cells:
@@ -434,10 +526,13 @@ def check(in_path, out_path):
 
 
 def main(argv):
+    via = "mesh"
+    if len(argv) == 5 and argv[1] == "--via" and argv[2] in ("mesh", "host"):
+        via, argv = argv[2], argv[:1] + argv[3:]
     if len(argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    report, status = check(Path(argv[1]), Path(argv[2]))
+    report, status = check(Path(argv[1]), Path(argv[2]), via)
     print(report.render())
     print("PASS" if status == 0 else "FAIL")
     return status
