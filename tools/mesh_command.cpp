@@ -12,7 +12,7 @@
 #include "json_writer.hpp"
 #include "polvane/attrib/attribute_map.hpp"
 #include "polvane/io/vtk/import.hpp"
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace vtkmodel {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 #include "testsupport/support.hpp"
 
 namespace vtkmodel {

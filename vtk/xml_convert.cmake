@@ -9,5 +9,5 @@ list(APPEND SKELDA_SOURCES
   src/xml/from_model.cpp
   src/xml/se/serializer.cpp
   src/xml/write_elements.cpp
-  src/model/piece_loading.cpp
-  src/model/file_io.cpp)
+  src/io/piece_loading.cpp
+  src/io/file_io.cpp)

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "common/debug.hpp"
-#include "skelda/model/piece_loading.hpp"
+#include "skelda/io/piece_loading.hpp"
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
 

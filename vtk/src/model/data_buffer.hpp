@@ -12,7 +12,7 @@
 #include "common/io_error.hpp"
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
-#include "skelda/xml/compressor.hpp"
+#include "skelda/model/compressor.hpp"
 
 namespace skelda {
 

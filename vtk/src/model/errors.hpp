@@ -12,9 +12,9 @@
 #include "common/debug.hpp"
 #include "common/io_error.hpp"
 #include "common/parse_number.hpp"
-#include "skelda/codec/codec_errors.hpp"
-#include "skelda/xml/compressor.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/codec_errors.hpp"
+#include "skelda/model/compressor.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda {
 

@@ -193,7 +193,7 @@ struct Coordinates {
 }  // namespace model
 
 // Each piece record has `from_data_set`: the record of the first piece of a data set of its
-// kind, that piece loaded (piece_loading.cpp) with `base_path` as the base of relative piece
+// kind, that piece loaded (io/piece_loading.cpp) with `base_path` as the base of relative piece
 // paths. A data set of another kind fails with PieceDataMismatch, one without pieces with
 // MissingPieceData.
 struct ImageDataPiece {
@@ -296,7 +296,7 @@ struct Piece : std::variant<piece::Source, piece::Loaded, piece::Inline<P>> {
   using Base::Base;
   Piece(P record) : Base(piece::Inline<P>{common::Box<P>(std::move(record))}) {}  // NOLINT: conversion
 
-  // The piece's record (piece_loading.cpp): an Inline piece's own, a Loaded data set's first
+  // The piece's record (io/piece_loading.cpp): an Inline piece's own, a Loaded data set's first
   // piece, or the first piece of the file a Source names, read with Vtk::import_file from its
   // path resolved against the directory of `base_path`. A file that is already being loaded
   // further up the chain, or a chain of more than 32 files, fails with FailedToLoadPieceData.
@@ -430,7 +430,7 @@ struct Vtk {
   // The path of the file the model was read from; set only when an XML file is read by path.
   std::optional<std::string> file_path;
 
-  // Reads a file by its extension (file_io.cpp): "vtk" with the legacy parser, the serial and
+  // Reads a file by its extension (io/file_io.cpp): "vtk" with the legacy parser, the serial and
   // parallel XML extensions of FileType with the XML reader, whose type must fit the
   // extension. An XML model's file_path is `path`; a legacy model has none.
   static common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path);
@@ -440,7 +440,7 @@ struct Vtk {
   static common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path& path);
 
   // Reads every piece kept in another file and replaces the references by the pieces read, in
-  // place (piece_loading.cpp); files that hold another kind of data set add nothing. The meta
+  // place (io/piece_loading.cpp); files that hold another kind of data set add nothing. The meta
   // data is dropped. A failure leaves the pieces before the failing one loaded.
   common::Result<void, ModelError> load_all_pieces();
 

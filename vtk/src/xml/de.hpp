@@ -14,7 +14,7 @@
 
 #include "common/result.hpp"
 #include "skelda/xml/reader.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda::xml {
 

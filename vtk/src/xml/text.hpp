@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/result.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda::xml {
 

@@ -18,8 +18,8 @@
 #include "common/debug.hpp"
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
-#include "skelda/xml/compressor.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/compressor.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda::xml {
 

@@ -20,8 +20,8 @@
 
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
-#include "skelda/xml/compressor.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/compressor.hpp"
+#include "skelda/model/xml_errors.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {

@@ -1,4 +1,4 @@
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 #include "common/file.hpp"
 #include "skelda/model/vtk.hpp"

@@ -1,4 +1,4 @@
-#include "skelda/model/piece_loading.hpp"
+#include "skelda/io/piece_loading.hpp"
 
 #include <filesystem>
 #include <system_error>

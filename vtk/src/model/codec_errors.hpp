@@ -1,5 +1,5 @@
 #pragma once
-// Failures of the Base64 and LZ4 decoders.
+// Failures of the Base64 and LZ4 decoders. They live with the model, whose errors hold them.
 
 #include <cstdint>
 #include <string>
