@@ -36,7 +36,7 @@ TEST(PieceLoading, ResolvePiecePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.piece);
-    EXPECT_EQ(model::resolve_piece_path(c.piece, c.base), c.want);
+    EXPECT_EQ(resolve_piece_path(c.piece, c.base), c.want);
   }
 }
 

@@ -1,7 +1,50 @@
+#include <cstring>
+
 #include "skelda/codec/base64.hpp"
+#include "skelda/codec/compress.hpp"
 #include "skelda/xml/encoding.hpp"
 
 namespace skelda::xml {
+
+namespace {
+
+void put_header(std::vector<std::uint8_t>& out, HeaderWidth width, ByteOrder order, std::uint64_t value) {
+  if (width == HeaderWidth::U64) {
+    std::uint64_t v = value;
+    to_byte_order(std::span<std::uint64_t>(&v, 1), order);
+    std::memcpy(out.data(), &v, 8);
+  } else {
+    std::uint32_t v = static_cast<std::uint32_t>(value);
+    to_byte_order(std::span<std::uint32_t>(&v, 1), order);
+    std::memcpy(out.data(), &v, 4);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> bytes_with_header(const DataBuffer& buffer, HeaderWidth width, ByteOrder order,
+                                            Compressor compressor, std::uint32_t level) {
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> out(w, 0);
+  const bool one_byte = buffer.scalar_size() == 1;
+  const bool stored =
+      compressor == Compressor::None || compressor == Compressor::LZMA || (one_byte && level == 0);
+  if (stored) {
+    out.reserve(w + buffer.num_bytes());
+    buffer.write_bytes(out, order);
+  } else {
+    std::vector<std::uint8_t> raw;
+    raw.reserve(buffer.num_bytes());
+    buffer.write_bytes(raw, order);
+    if (compressor == Compressor::ZLib) {
+      codec::zlib_compress_append(raw, level, out);
+    } else {
+      codec::lz4_compress_append(raw, out);
+    }
+  }
+  put_header(out, width, order, out.size() - w);
+  return out;
+}
 
 DataArray encode_data_array(DataBuffer buffer, EncodingInfo info) {
   const HeaderWidth width = info.header_type == ScalarType::UInt64 ? HeaderWidth::U64 : HeaderWidth::U32;
@@ -10,7 +53,7 @@ DataArray encode_data_array(DataBuffer buffer, EncodingInfo info) {
   out.format = DataArrayFormat::Binary;
   {
     const std::vector<std::uint8_t> bytes =
-        std::move(buffer).into_bytes_with_header(width, info.byte_order, info.compressor, info.compression_level);
+        bytes_with_header(buffer, width, info.byte_order, info.compressor, info.compression_level);
     buffer = DataBuffer();
     std::string text;
     codec::base64_encode_append(bytes, text);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/result.hpp"
 #include "skelda/model/data_buffer.hpp"
@@ -68,6 +69,16 @@ common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array,
 // 1- and 2-byte header types cannot be read.
 common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& appended, std::uint32_t offset,
                                                             std::uint64_t count, ScalarType type, EncodingInfo info);
+
+// Width of the size header word in front of a byte form.
+enum class HeaderWidth : std::uint8_t { U32 = 4, U64 = 8 };
+
+// The byte form of `buffer` behind a size header: the header word (unsigned, `width` bytes, in
+// `order`) then the element bytes, compressed as `compressor` and `level` say: nothing is
+// compressed for None or LZMA, nor for one-byte types at level 0; ZLib makes one zlib stream
+// at the level (clamped to 0..9), LZ4 one raw LZ4 block. The header holds the payload's length.
+std::vector<std::uint8_t> bytes_with_header(const DataBuffer& buffer, HeaderWidth width, ByteOrder order,
+                                            Compressor compressor, std::uint32_t level);
 
 // `buffer` (consumed) as an unnamed inline binary array of one component: the Base64 of the
 // size header (8 bytes for UInt64 headers, else 4) and the values in the info's byte order,
