@@ -104,6 +104,15 @@ TEST(DataBuffer, Casts) {
   EXPECT_EQ(DataBuffer(std::vector<std::uint16_t>{65535}).into_u64_vec(), U(std::vector<std::uint64_t>{65535}));
 }
 
+TEST(DataBuffer, ColorBytes) {
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<float>{0, 0.5f, 1, -3, 7, std::nanf("")})),
+            (std::vector<std::uint8_t>{0, 128, 255, 0, 255, 0}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<double>{0.501961, 0.12549})), (std::vector<std::uint8_t>{128, 32}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::int32_t>{-5, 7, 300})), (std::vector<std::uint8_t>{0, 7, 255}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint64_t>{1ull << 40})), (std::vector<std::uint8_t>{255}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint8_t>{3, 200})), (std::vector<std::uint8_t>{3, 200}));
+}
+
 TEST(DataBuffer, DisplayAndDebug) {
   EXPECT_EQ(DataBuffer(std::vector<std::int8_t>{-1, 0, 5}).to_string(), "-1 0 5");
   EXPECT_EQ(DataBuffer(std::vector<float>{0.1f, 1.0f, 1e20f}).to_string(), "0.1 1 1e+20");

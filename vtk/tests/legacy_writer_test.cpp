@@ -255,13 +255,6 @@ TEST(LegacyWriter, BlocksNamesAndNumbers) {
   EXPECT_EQ(block(DataBuffer(std::vector<Bit>{})), "\n");
   EXPECT_EQ(block(DataBuffer(std::vector<std::uint16_t>{258})), "\x01\x02\n");
 
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<float>{0, 0.5f, 1, -3, 7, std::nanf("")})),
-            (std::vector<std::uint8_t>{0, 128, 255, 0, 255, 0}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<double>{0.501961, 0.12549})), (std::vector<std::uint8_t>{128, 32}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::int32_t>{-5, 7, 300})), (std::vector<std::uint8_t>{0, 7, 255}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint64_t>{1ull << 40})), (std::vector<std::uint8_t>{255}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint8_t>{3, 200})), (std::vector<std::uint8_t>{3, 200}));
-
   struct Name {
     std::string_view in, out;
   };

@@ -67,6 +67,10 @@ struct DataBuffer : BufferStorage {
   friend void debug_fmt(common::DebugOut& o, const DataBuffer& b);
 };
 
+// Colour values as bytes, as legacy files hold colour scalars and lookup tables: U8 as they
+// are, floats as round(clamp(v, 0, 1) * 255) (NaN as 0), other integers clamped to 0..255.
+std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer);
+
 // Elements of T from bytes in `order` (bytes after the last whole element are ignored).
 template <class T>
   requires model::kIsElement<T>

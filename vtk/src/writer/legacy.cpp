@@ -203,21 +203,6 @@ common::Result<void, WriteError> write_array(Bytes& out, model::DataArray array,
       static_cast<ElementKind::variant&>(array.elem));
 }
 
-// A value clamped to 0..255 as a colour byte.
-template <class T>
-std::uint8_t color_byte(T v) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(v)) return 0;
-    return static_cast<std::uint8_t>(std::lround(std::clamp(static_cast<double>(v), 0.0, 1.0) * 255.0));
-  } else if constexpr (std::is_same_v<T, Bit>) {
-    return static_cast<std::uint8_t>(v);
-  } else if constexpr (std::is_signed_v<T>) {
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
-  } else {
-    return static_cast<std::uint8_t>(std::min<std::uint64_t>(v, 255));
-  }
-}
-
 }  // namespace
 
 void write_data_buffer(Bytes& out, DataBuffer buffer, ByteOrder order) {
@@ -355,16 +340,6 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
   TRY(std::move(written));
   out.push_back('\n');
   return common::Ok;
-}
-
-std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer) {
-  return std::visit(
-      [](const auto& values) {
-        std::vector<std::uint8_t> out(values.size());
-        std::transform(values.begin(), values.end(), out.begin(), [](auto v) { return color_byte(v); });
-        return out;
-      },
-      static_cast<const BufferStorage&>(buffer));
 }
 
 std::string encode_name(std::string_view name) {

@@ -41,10 +41,6 @@ common::Result<void, WriteError> write_attribute(std::vector<std::uint8_t>& out,
 common::Result<void, WriteError> write_cell_section(std::vector<std::uint8_t>& out, std::string_view word,
                                                     CellVertices cells, std::uint64_t& total, ByteOrder order);
 
-// Colour values as bytes: U8 as they are, floats as round(clamp(v, 0, 1) * 255) (NaN as 0),
-// other integers clamped to 0..255.
-std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer);
-
 // A name as legacy files hold it: every byte below "!" or above "~", the double quote and
 // "%" as "%" and two upper-case hex digits.
 std::string encode_name(std::string_view name);

@@ -1,6 +1,5 @@
 #include "skelda/xml/attributes.hpp"
 
-#include "skelda/writer/legacy.hpp"
 #include "skelda/xml/encoding.hpp"
 
 namespace skelda::xml {
@@ -73,7 +72,7 @@ AttributeData attributes_to_xml(std::vector<model::Attribute> attributes, Encodi
 DataArray data_array_to_xml(model::DataArray array, EncodingInfo info) {
   const std::uint32_t num_comp = array.elem.num_comp();
   // Colours are bytes, as legacy files and their readers hold them.
-  if (std::holds_alternative<element_kind::ColorScalars>(array.elem)) array.data = DataBuffer(writer::color_bytes(array.data));
+  if (std::holds_alternative<element_kind::ColorScalars>(array.elem)) array.data = DataBuffer(color_bytes(array.data));
   DataArray out = encode_data_array(std::move(array.data), info);
   out.name = std::move(array.name);
   out.num_comp = num_comp;
