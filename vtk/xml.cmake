@@ -4,7 +4,7 @@ list(APPEND SKELDA_SOURCES
   src/xml/reader.cpp
   src/xml/de.cpp
   src/xml/values.cpp
-  src/xml/read_root.cpp
+  src/xml/read.cpp
   src/xml/read_piece.cpp
   src/xml/read_array.cpp
   src/xml/read_parallel.cpp)

@@ -8,6 +8,6 @@ list(APPEND SKELDA_SOURCES
   src/xml/to_model.cpp
   src/xml/from_model.cpp
   src/xml/se/serializer.cpp
-  src/xml/write_elements.cpp
+  src/xml/write.cpp
   src/io/piece_loading.cpp
   src/io/file_io.cpp)

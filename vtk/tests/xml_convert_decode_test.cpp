@@ -7,7 +7,8 @@
 #include <random>
 
 #include "common/debug.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
+#include "skelda/xml/encode.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/debug.hpp"
-#include "skelda/xml/convert.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
+#include "skelda/xml/from_model.hpp"
 #include "skelda/xml/read.hpp"
+#include "skelda/xml/to_model.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

@@ -4,9 +4,10 @@
 #include "skelda/model/vtk.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "skelda/writer/legacy.hpp"
-#include "skelda/xml/convert.hpp"
+#include "skelda/xml/from_model.hpp"
 #include "skelda/xml/read.hpp"
 #include "skelda/xml/text.hpp"
+#include "skelda/xml/to_model.hpp"
 #include "skelda/xml/write.hpp"
 
 namespace skelda {

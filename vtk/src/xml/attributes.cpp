@@ -1,6 +1,7 @@
 #include "skelda/xml/attributes.hpp"
 
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
+#include "skelda/xml/encode.hpp"
 
 namespace skelda::xml {
 

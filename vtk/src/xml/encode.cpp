@@ -1,8 +1,9 @@
+#include "skelda/xml/encode.hpp"
+
 #include <cstring>
 
 #include "skelda/codec/base64.hpp"
 #include "skelda/codec/compress.hpp"
-#include "skelda/xml/encoding.hpp"
 
 namespace skelda::xml {
 

@@ -2,9 +2,10 @@
 #include <limits>
 #include <variant>
 
+#include "skelda/xml/from_model.hpp"
+
 #include "skelda/xml/attributes.hpp"
-#include "skelda/xml/convert.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/encode.hpp"
 #include "skelda/xml/write.hpp"
 
 namespace skelda::xml {

@@ -1,9 +1,10 @@
 #include <array>
 #include <variant>
 
+#include "skelda/xml/to_model.hpp"
+
 #include "skelda/xml/attributes.hpp"
-#include "skelda/xml/convert.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
 #include "skelda/xml/read.hpp"
 
 namespace skelda::xml {

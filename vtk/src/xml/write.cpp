@@ -1,8 +1,9 @@
+#include "skelda/xml/write.hpp"
+
 #include <optional>
 #include <variant>
 
 #include "skelda/xml/text.hpp"
-#include "skelda/xml/write.hpp"
 
 namespace skelda::xml {
 

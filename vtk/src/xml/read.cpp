@@ -1,9 +1,10 @@
 // The root element, its appended data and the ten data-set elements; the reading entry.
 
+#include "skelda/xml/read.hpp"
+
 #include <utility>
 
 #include "common/internal_error.hpp"
-#include "skelda/xml/read.hpp"
 #include "skelda/xml/read_helpers.hpp"
 #include "skelda/xml/text.hpp"
 #include "skelda/xml/values.hpp"
