@@ -13,8 +13,6 @@ namespace skelda::xml {
 // Tab, line feed, carriage return and space: the white space the tokenizer trims.
 constexpr bool is_xml_whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool is_utf8(std::string_view text);
 // `text` when it is UTF-8, else the UTF-8 error naming `what` ("attribute value", "text", ...).
 common::Result<std::string_view, SyntaxError> check_utf8(std::string_view text, std::string_view what);
 
