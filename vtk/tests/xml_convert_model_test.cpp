@@ -154,6 +154,16 @@ TEST(IntoVtk, StructuredKinds) {
   EXPECT_EQ(flat.data.point.size(), 1u);  // 16 points
   EXPECT_EQ(flat.data.cell.size(), 1u);   // 3 x 3 pixels, as VTK counts a flat piece
 
+  // An axis of no points leaves no cell, as the model counts it: an empty cell array fits.
+  const auto empty = model_of(doc("ImageData", "<Piece Extent=\"0 -1 0 1 0 1\"><PointData>" + ascii("Int16", "p", "") +
+                                                   "</PointData><CellData>" + ascii("Int16", "c", "") + "</CellData></Piece>",
+                                  "", " WholeExtent=\"0 -1 0 1 0 1\" Origin=\"0 0 0\" Spacing=\"1 1 1\""));
+  ASSERT_TRUE(empty.ok()) << empty.error().to_string();
+  const auto& none = piece_of<ImageDataPiece>(set_of<model::data_set::ImageData>(*empty));
+  EXPECT_EQ(none.extent.num_cells(), 0u);
+  EXPECT_EQ(none.data.point.size(), 1u);
+  EXPECT_EQ(none.data.cell.size(), 1u);
+
   const auto rect = model_of(doc("RectilinearGrid", "<Piece Extent=\"0 1 0 2 0 0\"><Coordinates>" + ascii("Float64", "x", "0 1") +
                                                         ascii("Float64", "y", "0 1 2") + ascii("Float32", "z", "5") +
                                                         "</Coordinates></Piece>",
