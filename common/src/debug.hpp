@@ -39,8 +39,16 @@ template <class T>
 concept DerivedFromVariant = requires(const T& v) { detail::as_variant(v); };
 }  // namespace detail
 
-// Appends `text` in double quotes, with quotes, backslashes and control characters escaped.
-void write_quoted(std::string& out, std::string_view text);
+// How write_quoted reads a text. Bytes: byte by byte, as debug forms show strings: NUL as "\0",
+// the other C0 controls and DEL as "\u{..}", bytes from 0x80 up as they are. Characters: as
+// UTF-8, as the XML reader's messages show values, which name characters rather than bytes:
+// every C0 and C1 control and DEL as "\u{..}" (NUL too), a byte that is not UTF-8 as the
+// character of its value.
+enum class QuoteMode : std::uint8_t { Bytes, Characters };
+
+// Appends `text` in double quotes, with quotes and backslashes escaped by a backslash, tab, line
+// feed and carriage return as "\t", "\n", "\r", and other control characters as `mode` says.
+void write_quoted(std::string& out, std::string_view text, QuoteMode mode = QuoteMode::Bytes);
 // Appends the debug form of a float: shortest round-trip digits, always with a point or an
 // exponent ("1.0", "0.1", "1e20", "NaN", "inf").
 void write_float_debug(std::string& out, double value, bool is_single);

@@ -43,6 +43,30 @@ TEST(Debug, StringEscapes) {
             "\"a\\\"b\\\\c\\nd\\re\\tf\\0\\u{1}\"");
 }
 
+// The two ways of quoting differ only outside printable ASCII: NUL, C1 controls and bytes that
+// are not UTF-8.
+TEST(Debug, QuoteModes) {
+  struct Case {
+    std::string text;
+    const char* bytes;
+    const char* characters;
+  };
+  const Case cases[] = {
+      {"a\"b\\c\td\re\nf", R"("a\"b\\c\td\re\nf")", R"("a\"b\\c\td\re\nf")"},
+      {std::string(1, '\0') + "\x01\x1f\x7f", R"("\0\u{1}\u{1f}\u{7f}")", R"("\u{0}\u{1}\u{1f}\u{7f}")"},
+      {"\xC2\x85h\xC3\xA9", "\"\xC2\x85h\xC3\xA9\"", "\"\\u{85}h\xC3\xA9\""},
+      {"\x85\xFF", "\"\x85\xFF\"", "\"\\u{85}\xFF\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string bytes, characters;
+    common::write_quoted(bytes, c.text, common::QuoteMode::Bytes);
+    common::write_quoted(characters, c.text, common::QuoteMode::Characters);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(characters, c.characters);
+  }
+}
+
 TEST(Debug, Floats) {
   struct Case {
     double v;

@@ -218,7 +218,7 @@ TEST(XmlText, WhiteSpaceNamesAndQuoting) {
   EXPECT_EQ(local_name("a:b:c"), "b:c");
   EXPECT_EQ(local_name("abc"), "abc");
   std::string quoted;
-  append_quoted_value(quoted, "a\\b\"c\td\re\nf\x01g\x7f\xC2\x85h\xC3\xA9");
+  common::write_quoted(quoted, "a\\b\"c\td\re\nf\x01g\x7f\xC2\x85h\xC3\xA9", common::QuoteMode::Characters);
   EXPECT_EQ(quoted, "\"a\\\\b\\\"c\\td\\re\\nf\\u{1}g\\u{7f}\\u{85}h\xC3\xA9\"");
 }
 

@@ -144,32 +144,4 @@ std::string shown_name(std::string_view name) {
   return std::string(name.substr(0, cut)) + "...";
 }
 
-void append_quoted_value(std::string& out, std::string_view text) {
-  out.push_back('"');
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char32_t c = 0;
-    std::size_t n = decode_utf8(text, i, c);
-    if (n == 0) {  // not UTF-8: show the byte
-      c = static_cast<unsigned char>(text[i]);
-      n = 1;
-    }
-    switch (c) {
-      case '\\': out.append("\\\\"); break;
-      case '"': out.append("\\\""); break;
-      case '\t': out.append("\\t"); break;
-      case '\r': out.append("\\r"); break;
-      case '\n': out.append("\\n"); break;
-      default:
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-          out.append(fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c)));
-        } else {
-          out.append(text.substr(i, n));
-        }
-    }
-    i += n;
-  }
-  out.push_back('"');
-}
-
 }  // namespace skelda::xml

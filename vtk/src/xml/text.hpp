@@ -36,8 +36,4 @@ std::string_view trim_end_unicode_space(std::string_view text);
 // A name as messages show it: itself when it is short UTF-8, else cut short or replaced.
 std::string shown_name(std::string_view name);
 
-// Appends `text` in double quotes, with backslash, double quote, tab, carriage return and line
-// feed escaped by a backslash and other control characters written as "\u{..}".
-void append_quoted_value(std::string& out, std::string_view text);
-
 }  // namespace skelda::xml
