@@ -45,51 +45,50 @@ common::Result<R, DeError> read_data_set_record(Deserializer& de) {
   Element el = TRY(Element::begin(de, false));
   R record{};
   detail::CheckedKeys keys{std::span(kDataSetKeys), taken_keys<R>()};
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
-    if (!index) continue;
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    const std::optional<std::size_t> index = TRY(keys.take(de, key));
+    if (!index) return common::Ok;
     switch (*index) {
       case kGhostLevel:
-        if constexpr (kTakes<R>[kGhostLevel]) record.ghost_level = TRY(read_u32(de, *key));
+        if constexpr (kTakes<R>[kGhostLevel]) record.ghost_level = TRY(read_u32(de, key));
         break;
       case kWholeExtent:
-        if constexpr (kTakes<R>[kWholeExtent]) record.whole_extent = TRY(Extent::deserialize(de, *key));
+        if constexpr (kTakes<R>[kWholeExtent]) record.whole_extent = TRY(Extent::deserialize(de, key));
         break;
       case kOrigin:
-        if constexpr (kTakes<R>[kOrigin]) record.origin = TRY(read_float_triple(de, *key));
+        if constexpr (kTakes<R>[kOrigin]) record.origin = TRY(read_float_triple(de, key));
         break;
       case kSpacing:
-        if constexpr (kTakes<R>[kSpacing]) record.spacing = TRY(read_float_triple(de, *key));
+        if constexpr (kTakes<R>[kSpacing]) record.spacing = TRY(read_float_triple(de, key));
         break;
       case kPPointData:
         if constexpr (kTakes<R>[kPPointData]) {
-          record.point_data = TRY(detail::read_optional_record<PAttributeData>(de, *key, "struct PAttributeData"));
+          record.point_data = TRY(detail::read_optional_record<PAttributeData>(de, key, "struct PAttributeData"));
         }
         break;
       case kPCellData:
         if constexpr (kTakes<R>[kPCellData]) {
-          record.cell_data = TRY(detail::read_optional_record<PAttributeData>(de, *key, "struct PAttributeData"));
+          record.cell_data = TRY(detail::read_optional_record<PAttributeData>(de, key, "struct PAttributeData"));
         }
         break;
       case kPCoordinates:
         if constexpr (kTakes<R>[kPCoordinates]) {
-          record.coords = TRY(detail::read_record<PCoordinates>(de, *key, "an array of 3 PDataArrays"));
+          record.coords = TRY(detail::read_record<PCoordinates>(de, key, "an array of 3 PDataArrays"));
         }
         break;
       case kPPoints:
         if constexpr (kTakes<R>[kPPoints])
-          record.points = TRY(detail::read_record<PPoints>(de, *key, "struct PPoints"));
+          record.points = TRY(detail::read_record<PPoints>(de, key, "struct PPoints"));
         break;
       case kPiece:
         if constexpr (kTakes<R>[kPiece]) {
           using Item = typename decltype(record.pieces)::value_type;
-          record.pieces = TRY(detail::read_sequence<Item>(de, *key));
+          record.pieces = TRY(detail::read_sequence<Item>(de, key));
         }
         break;
     }
-  }
+    return common::Ok;
+  }));
   for (std::size_t k = 0; k < std::size(kDataSetKeys); ++k) {
     const bool optional = k == kPPointData || k == kPCellData;
     if (kTakes<R>[k] && !optional && !keys.seen(k)) return common::Err{missing_field(kDataSetKeys[k])};
@@ -203,35 +202,34 @@ common::Result<VTKFile, DeError> VTKFile::deserialize(Deserializer& de) {
   Element el = TRY(Element::begin(de, false));
   VTKFile file;
   // A key given again is read again and replaces the earlier value.
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    const auto index = key_index(key->name, kKeys);
-    if (!index) return common::Err{unknown_field(key->name, kKeys)};
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    const auto index = key_index(key.name, kKeys);
+    if (!index) return common::Err{unknown_field(key.name, kKeys)};
     switch (*index) {
-      case kType: file.data_set_type = TRY(read_enum<DataSetType>(de, *key)); break;
+      case kType: file.data_set_type = TRY(read_enum<DataSetType>(de, key)); break;
       case kVersion: {
-        const std::string text = TRY(read_text(de, *key));
+        const std::string text = TRY(read_text(de, key));
         file.version = TRY(parse_version(text));
         break;
       }
-      case kByteOrder: file.byte_order = TRY(read_enum<ByteOrder>(de, *key)); break;
-      case kHeaderType: file.header_type = TRY(read_enum<ScalarType>(de, *key)); break;
+      case kByteOrder: file.byte_order = TRY(read_enum<ByteOrder>(de, key)); break;
+      case kHeaderType: file.header_type = TRY(read_enum<ScalarType>(de, key)); break;
       case kCompressor: {
-        const std::string text = TRY(read_text(de, *key));
+        const std::string text = TRY(read_text(de, key));
         file.compressor = compressor_from_name(text);
         break;
       }
-      case kAppendedData: file.appended_data = TRY(read_appended_data(de, *key)); break;
+      case kAppendedData: file.appended_data = TRY(read_appended_data(de, key)); break;
       default:
-        if (key->is_attribute()) {
-          const std::string text = TRY(attribute_text(key->value));
+        if (key.is_attribute()) {
+          const std::string text = TRY(attribute_text(key.value));
           const DataSetType kind = TRY(from_name<DataSetType>(text));
           return common::Err{invalid_type_string(text, kDataSetRecords[static_cast<std::size_t>(kind)])};
         }
         file.data_set = TRY(DataSet::deserialize(de));
     }
-  }
+    return common::Ok;
+  }));
   TRY(el.end());
   return file;
 }
