@@ -238,3 +238,45 @@ std::string debug_string(const T& v) {
   friend void debug_fmt(::common::DebugOut& debug_out_, const Type&) {     \
     debug_out_.unit(#Type);                                                \
   }
+
+// ---- macros that declare a whole small struct -------------------------------------------
+// For the alternatives of the error variants and other plain values: the fields, given as
+// (type, name) pairs, member-wise equality and the debug form, written once.
+//   DEBUG_UNIT_STRUCT(Name);                       struct Name {}; prints `Name`
+//   DEBUG_TUPLE_STRUCT(Name, (T, a), (U, b));      prints `Name(a, b)`
+//   DEBUG_RECORD_STRUCT(Name, (T, a), (U, b));     prints `Name { a: .., b: .. }`
+
+#define COMMON_DBG_DECLARE(pair) COMMON_DBG_DECLARE_ pair
+#define COMMON_DBG_DECLARE_(type, name) type name;
+#define COMMON_DBG_PAIR_ITEM(pair) COMMON_DBG_PAIR_ITEM_ pair
+#define COMMON_DBG_PAIR_ITEM_(type, name) debug_tuple_.item(debug_value_.name);
+#define COMMON_DBG_PAIR_FIELD(pair) COMMON_DBG_PAIR_FIELD_ pair
+#define COMMON_DBG_PAIR_FIELD_(type, name) debug_record_.field(#name, debug_value_.name);
+
+#define DEBUG_UNIT_STRUCT(Name)                   \
+  struct Name {                                   \
+    bool operator==(const Name&) const = default; \
+    DEBUG_UNIT(Name)                              \
+  }
+
+#define DEBUG_TUPLE_STRUCT(Name, ...)                                                 \
+  struct Name {                                                                       \
+    COMMON_DBG_FOR_EACH(COMMON_DBG_DECLARE, __VA_ARGS__)                              \
+    bool operator==(const Name&) const = default;                                     \
+    friend void debug_fmt(::common::DebugOut& debug_out_, const Name& debug_value_) { \
+      auto debug_tuple_ = debug_out_.tuple(#Name);                                    \
+      COMMON_DBG_FOR_EACH(COMMON_DBG_PAIR_ITEM, __VA_ARGS__)                          \
+      debug_tuple_.finish();                                                          \
+    }                                                                                 \
+  }
+
+#define DEBUG_RECORD_STRUCT(Name, ...)                                                \
+  struct Name {                                                                       \
+    COMMON_DBG_FOR_EACH(COMMON_DBG_DECLARE, __VA_ARGS__)                              \
+    bool operator==(const Name&) const = default;                                     \
+    friend void debug_fmt(::common::DebugOut& debug_out_, const Name& debug_value_) { \
+      auto debug_record_ = debug_out_.record(#Name);                                  \
+      COMMON_DBG_FOR_EACH(COMMON_DBG_PAIR_FIELD, __VA_ARGS__)                         \
+      debug_record_.finish();                                                         \
+    }                                                                                 \
+  }

@@ -24,43 +24,19 @@ namespace skelda {
 // ---- element kinds ----------------------------------------------------------------------
 
 namespace element_kind {
-struct ColorScalars {
-  std::uint32_t n;
-  bool operator==(const ColorScalars&) const = default;
-  DEBUG_TUPLE(ColorScalars, n)
-};
-struct LookupTable {
-  bool operator==(const LookupTable&) const = default;
-  DEBUG_UNIT(LookupTable)
-};
+DEBUG_TUPLE_STRUCT(ColorScalars, (std::uint32_t, n));
+DEBUG_UNIT_STRUCT(LookupTable);
 struct Scalars {
   std::uint32_t num_comp = 1;
   std::optional<std::string> lookup_table;  // absent: the default table
   bool operator==(const Scalars&) const = default;
   DEBUG_RECORD(Scalars, num_comp, lookup_table)
 };
-struct Vectors {
-  bool operator==(const Vectors&) const = default;
-  DEBUG_UNIT(Vectors)
-};
-struct Normals {
-  bool operator==(const Normals&) const = default;
-  DEBUG_UNIT(Normals)
-};
-struct TCoords {
-  std::uint32_t n;
-  bool operator==(const TCoords&) const = default;
-  DEBUG_TUPLE(TCoords, n)
-};
-struct Tensors {
-  bool operator==(const Tensors&) const = default;
-  DEBUG_UNIT(Tensors)
-};
-struct Generic {
-  std::uint32_t n;
-  bool operator==(const Generic&) const = default;
-  DEBUG_TUPLE(Generic, n)
-};
+DEBUG_UNIT_STRUCT(Vectors);
+DEBUG_UNIT_STRUCT(Normals);
+DEBUG_TUPLE_STRUCT(TCoords, (std::uint32_t, n));
+DEBUG_UNIT_STRUCT(Tensors);
+DEBUG_TUPLE_STRUCT(Generic, (std::uint32_t, n));
 }  // namespace element_kind
 
 // How the values of a data array are read. The default is Generic with one component.
