@@ -242,6 +242,17 @@ TEST(LegacyWriter, FieldsAndGenericArrays) {
   const model::DataSet field = model::Field{"f", {FieldArray{"a", 1, DataBuffer(std::vector<double>{0.5})}}};
   EXPECT_EQ(written(model_of(field)), "# vtk DataFile Version 4.2\ntitle\nBINARY\n\nFIELD f 1\na 1 1 double\n" + be(0.5) + "\n\n");
   EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"a", 0, DataBuffer()}}})), "Data set: Field array: Header");
+  // Its names are tokens of at least one byte too, as the reader needs them.
+  EXPECT_EQ(write_error(model_of(model::Field{"", {FieldArray{"a", 1, DataBuffer(std::vector<double>{0.5})}}})),
+            "Data set: Field data header");
+  EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"", 1, DataBuffer(std::vector<double>{0.5})}}})),
+            "Data set: Field array: Header");
+  for (const model::DataSet& unnamed :
+       {model::DataSet(model::Field{"", {}}), model::DataSet(model::Field{"f", {FieldArray{"", 1, DataBuffer()}}})}) {
+    std::vector<std::uint8_t> out;
+    const bool wrote = write_legacy(out, model_of(unnamed)).ok();
+    EXPECT_TRUE(!wrote || parser::parse_legacy(out).is_done()) << "written but not read back";
+  }
 }
 
 TEST(LegacyWriter, BlocksNamesAndNumbers) {

@@ -48,11 +48,12 @@ common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces, 
 
 // ---- fields -----------------------------------------------------------------------------
 
-// The arrays of a FIELD block; `header_error` is the failure of an array without components.
+// The arrays of a FIELD block; `header_error` is the failure of an array without a name or
+// without components.
 common::Result<void, WriteError> write_field_arrays(Bytes& out, std::vector<FieldArray> arrays, WriteError header_error,
                                                     ByteOrder order) {
   for (FieldArray& array : arrays) {
-    if (array.elem == 0) return common::Err{header_error};
+    if (array.name.empty() || array.elem == 0) return common::Err{header_error};
     line(out, "{} {} {} {}", encode_name(array.name), array.elem, array.data.len() / array.elem, type_word(array.data));
     write_data_buffer(out, std::move(array.data), order);
   }
@@ -317,6 +318,7 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
       [&](auto& set) -> common::Result<void, WriteError> {
         using S = std::decay_t<decltype(set)>;
         if constexpr (std::is_same_v<S, model::Field>) {
+          if (set.name.empty()) return common::Err{WriteError::data_set(DataSetSection{SectionKind::FieldDataHeader, {}, {}})};
           line(out, "FIELD {} {}", encode_name(set.name), set.data_array.size());
           return write_field_arrays(out, std::move(set.data_array),
                                     WriteError::data_set(DataSetSection{SectionKind::FieldArray, entry_item::Header{}, {}}),
