@@ -164,6 +164,10 @@ TEST(LegacyWriter, CellCounts) {
       {"an unnamed lookup table", model::DataArray{"s", element_kind::Scalars{1, ""}, DataBuffer(std::vector<int>(3))}, true, "Attribute: Scalars: Header"},
       {"an unnamed field", model::Field{"", {FieldArray{"a", 1, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field: Header"},
       {"an unnamed field array", model::Field{"f", {FieldArray{"", 1, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field array: Header"},
+      // Lookup tables and field arrays have no count line of the section, but must hold whole
+      // colours and tuples.
+      {"a lookup table of 6 values", model::DataArray{"l", element_kind::LookupTable{}, DataBuffer(std::vector<float>(6))}, false, "Attribute: Lookup table: Sizes"},
+      {"a field array of 3 values in pairs", model::Field{"f", {FieldArray{"a", 2, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field array: Sizes"},
   };
   for (const Misfit& m : misfits) {
     SCOPED_TRACE(m.what);
@@ -233,15 +237,23 @@ TEST(LegacyWriter, FieldsAndGenericArrays) {
   EXPECT_EQ(attribute(model::DataArray{"n", element_kind::Normals{}, DataBuffer(std::vector<double>{})}), "NORMALS n double\n\n");
   EXPECT_EQ(attribute(model::DataArray{"t", element_kind::Tensors{}, DataBuffer(std::vector<std::int64_t>{})}),
             "TENSORS t long\n\n");
+  EXPECT_EQ(attribute(model::DataArray{"l", element_kind::LookupTable{}, DataBuffer(std::vector<float>(8, 1.0f))}),
+            "LOOKUP_TABLE l 2\n" + std::string(8, '\xff') + "\n");
+  EXPECT_EQ(attribute(model::Field{"my field", {FieldArray{"a\"b", 2, DataBuffer(std::vector<std::int32_t>{1, 2, 3, 4})}}}),
+            "FIELD my%20field 1\na%22b 2 2 int\n" + be(1) + be(2) + be(3) + be(4) + "\n");
+  // Values that are not whole colours or tuples would be read short, and every item after them
+  // misread or lost.
   EXPECT_EQ(attribute(model::DataArray{"l", element_kind::LookupTable{}, DataBuffer(std::vector<float>(10, 1.0f))}),
-            "LOOKUP_TABLE l 2\n" + std::string(10, '\xff') + "\n");
+            "Attribute: Lookup table: Sizes");
   EXPECT_EQ(attribute(model::Field{"my field", {FieldArray{"a\"b", 2, DataBuffer(std::vector<std::int32_t>{1, 2, 3})}}}),
-            "FIELD my%20field 1\na%22b 2 1 int\n" + be(1) + be(2) + be(3) + "\n");
+            "Attribute: Field array: Sizes");
 
   // A field data set is its FIELD block alone.
   const model::DataSet field = model::Field{"f", {FieldArray{"a", 1, DataBuffer(std::vector<double>{0.5})}}};
   EXPECT_EQ(written(model_of(field)), "# vtk DataFile Version 4.2\ntitle\nBINARY\n\nFIELD f 1\na 1 1 double\n" + be(0.5) + "\n\n");
   EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"a", 0, DataBuffer()}}})), "Data set: Field array: Header");
+  EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"a", 2, DataBuffer(std::vector<double>{1, 2, 3})}}})),
+            "Data set: Field array: Sizes");
   // Its names are tokens of at least one byte too, as the reader needs them.
   EXPECT_EQ(write_error(model_of(model::Field{"", {FieldArray{"a", 1, DataBuffer(std::vector<double>{0.5})}}})),
             "Data set: Field data header");

@@ -17,8 +17,10 @@ namespace skelda::writer {
 // end. Value blocks and cell types are written in vtk.byte_order. The model is consumed.
 // Fails, leaving what was appended so far, when the data set has no piece or its first piece
 // cannot be loaded (DataSet: MissingPieceData, or PieceDataMismatch for a piece of another
-// kind), when a structured grid's point count differs from its dimensions, when a field array
-// has no components, and when cells cannot be written as 32-bit counts and indices.
+// kind), when a structured grid's point count differs from its dimensions, when a name is
+// empty, when a field array has no components or values that are not whole tuples (a bare
+// field data set's as FieldArray, Header or Sizes), when a lookup table's values are not whole
+// colours, and when cells cannot be written as 32-bit counts and indices.
 // A piece kept in another file (Source) is not read here: it fails as MissingPieceData.
 common::Result<void, WriteError> write_legacy(std::vector<std::uint8_t>& out, Vtk vtk);
 
@@ -32,7 +34,9 @@ common::Result<void, WriteError> write_attributes(std::vector<std::uint8_t>& out
                                                   std::uint64_t points, std::uint64_t cells, ByteOrder order);
 
 // One attribute item. A Generic array is written as SCALARS (1, 2 or 4 components), VECTORS
-// (3) or a FIELD "Skelda_auxiliary" holding it (any other count).
+// (3) or a FIELD "Skelda_auxiliary" holding it (any other count). Fails, writing nothing, for
+// an empty name (Header), a field array without components (Header) or of values that are not
+// whole tuples (Sizes), and a lookup table of values that are not whole colours (Sizes).
 common::Result<void, WriteError> write_attribute(std::vector<std::uint8_t>& out, model::Attribute attribute,
                                                  ByteOrder order);
 
