@@ -98,15 +98,34 @@ TEST(LegacyWriter, StructuredKinds) {
   model::data_set::ImageData image;
   image.extent = model::ExtentDims{{3, 3, 3}};
   image.origin = {0.5f, -1, 1e20f};
-  image.spacing = {1e-6f, -0.0f, std::numeric_limits<float>::infinity()};
+  image.spacing = {1e-6f, -0.0f, 3e38f};
   image.pieces.emplace_back(ImageDataPiece{image.extent, {}});
   const std::string tail =
       "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 3 3\nORIGIN 0.5 -1 100000000000000000000\n";
   EXPECT_EQ(written(model_of(image, {1, 0})),
             "# vtk DataFile Version 1.0\ntitle\nBINARY\n\n" + tail +
-                "ASPECT_RATIO 0.000001 -0 inf\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+                "ASPECT_RATIO 0.000001 -0 300000000000000000000000000000000000000\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
   EXPECT_EQ(written(model_of(image, {2, 0})), "# vtk DataFile Version 2.0\ntitle\nBINARY\n\n" + tail +
-                                                  "SPACING 0.000001 -0 inf\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+                                                  "SPACING 0.000001 -0 300000000000000000000000000000000000000\n"
+                                                  "\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+  // An origin or spacing that is no number has no text the reader takes.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::array<float, 3> origin, spacing;
+    const char* error;
+  } not_numbers[] = {
+      {{0, std::nanf(""), 0}, {1, 1, 1}, "Data set: Structured points: Origin"},
+      {{-kInf, 0, 0}, {1, 1, 1}, "Data set: Structured points: Origin"},
+      {{0, 0, 0}, {1, 1, kInf}, "Data set: Structured points: Spacing: Header"},
+      {{0, 0, 0}, {std::nanf(""), 1, 1}, "Data set: Structured points: Spacing: Header"},
+  };
+  for (const auto& c : not_numbers) {
+    model::data_set::ImageData bad = image;
+    bad.origin = c.origin;
+    bad.spacing = c.spacing;
+    EXPECT_EQ(write_error(model_of(bad)), c.error);
+    EXPECT_EQ(write_error(model_of(bad, {1, 0})), c.error);
+  }
 
   // Structured grid: the points must match the dimensions.
   const auto sgrid = [](std::size_t points) {
@@ -187,6 +206,30 @@ TEST(LegacyWriter, CellCounts) {
   EXPECT_NE(g.find("\nCELLS 2 4\n"), std::string::npos);
   EXPECT_NE(g.find("\nCELL_TYPES 1\n"), std::string::npos);
   EXPECT_NE(g.find("\nCELL_DATA 2\n"), std::string::npos);
+}
+
+// The title is one line the reader gives back as it is: no line break, and UTF-8.
+TEST(LegacyWriter, Titles) {
+  for (const char* title : {"a\nb", "a\rb", "trailing\r", "\n", "\xFF"}) {
+    SCOPED_TRACE(title);
+    Vtk vtk = model_of(model::Field{"f", {}});
+    vtk.title = title;
+    std::vector<std::uint8_t> out;
+    const auto r = write_legacy(out, std::move(vtk));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().to_string(), "Header: Title");
+    EXPECT_TRUE(out.empty());
+  }
+  for (const char* title : {"", "a\tb", "x y \xC3\xA9"}) {
+    SCOPED_TRACE(title);
+    Vtk vtk = model_of(model::Field{"f", {}});
+    vtk.title = title;
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(write_legacy(out, std::move(vtk)).ok());
+    const auto back = parser::parse_legacy(out);
+    ASSERT_TRUE(back.is_done());
+    EXPECT_EQ(back.done().value.title, title);
+  }
 }
 
 TEST(LegacyWriter, Pieces) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "common/utf8.hpp"
+
 namespace skelda::writer {
 
 namespace {
@@ -91,7 +93,16 @@ struct Counts {
   std::uint64_t cells = 0;
 };
 
-Counts write_image_data(Bytes& out, const model::data_set::ImageData& set, Version version) {
+// A float the reader takes back: the text of NaN and the infinities is no number to it.
+bool all_finite(const std::array<float, 3>& v) {
+  return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
+}
+
+common::Result<Counts, WriteError> write_image_data(Bytes& out, const model::data_set::ImageData& set, Version version) {
+  if (!all_finite(set.origin)) return common::Err{data_set_error(SectionKind::StructuredPoints, EntryKind::Origin, {})};
+  if (!all_finite(set.spacing)) {
+    return common::Err{data_set_error(SectionKind::StructuredPoints, EntryKind::Spacing, entry_item::Header{})};
+  }
   const auto d = set.extent.into_dims();
   append(out, "DATASET STRUCTURED_POINTS\n");
   write_dimensions(out, d);
@@ -318,6 +329,10 @@ common::Result<void, WriteError> write_cell_section(Bytes& out, std::string_view
 }
 
 common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
+  // The title is one line, read up to its line end and refused when it is not UTF-8.
+  if (vtk.title.find_first_of("\r\n") != std::string::npos || !common::is_utf8(vtk.title)) {
+    return common::Err{WriteError(write_error::Header{HeaderSection::Title})};
+  }
   const ByteOrder order = vtk.byte_order;
   line(out, "# vtk DataFile Version {}", vtk.version.to_string());
   append(out, vtk.title);
@@ -340,7 +355,7 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
         } else {
           auto piece = TRY(first_piece(set.pieces, vtk.file_path));
           if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
-            return with_attributes(piece, write_image_data(out, set, vtk.version));
+            return with_attributes(piece, TRY(write_image_data(out, set, vtk.version)));
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {
             return with_attributes(piece, TRY(write_structured_grid(out, piece, set.extent, order)));
           } else if constexpr (std::is_same_v<S, model::data_set::RectilinearGrid>) {

@@ -15,12 +15,15 @@ namespace skelda::writer {
 // Appends `vtk` as a binary legacy file: the header, the first piece of the data set with
 // POINT_DATA and CELL_DATA (a bare field data set is its FIELD block alone), a final line
 // end. Value blocks and cell types are written in vtk.byte_order. The model is consumed.
-// Fails, leaving what was appended so far, when the data set has no piece or its first piece
-// cannot be loaded (DataSet: MissingPieceData, or PieceDataMismatch for a piece of another
-// kind), when a structured grid's point count differs from its dimensions, when a name is
-// empty, when a field array has no components or values that are not whole tuples (a bare
-// field data set's as FieldArray, Header or Sizes), when a lookup table's values are not whole
-// colours, and when cells cannot be written as 32-bit counts and indices.
+// Fails, writing nothing, for a title the reader would not give back (Header: Title): one
+// holding a line break (LF or CR) or not UTF-8. Fails, leaving what was appended so far, for
+// an image origin or spacing that is NaN or infinite (StructuredPoints: Origin, or Spacing with
+// Header), when the data set has no piece or its first piece cannot be loaded (DataSet:
+// MissingPieceData, or PieceDataMismatch for a piece of another kind), when a structured
+// grid's point count differs from its dimensions, when a name is empty, when a field array
+// has no components or values that are not whole tuples (a bare field data set's as
+// FieldArray, Header or Sizes), when a lookup table's values are not whole colours, and when
+// cells cannot be written as 32-bit counts and indices.
 // A piece kept in another file (Source) is not read here: it fails as MissingPieceData.
 common::Result<void, WriteError> write_legacy(std::vector<std::uint8_t>& out, Vtk vtk);
 
