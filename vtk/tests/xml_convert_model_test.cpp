@@ -294,6 +294,29 @@ TEST(FromVtk, StructuredAndField) {
   EXPECT_EQ(y.pieces[1].cell_data.scalars, std::nullopt);
 }
 
+// Names with white space come back as they were written; a name XML cannot hold is refused.
+TEST(FromVtk, NamesXmlCanHold) {
+  const auto with_name = [](std::string name) {
+    PolyDataPiece p;
+    p.points = DataBuffer(std::vector<float>{0, 0, 0});
+    p.data.point.push_back(model::DataArray{std::move(name), element_kind::Generic{1}, DataBuffer(std::vector<float>{1})});
+    return model_with(model::DataSet::from_piece(std::move(p)));
+  };
+  for (const char* name : {"a\tb", "line\nbreak", "cr\rlf\r\n", " spaced  out "}) {
+    SCOPED_TRACE(name);
+    auto bytes = write_xml_bytes(with_name(name));
+    ASSERT_TRUE(bytes.ok()) << bytes.error().to_string();
+    auto back = parse_xml_bytes(*bytes);
+    ASSERT_TRUE(back.ok()) << back.error().to_string();
+    const auto& piece = piece_of<PolyDataPiece>(set_of<model::data_set::PolyData>(*back));
+    EXPECT_EQ(piece.data.point.at(0).name(), name);
+  }
+  const auto refused = write_xml_bytes(with_name("bell\x07"));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().to_string(),
+            R"(XML error: Deserialization error: text "bell\u{7}" holds U+0007, which XML cannot hold)");
+}
+
 TEST(FromVtk, Refusals) {
   const auto error = [](model::DataSet data) {
     auto r = from_vtk_uncompressed(model_with(std::move(data)));
