@@ -95,6 +95,48 @@ TEST(IntoVtk, Failures) {
   }
 }
 
+// Raw appended data runs to the last end tag of its element: one that comes before the data
+// set, or a second one, would swallow the data set or be swallowed.
+TEST(IntoVtk, RawAppendedDataLast) {
+  const std::string head =
+      "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt32\">";
+  const std::string grid =
+      "<UnstructuredGrid><Piece NumberOfPoints=\"1\" NumberOfCells=\"0\"><Points><DataArray type=\"Float32\" "
+      "NumberOfComponents=\"3\" format=\"appended\" offset=\"0\"/></Points></Piece></UnstructuredGrid>";
+  const std::string raw = "<AppendedData encoding=\"raw\">_" + std::string("\x0c\0\0\0", 4) + std::string(12, '\0') +
+                          "</AppendedData>";
+  const std::string base64 = "<AppendedData encoding=\"base64\">_DAAAAAAAAAAAAAAAAAAAAA==</AppendedData>";
+  const std::string tail = "</VTKFile>";
+  const std::string before = "XML error: Deserialization error: AppendedData element with raw data must follow the data set";
+  const std::string twice =
+      "XML error: Deserialization error: AppendedData element with raw data must be the only AppendedData element";
+  const std::pair<std::string, std::string> cases[] = {
+      {head + grid + raw + tail, "ok"},
+      {head + grid + base64 + tail, "ok"},
+      {head + base64 + grid + tail, "ok"},
+      {head + raw + grid + tail, before},
+      {head + raw + grid + raw + tail, twice},
+      {head + grid + raw + raw + tail, twice},
+      {head + grid + raw + "\n<!-- x -->\n" + raw + tail, twice},
+  };
+  for (const auto& [text, want] : cases) {
+    SCOPED_TRACE(text);
+    const auto v = model_of(text);
+    ASSERT_EQ(v.ok() ? "ok" : v.error().to_string(), want);
+    if (v.ok()) {
+      const auto& piece = piece_of<UnstructuredGridPiece>(set_of<model::data_set::UnstructuredGrid>(*v));
+      EXPECT_EQ(piece.points, DataBuffer(std::vector<float>{0, 0, 0}));
+    }
+  }
+  // Raw bytes that hold only the start of such a tag, or no end tag before it, are data.
+  for (const std::string bytes : {"<AppendedData>", "</AppendedData <AppendedData>", "</AppendedData><AppendedDatum>"}) {
+    SCOPED_TRACE(bytes);
+    const std::string odd = "<AppendedData encoding=\"raw\">_" + std::string("\x0c\0\0\0", 4) + std::string(12, '\0') +
+                            bytes + "</AppendedData>";
+    EXPECT_TRUE(model_of(head + grid + odd + tail).ok());
+  }
+}
+
 TEST(IntoVtk, UnstructuredGrid) {
   const auto v = model_of(doc(
       "UnstructuredGrid",

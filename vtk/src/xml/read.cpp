@@ -116,6 +116,27 @@ constexpr auto data_set_readers(std::index_sequence<I...>) {
 
 // ---- appended data ------------------------------------------------------------------------
 
+// Whether the raw bytes of an AppendedData element hold its own end tag and the start tag of
+// another AppendedData element: raw data runs to the last end tag of its element, so the first
+// of two such elements swallows the second and all between them.
+bool holds_another_appended_data(std::string_view raw) {
+  constexpr std::string_view kEnd = "</AppendedData";
+  constexpr std::string_view kStart = "<AppendedData";
+  std::size_t end_tag = std::string_view::npos;
+  for (std::size_t at = raw.find(kEnd); at != std::string_view::npos && end_tag == std::string_view::npos;
+       at = raw.find(kEnd, at + 1)) {
+    std::size_t p = at + kEnd.size();
+    while (p < raw.size() && is_xml_whitespace(raw[p])) ++p;
+    if (p < raw.size() && raw[p] == '>') end_tag = p;
+  }
+  if (end_tag == std::string_view::npos) return false;
+  for (std::size_t at = raw.find(kStart, end_tag); at != std::string_view::npos; at = raw.find(kStart, at + 1)) {
+    const std::size_t next = at + kStart.size();
+    if (next == raw.size() || is_xml_whitespace(raw[next]) || raw[next] == '>' || raw[next] == '/') return true;
+  }
+  return false;
+}
+
 // "AppendedData": the encoding, then the content; nothing after them is looked at.
 common::Result<std::optional<AppendedData>, DeError> read_appended_data(Deserializer& de, const Key& key) {
   if (key.is_attribute()) {
@@ -144,6 +165,9 @@ common::Result<std::optional<AppendedData>, DeError> read_appended_data(Deserial
       appended.data = TRY(parse_raw_data(text));
     } else if (second) {
       const std::optional<Event> text = TRY(de.next_text_event());
+      if (text && encoding == Encoding::Raw && holds_another_appended_data(text->text)) {
+        return common::Err{DeError{"AppendedData element with raw data must be the only AppendedData element"}};
+      }
       appended.data = TRY(parse_raw_data(text ? text->text : std::string_view()));
     }
   }
@@ -201,6 +225,8 @@ common::Result<VTKFile, DeError> VTKFile::deserialize(Deserializer& de) {
       "PPolyData",    "PRectilinearGrid", "PStructuredGrid", "PUnstructuredGrid"};
   Element el = TRY(Element::begin(de, false));
   VTKFile file;
+  bool data_set_read = false;
+  bool raw_before_data_set = false;
   // A key given again is read again and replaces the earlier value.
   TRY(el.for_each_key([&](const Key& key) -> KeyRead {
     const auto index = key_index(key.name, kKeys);
@@ -219,7 +245,14 @@ common::Result<VTKFile, DeError> VTKFile::deserialize(Deserializer& de) {
         file.compressor = compressor_from_name(text);
         break;
       }
-      case kAppendedData: file.appended_data = TRY(read_appended_data(de, key)); break;
+      case kAppendedData:
+        file.appended_data = TRY(read_appended_data(de, key));
+        // Raw data runs to the end of the root: a data set after it is no element to readers
+        // that stop at the raw bytes, and one between two of them is swallowed by the first.
+        raw_before_data_set = raw_before_data_set ||
+                              (!data_set_read && file.appended_data && file.appended_data->encoding == Encoding::Raw &&
+                               !file.appended_data->data.bytes.empty());
+        break;
       default:
         if (key.is_attribute()) {
           const std::string text = TRY(attribute_text(key.value));
@@ -227,10 +260,12 @@ common::Result<VTKFile, DeError> VTKFile::deserialize(Deserializer& de) {
           return common::Err{invalid_type_string(text, kDataSetRecords[static_cast<std::size_t>(kind)])};
         }
         file.data_set = TRY(DataSet::deserialize(de));
+        data_set_read = true;
     }
     return common::Ok;
   }));
   TRY(el.end());
+  if (raw_before_data_set) return common::Err{DeError{"AppendedData element with raw data must follow the data set"}};
   return file;
 }
 
