@@ -42,7 +42,7 @@ TEST(EncodeDataArray, Records) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const DataArray a = encode_data_array(c.buffer, c.info);
+    const DataArray a = encode_data_array(c.buffer, c.info).value();
     EXPECT_EQ(a.scalar_type, c.type);
     EXPECT_EQ(a.name, "");
     EXPECT_EQ(a.format, DataArrayFormat::Binary);
@@ -53,9 +53,9 @@ TEST(EncodeDataArray, Records) {
     ASSERT_EQ(a.data.size(), 1u);
     EXPECT_EQ(text_of_array(a), b64(c.bytes));
   }
-  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(std::vector<float>{}), info(BE))), "AAAAAAAAAAA=");
-  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE))).size(), 44u);
-  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE, ScalarType::UInt32))).size(), 40u);
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(std::vector<float>{}), info(BE)).value()), "AAAAAAAAAAA=");
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE)).value()).size(), 44u);
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE, ScalarType::UInt32)).value()).size(), 40u);
 }
 
 // What is encoded decodes to the same values, for every type, byte order and header width.
@@ -69,7 +69,7 @@ TEST(EncodeDataArray, DecodesBack) {
     for (const ByteOrder order : {BE, LE}) {
       for (const ScalarType header : {ScalarType::UInt32, ScalarType::UInt64}) {
         SCOPED_TRACE(common::debug_string(type) + " " + common::debug_string(order) + " " + common::debug_string(header));
-        DataArray a = encode_data_array(buffer, info(order, header));
+        DataArray a = encode_data_array(buffer, info(order, header)).value();
         a.num_comp = 3;
         auto back = decode_data_array(std::move(a), 2, std::nullopt, info(order, header));
         ASSERT_TRUE(back.ok()) << common::debug_string(back.error());
@@ -108,7 +108,7 @@ TEST(BytesWithHeader, Uncompressed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(bytes_with_header(c.buf, c.width, c.order, c.compressor, c.level), c.want);
+    EXPECT_EQ(bytes_with_header(c.buf, c.width, c.order, c.compressor, c.level).value(), c.want);
   }
 }
 
@@ -133,7 +133,7 @@ TEST(BytesWithHeader, CompressedRoundTrip) {
       for (auto comp : {Compressor::ZLib, Compressor::LZ4}) {
         for (std::uint32_t level : {0u, 1u, 9u, 42u}) {
           SCOPED_TRACE(::testing::Message() << int(comp) << " level " << level << " width " << int(width));
-          const Bytes form = bytes_with_header(buf, width, order, comp, level);
+          const Bytes form = bytes_with_header(buf, width, order, comp, level).value();
           std::uint64_t header = 0;
           const Bytes payload = payload_of(form, width, order, header);
           EXPECT_EQ(header, payload.size());
@@ -163,7 +163,7 @@ TEST(BytesWithHeader, CompressedRoundTrip) {
 
 TEST(BytesWithHeader, ZlibLevelZeroStillCompressesWideTypes) {
   const DataBuffer buf(std::vector<std::int16_t>{1, 2, 3});
-  const Bytes form = bytes_with_header(buf, HeaderWidth::U32, ByteOrder::BigEndian, Compressor::ZLib, 0);
+  const Bytes form = bytes_with_header(buf, HeaderWidth::U32, ByteOrder::BigEndian, Compressor::ZLib, 0).value();
   std::uint64_t header = 0;
   const Bytes payload = payload_of(form, HeaderWidth::U32, ByteOrder::BigEndian, header);
   EXPECT_EQ(header, payload.size());
@@ -252,7 +252,7 @@ TEST(Attributes, ToXml) {
       with(model::DataArray::tensors("T"), DataBuffer(std::vector<float>(9))),
       with(model::DataArray::normals("N"), f3),
   };
-  const AttributeData d = attributes_to_xml(list, info(BE));
+  const AttributeData d = attributes_to_xml(list, info(BE)).value();
   EXPECT_EQ(d.vectors, "a");
   EXPECT_EQ(d.scalars, "s");
   EXPECT_EQ(d.tcoords, "uv");

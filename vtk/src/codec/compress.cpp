@@ -30,8 +30,14 @@ void zlib_compress_append(std::span<const std::uint8_t> in, std::uint32_t level,
   out.resize(start + n);
 }
 
-void lz4_compress_append(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) {
-  if (in.size() > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE)) throw common::InternalError("array too large for one LZ4 block");
+std::size_t lz4_max_input() { return static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE); }
+
+common::Result<void, common::IoError> lz4_compress_append(std::span<const std::uint8_t> in,
+                                                          std::vector<std::uint8_t>& out) {
+  // A large array is input, not a broken invariant.
+  if (in.size() > lz4_max_input()) {
+    return common::Err{common::IoError::custom(common::IoErrorKind::InvalidInput, "array too large for one LZ4 block")};
+  }
   const int bound = LZ4_compressBound(static_cast<int>(in.size()));
   const std::size_t start = out.size();
   out.resize(start + static_cast<std::size_t>(bound));
@@ -40,6 +46,7 @@ void lz4_compress_append(std::span<const std::uint8_t> in, std::vector<std::uint
   const int n = LZ4_compress_default(src, reinterpret_cast<char*>(out.data() + start), static_cast<int>(in.size()), bound);
   if (n <= 0 && !in.empty()) throw common::InternalError("LZ4 compression failed");
   out.resize(start + static_cast<std::size_t>(std::max(n, 0)));
+  return common::Ok;
 }
 
 }  // namespace skelda::codec

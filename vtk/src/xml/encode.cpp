@@ -23,8 +23,9 @@ void put_header(std::vector<std::uint8_t>& out, HeaderWidth width, ByteOrder ord
 
 }  // namespace
 
-std::vector<std::uint8_t> bytes_with_header(const DataBuffer& buffer, HeaderWidth width, ByteOrder order,
-                                            Compressor compressor, std::uint32_t level) {
+common::Result<std::vector<std::uint8_t>, common::IoError> bytes_with_header(const DataBuffer& buffer, HeaderWidth width,
+                                                                             ByteOrder order, Compressor compressor,
+                                                                             std::uint32_t level) {
   const std::size_t w = static_cast<std::size_t>(width);
   std::vector<std::uint8_t> out(w, 0);
   const bool one_byte = buffer.scalar_size() == 1;
@@ -40,21 +41,21 @@ std::vector<std::uint8_t> bytes_with_header(const DataBuffer& buffer, HeaderWidt
     if (compressor == Compressor::ZLib) {
       codec::zlib_compress_append(raw, level, out);
     } else {
-      codec::lz4_compress_append(raw, out);
+      TRY(codec::lz4_compress_append(raw, out));
     }
   }
   put_header(out, width, order, out.size() - w);
   return out;
 }
 
-DataArray encode_data_array(DataBuffer buffer, EncodingInfo info) {
+common::Result<DataArray, ValidationError> encode_data_array(DataBuffer buffer, EncodingInfo info) {
   const HeaderWidth width = info.header_type == ScalarType::UInt64 ? HeaderWidth::U64 : HeaderWidth::U32;
   DataArray out;
   out.scalar_type = to_xml_type(buffer.scalar_type());
   out.format = DataArrayFormat::Binary;
   {
     const std::vector<std::uint8_t> bytes =
-        bytes_with_header(buffer, width, info.byte_order, info.compressor, info.compression_level);
+        TRY(bytes_with_header(buffer, width, info.byte_order, info.compressor, info.compression_level));
     buffer = DataBuffer();
     std::string text;
     codec::base64_encode_append(bytes, text);
