@@ -249,9 +249,19 @@ std::string debug_string(const T& v) {
 #define COMMON_DBG_DECLARE(pair) COMMON_DBG_DECLARE_ pair
 #define COMMON_DBG_DECLARE_(type, name) type name;
 #define COMMON_DBG_PAIR_ITEM(pair) COMMON_DBG_PAIR_ITEM_ pair
-#define COMMON_DBG_PAIR_ITEM_(type, name) debug_tuple_.item(debug_value_.name);
+#define COMMON_DBG_PAIR_ITEM_(type, name) debug_form_.item(debug_value_.name);
 #define COMMON_DBG_PAIR_FIELD(pair) COMMON_DBG_PAIR_FIELD_ pair
-#define COMMON_DBG_PAIR_FIELD_(type, name) debug_record_.field(#name, debug_value_.name);
+#define COMMON_DBG_PAIR_FIELD_(type, name) debug_form_.field(#name, debug_value_.name);
+#define COMMON_DBG_STRUCT(Name, form, each, ...)                                      \
+  struct Name {                                                                       \
+    COMMON_DBG_FOR_EACH(COMMON_DBG_DECLARE, __VA_ARGS__)                              \
+    bool operator==(const Name&) const = default;                                     \
+    friend void debug_fmt(::common::DebugOut& debug_out_, const Name& debug_value_) { \
+      auto debug_form_ = debug_out_.form(#Name);                                      \
+      COMMON_DBG_FOR_EACH(each, __VA_ARGS__)                                          \
+      debug_form_.finish();                                                           \
+    }                                                                                 \
+  }
 
 #define DEBUG_UNIT_STRUCT(Name)                   \
   struct Name {                                   \
@@ -259,24 +269,5 @@ std::string debug_string(const T& v) {
     DEBUG_UNIT(Name)                              \
   }
 
-#define DEBUG_TUPLE_STRUCT(Name, ...)                                                 \
-  struct Name {                                                                       \
-    COMMON_DBG_FOR_EACH(COMMON_DBG_DECLARE, __VA_ARGS__)                              \
-    bool operator==(const Name&) const = default;                                     \
-    friend void debug_fmt(::common::DebugOut& debug_out_, const Name& debug_value_) { \
-      auto debug_tuple_ = debug_out_.tuple(#Name);                                    \
-      COMMON_DBG_FOR_EACH(COMMON_DBG_PAIR_ITEM, __VA_ARGS__)                          \
-      debug_tuple_.finish();                                                          \
-    }                                                                                 \
-  }
-
-#define DEBUG_RECORD_STRUCT(Name, ...)                                                \
-  struct Name {                                                                       \
-    COMMON_DBG_FOR_EACH(COMMON_DBG_DECLARE, __VA_ARGS__)                              \
-    bool operator==(const Name&) const = default;                                     \
-    friend void debug_fmt(::common::DebugOut& debug_out_, const Name& debug_value_) { \
-      auto debug_record_ = debug_out_.record(#Name);                                  \
-      COMMON_DBG_FOR_EACH(COMMON_DBG_PAIR_FIELD, __VA_ARGS__)                         \
-      debug_record_.finish();                                                         \
-    }                                                                                 \
-  }
+#define DEBUG_TUPLE_STRUCT(Name, ...) COMMON_DBG_STRUCT(Name, tuple, COMMON_DBG_PAIR_ITEM, __VA_ARGS__)
+#define DEBUG_RECORD_STRUCT(Name, ...) COMMON_DBG_STRUCT(Name, record, COMMON_DBG_PAIR_FIELD, __VA_ARGS__)

@@ -24,6 +24,12 @@ struct Shape : std::variant<Empty, Wrapper, Point> {
   using variant::variant;
 };
 
+namespace declared {
+DEBUG_UNIT_STRUCT(Nothing);
+DEBUG_TUPLE_STRUCT(Pair, (int, a), (std::optional<std::string>, b));
+DEBUG_RECORD_STRUCT(Named, (std::uint8_t, code), (std::vector<int>, values));
+}  // namespace declared
+
 TEST(Debug, Shapes) {
   using common::debug_string;
   EXPECT_EQ(debug_string(Point{1, "x"}), "Point { x: 1, name: \"x\" }");
@@ -36,6 +42,20 @@ TEST(Debug, Shapes) {
   EXPECT_EQ(debug_string(std::int8_t{-3}), "-3");
   EXPECT_EQ(debug_string(std::uint8_t{200}), "200");
   EXPECT_EQ(debug_string(true), "true");
+}
+
+// Structs declared whole by the macros: fields in order, equality, debug form.
+TEST(Debug, DeclaredStructs) {
+  using common::debug_string;
+  EXPECT_EQ(debug_string(declared::Nothing{}), "Nothing");
+  EXPECT_EQ(declared::Nothing{}, declared::Nothing{});
+  const declared::Pair pair{3, "x"};
+  EXPECT_EQ(debug_string(pair), "Pair(3, Some(\"x\"))");
+  EXPECT_EQ(pair, (declared::Pair{3, "x"}));
+  EXPECT_NE(pair, (declared::Pair{3, std::nullopt}));
+  const declared::Named named{7, {1, 2}};
+  EXPECT_EQ(debug_string(named), "Named { code: 7, values: [1, 2] }");
+  EXPECT_NE(named, (declared::Named{7, {1}}));
 }
 
 TEST(Debug, StringEscapes) {
