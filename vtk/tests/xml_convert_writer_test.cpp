@@ -136,7 +136,7 @@ TEST(XmlElements, TextsXmlCanHold) {
   EXPECT_EQ(written(std::string("\x7f\xC2\x85\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80")),
             "\x7f\xC2\x85\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80");
   const std::pair<std::string, std::string> refused[] = {
-      {"a\x01b", R"(text "a\u{1}b" holds U+0001, which XML cannot hold)"},
+      {"a\x01" "b", R"(text "a\u{1}b" holds U+0001, which XML cannot hold)"},
       {std::string("\0", 1), R"(text "\u{0}" holds U+0000, which XML cannot hold)"},
       {"x\x1f", R"(text "x\u{1f}" holds U+001F, which XML cannot hold)"},
       {"\xEF\xBF\xBE", "text \"\xEF\xBF\xBE\" holds U+FFFE, which XML cannot hold"},
