@@ -10,7 +10,7 @@
 #include "inputs.hpp"
 #include "memcpy_baseline.hpp"
 #include "skelda/codec/base64.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "describe_parallel.hpp"
 #include "common/json_writer.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/vtk_file.hpp"
 
 namespace vtkmodel {
 

@@ -11,7 +11,7 @@
 #include "common/internal_error.hpp"
 #include "common/json_writer.hpp"
 #include "polvane/attrib/attribute_map.hpp"
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace vtkmodel {
 

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "polvane/io/vtk/mesh_to_vtk.hpp"
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace vtkmodel {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "skelda/io/file_io.hpp"
 #include "testsupport/support.hpp"
 
 namespace vtkmodel {

@@ -7,7 +7,7 @@
 #include "brannoc/lib/bridge.hpp"
 #include "polvane/io/vtk/load_order.hpp"
 #include "skelda/parser/legacy.hpp"
-#include "skelda/xml/convert.hpp"
+#include "skelda/xml/to_model.hpp"
 
 namespace plugin {
 

@@ -15,7 +15,7 @@
 #include "polvane/mesh/locations.hpp"
 #include "polvane/io/vtk/mesh_to_vtk.hpp"
 #include "skelda/writer/legacy.hpp"
-#include "skelda/xml/convert.hpp"
+#include "skelda/xml/from_model.hpp"
 
 namespace plugin {
 

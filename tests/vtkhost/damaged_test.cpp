@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ const char* const kSources[] = {"ugrid_legacy_v42_ascii.vtk",          "poly_leg
                                 "ugrid_appended_b64_zlib_h32_le.vtu",  "par_ugrid_3p.pvtu"};
 
 const char* const kCounts[] = {"0", "2147483648", "4294967296", "18446744073709551615"};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 std::string pvtu(const std::string& piece) {
   return "<VTKFile type=\"PUnstructuredGrid\" version=\"0.1\" byte_order=\"LittleEndian\" header_type=\"UInt64\">"

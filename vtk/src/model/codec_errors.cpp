@@ -1,4 +1,4 @@
-#include "skelda/codec/codec_errors.hpp"
+#include "skelda/model/codec_errors.hpp"
 
 #include <fmt/format.h>
 

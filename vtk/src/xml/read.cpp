@@ -1,9 +1,10 @@
 // The root element, its appended data and the ten data-set elements; the reading entry.
 
+#include "skelda/xml/read.hpp"
+
 #include <utility>
 
 #include "common/internal_error.hpp"
-#include "skelda/xml/read.hpp"
 #include "skelda/xml/read_helpers.hpp"
 #include "skelda/xml/text.hpp"
 #include "skelda/xml/values.hpp"
@@ -44,51 +45,50 @@ common::Result<R, DeError> read_data_set_record(Deserializer& de) {
   Element el = TRY(Element::begin(de, false));
   R record{};
   detail::CheckedKeys keys{std::span(kDataSetKeys), taken_keys<R>()};
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
-    if (!index) continue;
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    const std::optional<std::size_t> index = TRY(keys.take(de, key));
+    if (!index) return common::Ok;
     switch (*index) {
       case kGhostLevel:
-        if constexpr (kTakes<R>[kGhostLevel]) record.ghost_level = TRY(read_u32(de, *key));
+        if constexpr (kTakes<R>[kGhostLevel]) record.ghost_level = TRY(read_u32(de, key));
         break;
       case kWholeExtent:
-        if constexpr (kTakes<R>[kWholeExtent]) record.whole_extent = TRY(Extent::deserialize(de, *key));
+        if constexpr (kTakes<R>[kWholeExtent]) record.whole_extent = TRY(Extent::deserialize(de, key));
         break;
       case kOrigin:
-        if constexpr (kTakes<R>[kOrigin]) record.origin = TRY(read_float_triple(de, *key));
+        if constexpr (kTakes<R>[kOrigin]) record.origin = TRY(read_float_triple(de, key));
         break;
       case kSpacing:
-        if constexpr (kTakes<R>[kSpacing]) record.spacing = TRY(read_float_triple(de, *key));
+        if constexpr (kTakes<R>[kSpacing]) record.spacing = TRY(read_float_triple(de, key));
         break;
       case kPPointData:
         if constexpr (kTakes<R>[kPPointData]) {
-          record.point_data = TRY(detail::read_optional_record<PAttributeData>(de, *key, "struct PAttributeData"));
+          record.point_data = TRY(detail::read_optional_record<PAttributeData>(de, key, "struct PAttributeData"));
         }
         break;
       case kPCellData:
         if constexpr (kTakes<R>[kPCellData]) {
-          record.cell_data = TRY(detail::read_optional_record<PAttributeData>(de, *key, "struct PAttributeData"));
+          record.cell_data = TRY(detail::read_optional_record<PAttributeData>(de, key, "struct PAttributeData"));
         }
         break;
       case kPCoordinates:
         if constexpr (kTakes<R>[kPCoordinates]) {
-          record.coords = TRY(detail::read_record<PCoordinates>(de, *key, "an array of 3 PDataArrays"));
+          record.coords = TRY(detail::read_record<PCoordinates>(de, key, "an array of 3 PDataArrays"));
         }
         break;
       case kPPoints:
         if constexpr (kTakes<R>[kPPoints])
-          record.points = TRY(detail::read_record<PPoints>(de, *key, "struct PPoints"));
+          record.points = TRY(detail::read_record<PPoints>(de, key, "struct PPoints"));
         break;
       case kPiece:
         if constexpr (kTakes<R>[kPiece]) {
           using Item = typename decltype(record.pieces)::value_type;
-          record.pieces = TRY(detail::read_sequence<Item>(de, *key));
+          record.pieces = TRY(detail::read_sequence<Item>(de, key));
         }
         break;
     }
-  }
+    return common::Ok;
+  }));
   for (std::size_t k = 0; k < std::size(kDataSetKeys); ++k) {
     const bool optional = k == kPPointData || k == kPCellData;
     if (kTakes<R>[k] && !optional && !keys.seen(k)) return common::Err{missing_field(kDataSetKeys[k])};
@@ -115,6 +115,27 @@ constexpr auto data_set_readers(std::index_sequence<I...>) {
 }
 
 // ---- appended data ------------------------------------------------------------------------
+
+// Whether the raw bytes of an AppendedData element hold its own end tag and the start tag of
+// another AppendedData element: raw data runs to the last end tag of its element, so the first
+// of two such elements swallows the second and all between them.
+bool holds_another_appended_data(std::string_view raw) {
+  constexpr std::string_view kEnd = "</AppendedData";
+  constexpr std::string_view kStart = "<AppendedData";
+  std::size_t end_tag = std::string_view::npos;
+  for (std::size_t at = raw.find(kEnd); at != std::string_view::npos && end_tag == std::string_view::npos;
+       at = raw.find(kEnd, at + 1)) {
+    std::size_t p = at + kEnd.size();
+    while (p < raw.size() && is_xml_whitespace(raw[p])) ++p;
+    if (p < raw.size() && raw[p] == '>') end_tag = p;
+  }
+  if (end_tag == std::string_view::npos) return false;
+  for (std::size_t at = raw.find(kStart, end_tag); at != std::string_view::npos; at = raw.find(kStart, at + 1)) {
+    const std::size_t next = at + kStart.size();
+    if (next == raw.size() || is_xml_whitespace(raw[next]) || raw[next] == '>' || raw[next] == '/') return true;
+  }
+  return false;
+}
 
 // "AppendedData": the encoding, then the content; nothing after them is looked at.
 common::Result<std::optional<AppendedData>, DeError> read_appended_data(Deserializer& de, const Key& key) {
@@ -144,6 +165,9 @@ common::Result<std::optional<AppendedData>, DeError> read_appended_data(Deserial
       appended.data = TRY(parse_raw_data(text));
     } else if (second) {
       const std::optional<Event> text = TRY(de.next_text_event());
+      if (text && encoding == Encoding::Raw && holds_another_appended_data(text->text)) {
+        return common::Err{DeError{"AppendedData element with raw data must be the only AppendedData element"}};
+      }
       appended.data = TRY(parse_raw_data(text ? text->text : std::string_view()));
     }
   }
@@ -201,37 +225,47 @@ common::Result<VTKFile, DeError> VTKFile::deserialize(Deserializer& de) {
       "PPolyData",    "PRectilinearGrid", "PStructuredGrid", "PUnstructuredGrid"};
   Element el = TRY(Element::begin(de, false));
   VTKFile file;
+  bool data_set_read = false;
+  bool raw_before_data_set = false;
   // A key given again is read again and replaces the earlier value.
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    const auto index = key_index(key->name, kKeys);
-    if (!index) return common::Err{unknown_field(key->name, kKeys)};
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    const auto index = key_index(key.name, kKeys);
+    if (!index) return common::Err{unknown_field(key.name, kKeys)};
     switch (*index) {
-      case kType: file.data_set_type = TRY(read_enum<DataSetType>(de, *key)); break;
+      case kType: file.data_set_type = TRY(read_enum<DataSetType>(de, key)); break;
       case kVersion: {
-        const std::string text = TRY(read_text(de, *key));
+        const std::string text = TRY(read_text(de, key));
         file.version = TRY(parse_version(text));
         break;
       }
-      case kByteOrder: file.byte_order = TRY(read_enum<ByteOrder>(de, *key)); break;
-      case kHeaderType: file.header_type = TRY(read_enum<ScalarType>(de, *key)); break;
+      case kByteOrder: file.byte_order = TRY(read_enum<ByteOrder>(de, key)); break;
+      case kHeaderType: file.header_type = TRY(read_enum<ScalarType>(de, key)); break;
       case kCompressor: {
-        const std::string text = TRY(read_text(de, *key));
+        const std::string text = TRY(read_text(de, key));
         file.compressor = compressor_from_name(text);
         break;
       }
-      case kAppendedData: file.appended_data = TRY(read_appended_data(de, *key)); break;
+      case kAppendedData:
+        file.appended_data = TRY(read_appended_data(de, key));
+        // Raw data runs to the end of the root: a data set after it is no element to readers
+        // that stop at the raw bytes, and one between two of them is swallowed by the first.
+        raw_before_data_set = raw_before_data_set ||
+                              (!data_set_read && file.appended_data && file.appended_data->encoding == Encoding::Raw &&
+                               !file.appended_data->data.bytes.empty());
+        break;
       default:
-        if (key->is_attribute()) {
-          const std::string text = TRY(attribute_text(key->value));
+        if (key.is_attribute()) {
+          const std::string text = TRY(attribute_text(key.value));
           const DataSetType kind = TRY(from_name<DataSetType>(text));
           return common::Err{invalid_type_string(text, kDataSetRecords[static_cast<std::size_t>(kind)])};
         }
         file.data_set = TRY(DataSet::deserialize(de));
+        data_set_read = true;
     }
-  }
+    return common::Ok;
+  }));
   TRY(el.end());
+  if (raw_before_data_set) return common::Err{DeError{"AppendedData element with raw data must follow the data set"}};
   return file;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The values of one XML data array: decoding a `DataArray` record (ascii text, inline Base64,
 // or a slice of the appended data, raw or Base64, optionally zlib or LZ4 compressed) into a
-// typed buffer, and encoding a buffer as an inline Base64 record.
+// typed buffer.
 
 #include <cstdint>
 #include <optional>
@@ -13,26 +13,6 @@
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
-
-// The model's value type of a schema type (Int8 is I8, ...); the schema has no Bit.
-constexpr model::ScalarType to_model_type(ScalarType t) {
-  constexpr model::ScalarType kTypes[] = {
-      model::ScalarType::I8,  model::ScalarType::U8,  model::ScalarType::I16, model::ScalarType::U16,
-      model::ScalarType::I32, model::ScalarType::U32, model::ScalarType::I64, model::ScalarType::U64,
-      model::ScalarType::F32, model::ScalarType::F64};
-  return kTypes[static_cast<std::size_t>(t)];
-}
-
-// The schema type a model value type is written as; Bit is written as UInt8.
-constexpr ScalarType to_xml_type(model::ScalarType t) {
-  constexpr ScalarType kTypes[] = {ScalarType::UInt8, ScalarType::UInt8,  ScalarType::Int8,    ScalarType::UInt16,
-                                   ScalarType::Int16, ScalarType::UInt32, ScalarType::Int32,   ScalarType::UInt64,
-                                   ScalarType::Int64, ScalarType::Float32, ScalarType::Float64};
-  return kTypes[static_cast<std::size_t>(t)];
-}
-
-// Bytes per value: 1, 1, 2, 2, 4, 4, 8, 8, 4, 8.
-constexpr std::size_t value_size(ScalarType t) { return model::size(to_model_type(t)); }
 
 // One decoded array: the record's name and component count with its values.
 struct DecodedArray {
@@ -68,10 +48,5 @@ common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array,
 // 1- and 2-byte header types cannot be read.
 common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& appended, std::uint32_t offset,
                                                             std::uint64_t count, ScalarType type, EncodingInfo info);
-
-// `buffer` (consumed) as an unnamed inline binary array of one component: the Base64 of the
-// size header (8 bytes for UInt64 headers, else 4) and the values in the info's byte order,
-// compressed as its compressor and level say. Never fails.
-DataArray encode_data_array(DataBuffer buffer, EncodingInfo info);
 
 }  // namespace skelda::xml

@@ -1,8 +1,9 @@
+#include "skelda/xml/write.hpp"
+
 #include <optional>
 #include <variant>
 
-#include "skelda/xml/text.hpp"
-#include "skelda/xml/write.hpp"
+#include "common/utf8.hpp"
 
 namespace skelda::xml {
 
@@ -251,7 +252,7 @@ Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out) {
 common::Result<std::string, DeError> to_display_string(const VTKFile& file) {
   std::string text;
   TRY(serialize(file, text));
-  if (!is_utf8(text)) return common::Err{DeError{"the document is not valid UTF-8"}};
+  if (!common::is_utf8(text)) return common::Err{DeError{"the document is not valid UTF-8"}};
   return text;
 }
 

@@ -1,4 +1,4 @@
-#include "skelda/model/piece_loading.hpp"
+#include "skelda/io/piece_loading.hpp"
 
 #include <filesystem>
 #include <system_error>
@@ -47,7 +47,7 @@ class LoadChain {
     for (const fs::path& f : files_) {
       if (f == id) return Err{failed_to_load()};
     }
-    if (files_.size() >= model::kMaxPieceFileDepth || opened_ >= model::kMaxPieceFiles) return Err{failed_to_load()};
+    if (files_.size() >= kMaxPieceFileDepth || opened_ >= kMaxPieceFiles) return Err{failed_to_load()};
     ++opened_;
     files_.push_back(std::move(id));
     return Guard(*this);
@@ -91,7 +91,7 @@ Loading<P> load_piece(model::Piece<P> piece, const std::optional<std::string>& b
   if (auto* loaded = std::get_if<model::piece::Loaded>(&piece)) {
     return first_piece_of<P>(std::move(loaded->data_set).into_inner(), base_path, chain);
   }
-  const std::string path = model::resolve_piece_path(std::get<model::piece::Source>(piece).path, base_path);
+  const std::string path = resolve_piece_path(std::get<model::piece::Source>(piece).path, base_path);
   const auto guard = TRY(chain.enter(path));
   Vtk vtk = TRY(Vtk::import_file(path));
   return first_piece_of<P>(std::move(vtk.data), path, chain);
@@ -108,7 +108,7 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
           for (auto& piece : set.pieces) {
             const auto* source = std::get_if<model::piece::Source>(&piece);
             if (!source) continue;
-            const std::string path = model::resolve_piece_path(source->path, vtk.file_path);
+            const std::string path = resolve_piece_path(source->path, vtk.file_path);
             const auto guard = TRY(chain.enter(path));
             Vtk loaded = TRY(Vtk::import_file(path));
             TRY(load_all(loaded, chain));
@@ -133,7 +133,7 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
 
 }  // namespace
 
-std::string model::resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path) {
+std::string resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path) {
   const auto is_separator = [](char c) { return c == '/' || c == '\\'; };
   const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   const bool rooted = (!piece_path.empty() && is_separator(piece_path[0])) ||

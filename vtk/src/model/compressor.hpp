@@ -1,5 +1,6 @@
 #pragma once
-// The compressor setting of XML VTK files; `None` when the file names none.
+// The compressor setting of XML VTK files; `None` when the file names none. It lives with the
+// model because the model's errors name it (MissingCompressionLibrary).
 
 #include <cstdint>
 #include <string_view>

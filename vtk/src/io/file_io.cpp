@@ -1,12 +1,13 @@
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 #include "common/file.hpp"
+#include "common/utf8.hpp"
 #include "skelda/model/vtk.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "skelda/writer/legacy.hpp"
-#include "skelda/xml/convert.hpp"
+#include "skelda/xml/from_model.hpp"
 #include "skelda/xml/read.hpp"
-#include "skelda/xml/text.hpp"
+#include "skelda/xml/to_model.hpp"
 #include "skelda/xml/write.hpp"
 
 namespace skelda {
@@ -61,7 +62,7 @@ FileType FileType::of(xml::DataSetType type) {
 
 std::optional<std::string> path_extension(const std::filesystem::path& path) {
   const std::string ext = path.extension().string();
-  if (ext.empty() || !xml::is_utf8(ext)) return std::nullopt;
+  if (ext.empty() || !common::is_utf8(ext)) return std::nullopt;
   return ext.substr(1);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace skelda::model {
+namespace skelda {
 
 // The most files one load may open inside each other (a parallel file, its pieces, theirs...).
 inline constexpr std::size_t kMaxPieceFileDepth = 32;
@@ -20,4 +20,4 @@ inline constexpr std::size_t kMaxPieceFiles = 16384;
 // separator); else joined to the directory of `base_path`, when there is one; else unchanged.
 std::string resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path);
 
-}  // namespace skelda::model
+}  // namespace skelda

@@ -1,5 +1,5 @@
 #pragma once
-// Failures of the Base64 and LZ4 decoders.
+// Failures of the Base64 and LZ4 decoders. They live with the model, whose errors hold them.
 
 #include <cstdint>
 #include <string>
@@ -11,24 +11,11 @@ namespace skelda::codec {
 
 namespace base64_error {
 // A byte outside the alphabet (or misplaced padding) at an offset of the encoded text.
-struct InvalidByte {
-  std::uint64_t offset;
-  std::uint8_t byte;
-  bool operator==(const InvalidByte&) const = default;
-  DEBUG_TUPLE(InvalidByte, offset, byte)
-};
+DEBUG_TUPLE_STRUCT(InvalidByte, (std::uint64_t, offset), (std::uint8_t, byte));
 // The encoded text leaves a 6-bit remainder.
-struct InvalidLength {
-  bool operator==(const InvalidLength&) const = default;
-  DEBUG_UNIT(InvalidLength)
-};
+DEBUG_UNIT_STRUCT(InvalidLength);
 // The last symbol has non-zero unused bits.
-struct InvalidLastSymbol {
-  std::uint64_t offset;
-  std::uint8_t byte;
-  bool operator==(const InvalidLastSymbol&) const = default;
-  DEBUG_TUPLE(InvalidLastSymbol, offset, byte)
-};
+DEBUG_TUPLE_STRUCT(InvalidLastSymbol, (std::uint64_t, offset), (std::uint8_t, byte));
 }  // namespace base64_error
 
 struct Base64DecodeError

@@ -1,7 +1,8 @@
 #pragma once
 // Failures of reading an XML document: syntax errors of the tokenizer, and errors of reading
 // the VTK schema from it (the deserializer, whose error type the serializer shares). Their
-// debug form is their message, so that both descriptions agree.
+// debug form is their message, so that both descriptions agree. They live with the model, whose
+// errors (XmlError, ValidationError) hold them.
 
 #include <string>
 

@@ -1,11 +1,10 @@
 #pragma once
-// Conversions between a whole XML VTK document (`VTKFile`) and the model (`Vtk`), and the
-// byte-level entries built on them.
+// The conversion of a whole XML VTK document (`VTKFile`) into the model (`Vtk`), and the
+// reading of a document held in memory built on it.
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "common/result.hpp"
 #include "skelda/model/errors.hpp"
@@ -13,8 +12,6 @@
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
-
-// ---- records to model -------------------------------------------------------------------
 
 // The model of `file` (consumed). The root's type must name the data-set element's kind.
 // Serial kinds decode every array into inline pieces (point and cell arrays that do not
@@ -45,32 +42,8 @@ common::Result<model::Coordinates, ValidationError> coordinates_from_xml(Coordin
                                                                          const std::optional<AppendedData>& appended,
                                                                          EncodingInfo info);
 
-// ---- model to records -------------------------------------------------------------------
-
-// The records of `vtk` (consumed) as a serial document of inline binary arrays with 8-byte
-// size headers in the model's byte order, compressed with `compressor` at `level`. Every piece
-// is first loaded (pieces in other files are read, relative to the model's file path); one
-// that cannot be loaded fails with XmlError::Model.
-//
-// Fails with XmlError::Validation for what the document cannot hold: TooManyElements for a
-// count beyond its attribute's range (4,294,967,295 points or cells, or an extent beyond the
-// 32-bit signed range), InvalidDataFormat for a cell list that does not convert, cell types
-// that differ in number from the cells, and a piece that has cells but no points.
-common::Result<VTKFile, XmlError> from_vtk(Vtk vtk, Compressor compressor, std::uint32_t level);
-// from_vtk without compression.
-common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk);
-
-// One poly-data section as its connectivity and offsets arrays (UInt64); none when the cell
-// list does not convert.
-std::optional<Topo> topo_to_xml(CellVertices section, EncodingInfo info);
-
-// ---- bytes ------------------------------------------------------------------------------
-
 // The model of an XML VTK document held in memory: read_vtk_file, then into_vtk. A reading
 // failure is XmlError::Deserialization.
 common::Result<Vtk, VtkError> parse_xml_bytes(std::span<const std::uint8_t> bytes);
-
-// `vtk` (consumed) as an uncompressed XML document: from_vtk_uncompressed, then serialize.
-common::Result<std::vector<std::uint8_t>, VtkError> write_xml_bytes(Vtk vtk);
 
 }  // namespace skelda::xml
