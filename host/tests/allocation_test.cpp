@@ -9,36 +9,25 @@
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
 
+#include "testsupport/allocation_hook.hpp"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 namespace {
-std::atomic<bool> counting{false};
+
 std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+void count_allocation() { ++allocations; }
 
 // The allocations `step` makes.
 template <typename F>
 long allocationsOf(F&& step) {
   allocations = 0;
-  counting = true;
+  testsupport::allocation_hook = count_allocation;
   step();
-  counting = false;
+  testsupport::allocation_hook = nullptr;
   return allocations;
 }
 

@@ -22,28 +22,9 @@ namespace plugin {
 
 namespace {
 
-using LoadDriver = LoadResult (*)(GU_Detail&, ByteView, const std::optional<std::string>&);
-using SaveDriver = SaveResult (*)(const GU_Detail&);
-
-// What tells the translators apart.
-struct Format {
-  const char* label;
-  std::span<const char* const> extensions;  // with their leading point, in test order
-  LoadDriver load;
-  SaveDriver first_save;
-  SaveDriver second_save;  // the point cloud
-};
-
 constexpr const char* kLegacyExtensions[] = {".vtk"};
 constexpr const char* kVtuExtensions[] = {".vtu", ".pvtu"};
 constexpr const char* kVtpExtensions[] = {".vtp", ".pvtp"};
-
-constexpr Format kLegacy{"Visualization ToolKit (VTK) Legacy Format", kLegacyExtensions, load_vtk,
-                         save_unstructured_mesh_vtk, save_pointcloud_vtk};
-constexpr Format kVtu{"Visualization ToolKit (VTK) Unstructured Grid in XML Format", kVtuExtensions, load_vtu,
-                      save_unstructured_mesh_vtu, save_pointcloud_vtu};
-constexpr Format kVtp{"Visualization ToolKit (VTK) Poly Data in XML Format", kVtpExtensions, load_vtp,
-                      save_polymesh_vtp, save_pointcloud_vtp};
 
 // One line on standard error; nothing is left to report with when even that fails.
 template <class... Args>
@@ -53,6 +34,21 @@ void report(fmt::format_string<Args...> text, Args&&... args) noexcept {
   } catch (...) {
   }
 }
+
+// The driver's file, or its failure's text.
+SaveResult attempt(SaveResult (*driver)(const GU_Detail&), const GU_Detail& detail) noexcept {
+  try {
+    return driver(detail);
+  } catch (...) {
+    try {
+      return common::Err{bridge::host::exception_message(std::current_exception())};
+    } catch (...) {
+      return common::Err{std::string()};
+    }
+  }
+}
+
+}  // namespace
 
 int accepts_extension(const Format& format, const char* name) {
   const UT_String file(name);
@@ -81,19 +77,6 @@ GA_Detail::IOStatus load_from_stream(const Format& format, GEO_Detail* detail, U
     report("Cannot load the file as {}: {}", format.label, bridge::host::exception_message(std::current_exception()));
   }
   return false;
-}
-
-// The driver's file, or its failure's text.
-SaveResult attempt(SaveDriver driver, const GU_Detail& detail) noexcept {
-  try {
-    return driver(detail);
-  } catch (...) {
-    try {
-      return common::Err{bridge::host::exception_message(std::current_exception())};
-    } catch (...) {
-      return common::Err{std::string()};
-    }
-  }
 }
 
 GA_Detail::IOStatus save_to_stream(const Format& format, const GEO_Detail* detail, std::ostream& stream) noexcept {
@@ -125,41 +108,13 @@ GA_Detail::IOStatus save_to_stream(const Format& format, const GEO_Detail* detai
   return true;
 }
 
-}  // namespace
-
 }  // namespace plugin
 
-// ---- the translators ---------------------------------------------------------------------------
-
-GEO_IOTranslator* GEO_Skelda::cloneTranslator() const { return new GEO_Skelda(*this); }
-const char* GEO_Skelda::formatLabel() const { return plugin::kLegacy.label; }
-int GEO_Skelda::acceptsExtension(const char* name) { return plugin::accepts_extension(plugin::kLegacy, name); }
-int GEO_Skelda::acceptsMagicNumber(uint32) { return 0; }
-GA_Detail::IOStatus GEO_Skelda::loadFromStream(GEO_Detail* detail, UT_IStream& stream) {
-  return plugin::load_from_stream(plugin::kLegacy, detail, stream);
-}
-GA_Detail::IOStatus GEO_Skelda::saveToStream(const GEO_Detail* detail, std::ostream& stream) {
-  return plugin::save_to_stream(plugin::kLegacy, detail, stream);
-}
-
-GEO_IOTranslator* GEO_VtuIO::cloneTranslator() const { return new GEO_VtuIO(*this); }
-const char* GEO_VtuIO::formatLabel() const { return plugin::kVtu.label; }
-int GEO_VtuIO::acceptsExtension(const char* name) { return plugin::accepts_extension(plugin::kVtu, name); }
-int GEO_VtuIO::acceptsMagicNumber(uint32) { return 0; }
-GA_Detail::IOStatus GEO_VtuIO::loadFromStream(GEO_Detail* detail, UT_IStream& stream) {
-  return plugin::load_from_stream(plugin::kVtu, detail, stream);
-}
-GA_Detail::IOStatus GEO_VtuIO::saveToStream(const GEO_Detail* detail, std::ostream& stream) {
-  return plugin::save_to_stream(plugin::kVtu, detail, stream);
-}
-
-GEO_IOTranslator* GEO_VtpIO::cloneTranslator() const { return new GEO_VtpIO(*this); }
-const char* GEO_VtpIO::formatLabel() const { return plugin::kVtp.label; }
-int GEO_VtpIO::acceptsExtension(const char* name) { return plugin::accepts_extension(plugin::kVtp, name); }
-int GEO_VtpIO::acceptsMagicNumber(uint32) { return 0; }
-GA_Detail::IOStatus GEO_VtpIO::loadFromStream(GEO_Detail* detail, UT_IStream& stream) {
-  return plugin::load_from_stream(plugin::kVtp, detail, stream);
-}
-GA_Detail::IOStatus GEO_VtpIO::saveToStream(const GEO_Detail* detail, std::ostream& stream) {
-  return plugin::save_to_stream(plugin::kVtp, detail, stream);
-}
+constinit const plugin::Format GEO_Skelda::kFormat{"Visualization ToolKit (VTK) Legacy Format", plugin::kLegacyExtensions,
+                                         plugin::load_vtk, plugin::save_unstructured_mesh_vtk,
+                                         plugin::save_pointcloud_vtk};
+constinit const plugin::Format GEO_VtuIO::kFormat{"Visualization ToolKit (VTK) Unstructured Grid in XML Format",
+                                        plugin::kVtuExtensions, plugin::load_vtu, plugin::save_unstructured_mesh_vtu,
+                                        plugin::save_pointcloud_vtu};
+constinit const plugin::Format GEO_VtpIO::kFormat{"Visualization ToolKit (VTK) Poly Data in XML Format", plugin::kVtpExtensions,
+                                        plugin::load_vtp, plugin::save_polymesh_vtp, plugin::save_pointcloud_vtp};

@@ -11,34 +11,58 @@
 // cloud driver's. A write that throws or leaves the stream failed fails the save.
 // Neither lets an exception out. A null detail loads and saves nothing, successfully.
 
+#include <optional>
+#include <span>
+#include <string>
+
 #include <GEO/GEO_IOTranslator.h>
 
-class GEO_Skelda : public GEO_IOTranslator {
- public:
-  GEO_IOTranslator* cloneTranslator() const override;
-  const char* formatLabel() const override;
-  int acceptsExtension(const char* name) override;
-  int acceptsMagicNumber(uint32 magic) override;
-  GA_Detail::IOStatus loadFromStream(GEO_Detail* detail, UT_IStream& stream) override;
-  GA_Detail::IOStatus saveToStream(const GEO_Detail* detail, std::ostream& stream) override;
+#include "plugin/drivers.hpp"
+
+namespace plugin {
+
+// What tells the translators apart.
+struct Format {
+  const char* label;
+  std::span<const char* const> extensions;  // with their leading point, in test order
+  LoadResult (*load)(GU_Detail&, ByteView, const std::optional<std::string>&);
+  SaveResult (*first_save)(const GU_Detail&);
+  SaveResult (*second_save)(const GU_Detail&);  // the point cloud
 };
 
-class GEO_VtuIO : public GEO_IOTranslator {
+int accepts_extension(const Format& format, const char* name);
+GA_Detail::IOStatus load_from_stream(const Format& format, GEO_Detail* detail, UT_IStream& stream) noexcept;
+GA_Detail::IOStatus save_to_stream(const Format& format, const GEO_Detail* detail, std::ostream& stream) noexcept;
+
+// The host's interface over the format Self::kFormat.
+template <class Self>
+class Translator : public GEO_IOTranslator {
  public:
-  GEO_IOTranslator* cloneTranslator() const override;
-  const char* formatLabel() const override;
-  int acceptsExtension(const char* name) override;
-  int acceptsMagicNumber(uint32 magic) override;
-  GA_Detail::IOStatus loadFromStream(GEO_Detail* detail, UT_IStream& stream) override;
-  GA_Detail::IOStatus saveToStream(const GEO_Detail* detail, std::ostream& stream) override;
+  GEO_IOTranslator* cloneTranslator() const override { return new Self(static_cast<const Self&>(*this)); }
+  const char* formatLabel() const override { return Self::kFormat.label; }
+  int acceptsExtension(const char* name) override { return accepts_extension(Self::kFormat, name); }
+  int acceptsMagicNumber(uint32) override { return 0; }
+  GA_Detail::IOStatus loadFromStream(GEO_Detail* detail, UT_IStream& stream) override {
+    return load_from_stream(Self::kFormat, detail, stream);
+  }
+  GA_Detail::IOStatus saveToStream(const GEO_Detail* detail, std::ostream& stream) override {
+    return save_to_stream(Self::kFormat, detail, stream);
+  }
 };
 
-class GEO_VtpIO : public GEO_IOTranslator {
+}  // namespace plugin
+
+class GEO_Skelda : public plugin::Translator<GEO_Skelda> {
  public:
-  GEO_IOTranslator* cloneTranslator() const override;
-  const char* formatLabel() const override;
-  int acceptsExtension(const char* name) override;
-  int acceptsMagicNumber(uint32 magic) override;
-  GA_Detail::IOStatus loadFromStream(GEO_Detail* detail, UT_IStream& stream) override;
-  GA_Detail::IOStatus saveToStream(const GEO_Detail* detail, std::ostream& stream) override;
+  static const plugin::Format kFormat;
+};
+
+class GEO_VtuIO : public plugin::Translator<GEO_VtuIO> {
+ public:
+  static const plugin::Format kFormat;
+};
+
+class GEO_VtpIO : public plugin::Translator<GEO_VtpIO> {
+ public:
+  static const plugin::Format kFormat;
 };

@@ -20,23 +20,16 @@
 
 #include "host_details.hpp"
 #include "module.hpp"
+#include "testsupport/allocation_hook.hpp"
 #include "testsupport/support.hpp"
 
 namespace {
 // Allocations left before the one that fails; negative for none.
 std::atomic<long> allocations_left{-1};
-}  // namespace
-
-void* operator new(std::size_t size) {
+void fail_one_allocation() {
   if (allocations_left.load() >= 0 && allocations_left.fetch_sub(1) == 0) throw std::bad_alloc();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+}  // namespace
 
 namespace plugin::test {
 namespace {
@@ -72,7 +65,11 @@ Outcome fail_each_allocation(Call&& call) {
   Outcome outcome;
   const QuietErrors quiet;
   for (long k = 0; k < 100000; ++k) {
-    const bool ok = call([k] { allocations_left = k; });
+    const bool ok = call([k] {
+      allocations_left = k;
+      testsupport::allocation_hook = fail_one_allocation;
+    });
+    testsupport::allocation_hook = nullptr;
     const bool failed = allocations_left.load() < 0;
     allocations_left = -1;
     if (!failed) {

@@ -20,20 +20,23 @@ const std::string kUsage =
 
 std::string house() { return (testsupport::source_dir() / "examples" / "house.vtk").string(); }
 
+// What info prints of the example and of its ".vtp" save, which has no vertex attributes.
+const std::string kHouseAsVtp =
+    "points 6\n"
+    "primitives 3: polygon 3\n"
+    "vertices 10\n"
+    "attribute point \"P\" real32[3]\n"
+    "attribute point \"height\" real32[1]\n"
+    "attribute primitive \"material\" int32[1]\n";
+const std::string kHouse = kHouseAsVtp + "attribute vertex \"uv\" real32[2]\n";
+
 std::string plugin_beside() { return (fs::path(vtkhost_path()).parent_path() / "SkeldaVTK.so").string(); }
 
 TEST(VtkhostInfo, DescribesTheExample) {
   const auto described = run_vtkhost({"info", house()});
   EXPECT_EQ(described.status, 0) << described.err;
   EXPECT_EQ(described.err, "");
-  EXPECT_EQ(described.out,
-            "points 6\n"
-            "primitives 3: polygon 3\n"
-            "vertices 10\n"
-            "attribute point \"P\" real32[3]\n"
-            "attribute point \"height\" real32[1]\n"
-            "attribute primitive \"material\" int32[1]\n"
-            "attribute vertex \"uv\" real32[2]\n");
+  EXPECT_EQ(described.out, kHouse);
 
   const auto dumped = run_vtkhost({"--plugin", plugin_beside(), "info", house(), "--json"});
   EXPECT_EQ(dumped.status, 0) << dumped.err;
@@ -50,13 +53,7 @@ TEST(VtkhostConvert, SavesWhatTheDetailHolds) {
   ASSERT_EQ(converted.status, 0) << converted.err;
   EXPECT_EQ(converted.out + converted.err, "");
   const auto described = run_vtkhost({"info", out});
-  EXPECT_EQ(described.out,
-            "points 6\n"
-            "primitives 3: polygon 3\n"
-            "vertices 10\n"
-            "attribute point \"P\" real32[3]\n"
-            "attribute point \"height\" real32[1]\n"
-            "attribute primitive \"material\" int32[1]\n");
+  EXPECT_EQ(described.out, kHouseAsVtp);
 
   // A legacy save keeps the triangles and names the quadrilateral it leaves out.
   const std::string legacy = (tmp.path() / "house.vtk").string();
