@@ -162,6 +162,14 @@ TEST(LoadDrivers, TheFirstMeshKindOfTheLoadOrderReachesTheDetail) {
   EXPECT_GT(tetrahedra(as_vtu), 0);
   EXPECT_GT(as_vtp.getNumPrimitives(), 0);
   EXPECT_EQ(tetrahedra(as_vtp), 0);
+
+  // The document's own type decides, not the driver: poly data loads through the ".vtu" one.
+  const std::string poly = text_of(testsupport::read_bytes(testsupport::corpus_dir() / "poly_ascii_h32_le.vtp"));
+  GU_Detail poly_as_vtu, poly_as_vtp;
+  ASSERT_TRUE(load(load_vtu, poly_as_vtu, poly).ok());
+  ASSERT_TRUE(load(load_vtp, poly_as_vtp, poly).ok());
+  EXPECT_GT(poly_as_vtu.getNumPrimitives(), 0);
+  EXPECT_EQ(poly_as_vtu.getNumPrimitives(), poly_as_vtp.getNumPrimitives());
 }
 
 TEST(LoadDrivers, UnreadableBytesFailWithTheReadersText) {
