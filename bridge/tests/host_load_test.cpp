@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "brannoc/lib/bridge.hpp"
 #include "common/warning.hpp"
+#include "polvane/mesh/insert.hpp"
 #include "host_test_util.hpp"
 #include "test_util.hpp"
 
@@ -256,9 +258,59 @@ TEST(HostLoad, NamesMadeValid) {
   cloud.add_attrib_f32(AttribLocation::VERTEX, "2 temp.x", 1, std::vector<float>{1, 2});
   cloud.add_attrib_i32(AttribLocation::VERTEX, "", 1, std::vector<std::int32_t>{1, 2});
   GU_Detail detail;
+  const common::WarningCollector warnings;
   add_pointcloud(detail, cloud);
   EXPECT_EQ(public_names(detail, GA_ATTRIB_POINT), (Strings{"P", "_2_temp_x"}));
   EXPECT_EQ(values_of(detail, GA_ATTRIB_POINT, "_2_temp_x"), (Doubles{1, 2}));
+  EXPECT_EQ(warnings.lines(),
+            Strings{"WARNING: The point attribute \"\" is left out: the detail has no attribute of that name, kind "
+                    "and storage and cannot make one"});
+}
+
+// What the detail cannot take is left out with one warning line each, and changes nothing
+// already there: an attribute named as the positions, a second one whose valid name is the
+// first's, one of an element type the host does not store, one of a storage other than the
+// existing attribute of its name, and the components past those of an existing attribute.
+TEST(HostLoad, AttributesTheDetailCannotTakeAreNamed) {
+  polvane::PointCloud m;
+  m.vertex_positions.data.resize(2);
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(m, "P", std::vector<std::array<float, 3>>{
+                                                                                   {7, 7, 7}, {8, 8, 8}})
+                  .ok());
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(m, "a b", std::vector<float>{1, 2}).ok());
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(m, "a_b", std::vector<float>{3, 4}).ok());
+  ASSERT_TRUE(
+      polvane::insert_direct_attribute<polvane::VertexIndex>(m, "rgb", std::vector<std::array<std::uint8_t, 3>>(2))
+          .ok());
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(m, "id", std::vector<double>{5, 6}).ok());
+  ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(m, "w", std::vector<std::array<float, 3>>{
+                                                                                   {1, 2, 3}, {4, 5, 6}})
+                  .ok());
+  const PointCloud cloud{std::move(m)};
+
+  GU_Detail detail;
+  ASSERT_NE(detail.addTuple(GA_STORE_INT32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "id", 1, GA_Defaults(0.0), nullptr,
+                            nullptr, GA_ReuseStrategy()),
+            nullptr);
+  ASSERT_NE(detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "w", 1, GA_Defaults(0.0), nullptr,
+                            nullptr, GA_ReuseStrategy()),
+            nullptr);
+  const common::WarningCollector warnings;
+  add_pointcloud(detail, cloud);
+  EXPECT_EQ(warnings.lines(),
+            (Strings{
+                "WARNING: The point attribute \"P\" is left out: \"P\" is the detail's point positions",
+                "WARNING: The point attribute \"a_b\" is left out: its host name \"a_b\" is already that of \"a b\"",
+                "WARNING: The point attribute \"rgb\" is left out: its element type has no host storage",
+                "WARNING: The point attribute \"id\" is left out: the detail has no attribute of that name, kind and "
+                "storage and cannot make one",
+                "WARNING: Components 1 to 2 of the point attribute \"w\" are left out: the detail's attribute of that "
+                "name has 1",
+            }));
+  EXPECT_EQ(public_names(detail, GA_ATTRIB_POINT), (Strings{"P", "id", "w", "a_b"}));
+  EXPECT_EQ(detail.getPos3(1).x(), 0.0f);
+  EXPECT_EQ(values_of(detail, GA_ATTRIB_POINT, "a_b"), (Doubles{1, 2}));
+  EXPECT_EQ(values_of(detail, GA_ATTRIB_POINT, "w"), (Doubles{1, 4}));
 }
 
 // The mesh with an attribute "f" on its faces or cells, "fv" on their corners and "p" (1, 2,

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <unordered_map>
+
+#include <fmt/format.h>
 
 #include <GA/GA_ATIString.h>
 #include <GA/GA_Handle.h>
 #include <GU/GU_Detail.h>
 #include <UT/UT_String.h>
+
+#include "common/debug.hpp"
+#include "common/warning.hpp"
 
 namespace bridge::host {
 
@@ -17,6 +23,34 @@ UT_StringHolder host_name(std::string_view mesh_name) {
   UT_String name{std::string(mesh_name)};
   name.forceValidVariableName();
   return UT_StringHolder(name);
+}
+
+const char* owner_label(GA_AttributeOwner owner) {
+  switch (owner) {
+    case GA_ATTRIB_VERTEX: return "vertex";
+    case GA_ATTRIB_POINT: return "point";
+    case GA_ATTRIB_PRIMITIVE: return "primitive";
+    default: return "detail";
+  }
+}
+
+std::string quoted(std::string_view text) {
+  std::string out;
+  common::write_quoted(out, text);
+  return out;
+}
+
+// "WARNING: The point attribute "a" is left out: <why>".
+void warn_left_out(GA_AttributeOwner owner, std::string_view name, std::string_view why) {
+  common::warn(fmt::format("WARNING: The {} attribute {} is left out: {}", owner_label(owner), quoted(name), why));
+}
+
+// An attribute the detail handed back with fewer components than the mesh's keeps only those.
+void warn_if_cut(GA_AttributeOwner owner, std::string_view name, std::uint64_t tuple_size, int kept) {
+  if (kept < 1 || std::uint64_t(kept) >= tuple_size) return;
+  common::warn(fmt::format("WARNING: Components {} to {} of the {} attribute {} are left out: the detail's "
+                           "attribute of that name has {}",
+                           kept, tuple_size - 1, owner_label(owner), quoted(name), kept));
 }
 
 int host_tuple_size(std::uint64_t tuple_size) {
@@ -46,22 +80,29 @@ void write_components(const GA_RWHandleT<T>& handle, const TupleVec<T>& values, 
   for (int c = 0; c < components; ++c) write(elements, values.vec.data() + c, static_cast<int>(tuple), c);
 }
 
+constexpr std::string_view kNotMade =
+    "the detail has no attribute of that name, kind and storage and cannot make one";
+
 template <class T>
-void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, const UT_StringHolder& name,
-                 const TupleVec<T>& values) {
+void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, std::string_view mesh_name,
+                 const UT_StringHolder& name, const TupleVec<T>& values) {
   GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
+  if (!handle.isValid()) return warn_left_out(owner, mesh_name, kNotMade);
+  warn_if_cut(owner, mesh_name, values.tuple_size, handle.getTupleSize());
   write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {
     handle.setBlock(start, n, first, stride, c);
   });
 }
 
-void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, const UT_StringHolder& name,
-                 const TupleVecStr& values) {
+void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, std::string_view mesh_name,
+                 const UT_StringHolder& name, const TupleVecStr& values) {
   const std::uint64_t tuple = values.tuple_size();
   GA_ATIString* strings = GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, owner, GA_SCOPE_PUBLIC, name,
                                                              host_tuple_size(tuple), GA_Defaults(0.0), nullptr,
                                                              nullptr, GA_ReuseStrategy()));
-  if (!strings || strings->getTupleSize() < 1 || tuple == 0) return;
+  if (!strings || strings->getTupleSize() < 1) return warn_left_out(owner, mesh_name, kNotMade);
+  if (tuple == 0) return;
+  warn_if_cut(owner, mesh_name, tuple, strings->getTupleSize());
   const std::uint64_t elements = values.len() / tuple;
   const int components = static_cast<int>(std::min<std::uint64_t>(tuple, std::uint64_t(strings->getTupleSize())));
   // Equal texts of one mesh share their storage, so a run of them makes one holder.
@@ -82,17 +123,31 @@ void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, co
 }  // namespace
 
 void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_AttributeOwner owner) {
+  // Host names already given to an attribute of this pass, with the mesh name they came from.
+  std::unordered_map<std::string, std::string> taken;
   while (iter.has_next()) {
     const Attribute attribute = iter.next();
-    const UT_StringHolder name = host_name(attribute.name());
+    const std::string_view mesh_name = attribute.name();
+    const UT_StringHolder name = host_name(mesh_name);
+    const std::string host(name.c_str());
+    if (owner == GA_ATTRIB_POINT && host == "P") {
+      warn_left_out(owner, mesh_name, "\"P\" is the detail's point positions");
+      continue;
+    }
+    if (const auto earlier = taken.find(host); earlier != taken.end()) {
+      warn_left_out(owner, mesh_name,
+                    fmt::format("its host name {} is already that of {}", quoted(host), quoted(earlier->second)));
+      continue;
+    }
+    taken.emplace(host, mesh_name);
     switch (attribute.data_type()) {
-      case DataType::I8: add_numeric(detail, owner, start, name, attribute.get_data_i8()); break;
-      case DataType::I32: add_numeric(detail, owner, start, name, attribute.get_data_i32()); break;
-      case DataType::I64: add_numeric(detail, owner, start, name, attribute.get_data_i64()); break;
-      case DataType::F32: add_numeric(detail, owner, start, name, attribute.get_data_f32()); break;
-      case DataType::F64: add_numeric(detail, owner, start, name, attribute.get_data_f64()); break;
-      case DataType::STR: add_strings(detail, owner, start, name, attribute.get_data_str()); break;
-      default: break;
+      case DataType::I8: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_i8()); break;
+      case DataType::I32: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_i32()); break;
+      case DataType::I64: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_i64()); break;
+      case DataType::F32: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_f32()); break;
+      case DataType::F64: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_f64()); break;
+      case DataType::STR: add_strings(detail, owner, start, mesh_name, name, attribute.get_data_str()); break;
+      default: warn_left_out(owner, mesh_name, "its element type has no host storage");
     }
   }
 }

@@ -3,9 +3,12 @@
 // mesh attribute becomes a public attribute of the class under its name made a valid host
 // name, of the storage its value type names (i8 as 8-bit, i32 and i64 as 32- and 64-bit
 // integers, f32 and f64 as 32- and 64-bit floats, strings as strings), with its tuple size,
-// created with default 0 by GEO_Detail::addTuple and its default reuse. Attributes of other
-// element types are passed over. Components beyond the host attribute's own tuple size (when
-// addTuple hands back an existing, smaller one) are not written.
+// created with default 0 by GEO_Detail::addTuple and its default reuse. Each attribute the
+// detail cannot take is left out with one warning line: another element type, a point
+// attribute named "P" (the positions), a name that a valid host name made the same as an
+// earlier one's, a name the detail holds with another kind or storage. Components beyond the
+// host attribute's own tuple size (when addTuple hands back an existing, smaller one) are not
+// written, with one warning line.
 
 #include <GA/GA_Types.h>
 
