@@ -14,6 +14,7 @@
 #include <GU/GU_Detail.h>
 
 #include "brannoc/lib/bridge.hpp"
+#include "common/warning.hpp"
 #include "host_test_util.hpp"
 #include "test_util.hpp"
 
@@ -143,7 +144,7 @@ TEST(HostSave, PositionsInIndexOrder) {
 }
 
 // Numbers go by storage: boolean as 8-bit integers, unsigned 8-bit, 16-bit integers and
-// 16-bit floats not at all; strings as strings.
+// 16-bit floats not at all, each named in a warning line; strings as strings.
 TEST(HostSave, StorageDispatch) {
   GU_Detail detail;
   detail.appendPointBlock(3);
@@ -167,8 +168,14 @@ TEST(HostSave, StorageDispatch) {
   GA_RWHandleT<fpreal64>(add(GA_STORE_REAL64, "f64", 1)).set(1, 0.1);
   GA_ATIString::cast(add(GA_STORE_STRING, "s", 1))->setString(1, "x");
 
+  const common::WarningCollector warnings;
   const auto poly = bridge::build_polymesh(detail);
   ASSERT_TRUE(poly.ok());
+  const std::string why = "is left out: its storage has no form in the files saved (unsigned 8-bit, 16-bit integer "
+                          "or 16-bit float)";
+  EXPECT_EQ(warnings.lines(), (Strings{"WARNING: The point attribute \"u8\" " + why,
+                                       "WARNING: The point attribute \"i16\" " + why,
+                                       "WARNING: The point attribute \"f16\" " + why}));
   EXPECT_EQ(mesh_attributes(*poly, AttribLocation::VERTEX),
             (Strings{"b I8 1", "i8 I8 1", "i32 I32 2", "i64 I64 1", "f32 F32 3", "f64 F64 1", "s STR 1"}));
   EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "b"), (Doubles{1, 0, 1}));
@@ -180,7 +187,8 @@ TEST(HostSave, StorageDispatch) {
   EXPECT_EQ(mesh_strings(*poly, AttribLocation::VERTEX, "s"), (Strings{"", "x", ""}));
 }
 
-// Private attributes, groups, the detail's own attributes and the positions stay home.
+// Private attributes, groups, the detail's own attributes and the positions stay home; the
+// detail's public attributes are named in a warning line on each save.
 TEST(HostSave, NeverExported) {
   GU_Detail detail;
   detail.appendPointBlock(3);
@@ -190,6 +198,7 @@ TEST(HostSave, NeverExported) {
     detail.createElementGroup(owner, "group")->addOffset(0);
   }
   detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_DETAIL, GA_SCOPE_PUBLIC, "whole", 1);
+  const common::WarningCollector warnings;
   const auto mixed = bridge::build_unstructured_mesh(detail);
   ASSERT_TRUE(mixed.ok());
   for (AttribLocation location : {AttribLocation::VERTEX, AttribLocation::CELL, AttribLocation::CELLVERTEX}) {
@@ -197,6 +206,9 @@ TEST(HostSave, NeverExported) {
   }
   const auto cloud = bridge::build_pointcloud(detail);
   EXPECT_EQ(mesh_attributes(*cloud, AttribLocation::VERTEX), Strings{});
+  const std::string line =
+      "WARNING: The detail attribute \"whole\" is left out: the files saved hold no attributes of the whole detail";
+  EXPECT_EQ(warnings.lines(), (Strings{line, line}));
 }
 
 TEST(HostSave, StringValues) {

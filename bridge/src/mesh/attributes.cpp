@@ -12,7 +12,7 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_String.h>
 
-#include "common/debug.hpp"
+#include "brannoc/mesh/left_out.hpp"
 #include "common/warning.hpp"
 
 namespace bridge::host {
@@ -23,26 +23,6 @@ UT_StringHolder host_name(std::string_view mesh_name) {
   UT_String name{std::string(mesh_name)};
   name.forceValidVariableName();
   return UT_StringHolder(name);
-}
-
-const char* owner_label(GA_AttributeOwner owner) {
-  switch (owner) {
-    case GA_ATTRIB_VERTEX: return "vertex";
-    case GA_ATTRIB_POINT: return "point";
-    case GA_ATTRIB_PRIMITIVE: return "primitive";
-    default: return "detail";
-  }
-}
-
-std::string quoted(std::string_view text) {
-  std::string out;
-  common::write_quoted(out, text);
-  return out;
-}
-
-// "WARNING: The point attribute "a" is left out: <why>".
-void warn_left_out(GA_AttributeOwner owner, std::string_view name, std::string_view why) {
-  common::warn(fmt::format("WARNING: The {} attribute {} is left out: {}", owner_label(owner), quoted(name), why));
 }
 
 // An attribute the detail handed back with fewer components than the mesh's keeps only those.
@@ -87,7 +67,7 @@ template <class T>
 void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, std::string_view mesh_name,
                  const UT_StringHolder& name, const TupleVec<T>& values) {
   GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
-  if (!handle.isValid()) return warn_left_out(owner, mesh_name, kNotMade);
+  if (!handle.isValid()) return warn_attribute_left_out(owner, mesh_name, kNotMade);
   warn_if_cut(owner, mesh_name, values.tuple_size, handle.getTupleSize());
   write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {
     handle.setBlock(start, n, first, stride, c);
@@ -100,7 +80,7 @@ void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, st
   GA_ATIString* strings = GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, owner, GA_SCOPE_PUBLIC, name,
                                                              host_tuple_size(tuple), GA_Defaults(0.0), nullptr,
                                                              nullptr, GA_ReuseStrategy()));
-  if (!strings || strings->getTupleSize() < 1) return warn_left_out(owner, mesh_name, kNotMade);
+  if (!strings || strings->getTupleSize() < 1) return warn_attribute_left_out(owner, mesh_name, kNotMade);
   if (tuple == 0) return;
   warn_if_cut(owner, mesh_name, tuple, strings->getTupleSize());
   const std::uint64_t elements = values.len() / tuple;
@@ -131,11 +111,11 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
     const UT_StringHolder name = host_name(mesh_name);
     const std::string host(name.c_str());
     if (owner == GA_ATTRIB_POINT && host == "P") {
-      warn_left_out(owner, mesh_name, "\"P\" is the detail's point positions");
+      warn_attribute_left_out(owner, mesh_name, "\"P\" is the detail's point positions");
       continue;
     }
     if (const auto earlier = taken.find(host); earlier != taken.end()) {
-      warn_left_out(owner, mesh_name,
+      warn_attribute_left_out(owner, mesh_name,
                     fmt::format("its host name {} is already that of {}", quoted(host), quoted(earlier->second)));
       continue;
     }
@@ -147,7 +127,7 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
       case DataType::F32: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_f32()); break;
       case DataType::F64: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_f64()); break;
       case DataType::STR: add_strings(detail, owner, start, mesh_name, name, attribute.get_data_str()); break;
-      default: warn_left_out(owner, mesh_name, "its element type has no host storage");
+      default: warn_attribute_left_out(owner, mesh_name, "its element type has no host storage");
     }
   }
 }

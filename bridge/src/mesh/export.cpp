@@ -4,6 +4,7 @@
 #include <GA/GA_Detail.h>
 
 #include "brannoc/mesh/gather.hpp"
+#include "brannoc/mesh/left_out.hpp"
 
 namespace bridge::host {
 
@@ -25,10 +26,22 @@ void export_class(const GA_Detail& detail, GA_AttributeOwner owner, const Elemen
         case GA_STORE_INT64: gather_numeric<std::int64_t>(attrib, elements, location, mesh); break;
         case GA_STORE_REAL32: gather_numeric<float>(attrib, elements, location, mesh); break;
         case GA_STORE_REAL64: gather_numeric<double>(attrib, elements, location, mesh); break;
-        default: break;
+        default:
+          warn_attribute_left_out(owner, attrib.getName().toStdString(),
+                                  "its storage has no form in the files saved (unsigned 8-bit, 16-bit integer or "
+                                  "16-bit float)");
+          break;
       }
     }
     if (attrib.getAIFSharedStringTuple()) gather_strings(attrib, elements, location, mesh);
+  }
+}
+
+// The detail's own attributes have no place in the files saved.
+void warn_detail_attributes(const GA_Detail& detail) {
+  for (auto it = detail.getAttributeDict(GA_ATTRIB_DETAIL).begin(GA_SCOPE_PUBLIC); !it.atEnd(); ++it) {
+    warn_attribute_left_out(GA_ATTRIB_DETAIL, it.attrib()->getName().toStdString(),
+                            "the files saved hold no attributes of the whole detail");
   }
 }
 
@@ -38,12 +51,14 @@ void export_with_primitives(const GA_Detail& detail, Handle& mesh, const Element
   export_class(detail, GA_ATTRIB_PRIMITIVE, kept.primitives, primitives, mesh);
   export_class(detail, GA_ATTRIB_POINT, points, AttribLocation::VERTEX, mesh);
   export_class(detail, GA_ATTRIB_VERTEX, kept.vertices, vertices, mesh);
+  warn_detail_attributes(detail);
 }
 
 }  // namespace
 
 void export_point_attributes(const GA_Detail& detail, PointCloud& mesh, const ElementRuns& points) {
   export_class(detail, GA_ATTRIB_POINT, points, AttribLocation::VERTEX, mesh);
+  warn_detail_attributes(detail);
 }
 
 void export_polymesh_attributes(const GA_Detail& detail, PolyMesh& mesh, const ElementRuns& points,

@@ -1,0 +1,29 @@
+#include "brannoc/mesh/left_out.hpp"
+
+#include <fmt/format.h>
+
+#include "common/debug.hpp"
+#include "common/warning.hpp"
+
+namespace bridge::host {
+
+const char* owner_label(GA_AttributeOwner owner) {
+  switch (owner) {
+    case GA_ATTRIB_VERTEX: return "vertex";
+    case GA_ATTRIB_POINT: return "point";
+    case GA_ATTRIB_PRIMITIVE: return "primitive";
+    default: return "detail";
+  }
+}
+
+std::string quoted(std::string_view text) {
+  std::string out;
+  common::write_quoted(out, text);
+  return out;
+}
+
+void warn_attribute_left_out(GA_AttributeOwner owner, std::string_view name, std::string_view why) {
+  common::warn(fmt::format("WARNING: The {} attribute {} is left out: {}", owner_label(owner), quoted(name), why));
+}
+
+}  // namespace bridge::host
