@@ -192,11 +192,17 @@ std::uint64_t poly_cell_type(PolyDataTopology section, std::size_t size) {
 // than one point give pixels or quads, lines, or a single vertex.
 class Lattice {
  public:
-  Lattice(std::array<std::uint64_t, 3> dims, bool hexahedra) : dims_(dims), hexahedra_(hexahedra) {}
+  Lattice(std::array<std::uint64_t, 3> dims, bool hexahedra)
+      : dims_(dims),
+        hexahedra_(hexahedra),
+        points_(model::structured_num_points(dims)),
+        cells_(model::structured_num_cells(dims)) {}
 
   const std::array<std::uint64_t, 3>& dims() const { return dims_; }
-  std::uint64_t num_points() const { return model::structured_num_points(dims_); }
-  std::uint64_t num_cells() const { return model::structured_num_cells(dims_); }
+  // Whether the counts fit in 64 bits; the two below are 0 when they do not.
+  bool counted() const { return points_ && cells_; }
+  std::uint64_t num_points() const { return points_.value_or(0); }
+  std::uint64_t num_cells() const { return cells_.value_or(0); }
 
   void write_cells(JsonWriter& j) const {
     if (num_points() == 0) return;
@@ -237,15 +243,22 @@ class Lattice {
 
   std::array<std::uint64_t, 3> dims_;
   bool hexahedra_;
+  std::optional<std::uint64_t> points_;
+  std::optional<std::uint64_t> cells_;
 };
 
-std::array<std::uint64_t, 3> widen(const std::array<std::uint32_t, 3>& d) { return {d[0], d[1], d[2]}; }
-
-common::Result<void, DescribeError> check_lattice(const Lattice& lattice) {
-  if (lattice.num_points() > kMaxImplicitElements || lattice.num_cells() > kMaxImplicitElements) {
+// The lattice of a structured set's extent, when the describe command writes it and the set's
+// one piece fits it.
+template <class P>
+common::Result<Lattice, DescribeError> lattice_of(const model::Extent& extent, const P& piece, bool hexahedra) {
+  const Lattice lattice(extent.sizes(), hexahedra);
+  if (!lattice.counted() || lattice.num_points() > kMaxImplicitElements || lattice.num_cells() > kMaxImplicitElements) {
     return Error{{"the structured data set has more implicit points or cells than the describe command writes"}};
   }
-  return common::Ok;
+  if (!model::fits_extent(piece, extent)) {
+    return Error{{"the structured data set's points, coordinates or arrays do not fit its extent"}};
+  }
+  return lattice;
 }
 
 // ---- the description --------------------------------------------------------------------
@@ -316,11 +329,9 @@ class Describer {
 
   common::Result<void, DescribeError> operator()(const model::data_set::StructuredGrid& set) {
     const auto* piece = TRY(only_piece(set.pieces));
-    const auto dims = set.extent.into_dims();
-    const Lattice lattice(widen(dims), true);
-    TRY(check_lattice(lattice));
+    const Lattice lattice = TRY(lattice_of(set.extent, *piece, true));
     begin("vtkStructuredGrid");
-    dimensions(dims);
+    dimensions(lattice.dims());
     explicit_points(piece->points);
     cells(lattice);
     end(piece->data);
@@ -330,12 +341,11 @@ class Describer {
   common::Result<void, DescribeError> operator()(const model::data_set::RectilinearGrid& set) {
     const auto* piece = TRY(only_piece(set.pieces));
     const model::Coordinates& xyz = piece->coords;
+    const Lattice lattice = TRY(lattice_of(set.extent, *piece, false));
     const auto x = xyz.x.into_f64_vec(), y = xyz.y.into_f64_vec(), z = xyz.z.into_f64_vec();
     if (!x || !y || !z) return Error{{"the grid's coordinates are bits"}};
-    const Lattice lattice({x->size(), y->size(), z->size()}, false);
-    TRY(check_lattice(lattice));
     begin("vtkRectilinearGrid");
-    dimensions(set.extent.into_dims());
+    dimensions(lattice.dims());
     j_.key("coordinates");
     j_.begin_array();
     for (const DataBuffer* axis : {&xyz.x, &xyz.y, &xyz.z}) {
@@ -353,11 +363,9 @@ class Describer {
 
   common::Result<void, DescribeError> operator()(const model::data_set::ImageData& set) {
     const auto* piece = TRY(only_piece(set.pieces));
-    const auto dims = set.extent.into_dims();
-    const Lattice lattice(widen(dims), false);
-    TRY(check_lattice(lattice));
+    const Lattice lattice = TRY(lattice_of(set.extent, *piece, false));
     begin(format_ == SourceFormat::Legacy ? "vtkStructuredPoints" : "vtkImageData");
-    dimensions(dims);
+    dimensions(lattice.dims());
     const std::array<double, 3> o = {set.origin[0], set.origin[1], set.origin[2]};
     const std::array<double, 3> s = {set.spacing[0], set.spacing[1], set.spacing[2]};
     for (const auto& [key, v] : {std::pair{"origin", &o}, std::pair{"spacing", &s}}) {
@@ -418,9 +426,9 @@ class Describer {
     j_.end_object();
   }
 
-  void dimensions(const std::array<std::uint32_t, 3>& d) {
+  void dimensions(const std::array<std::uint64_t, 3>& d) {
     j_.key("dimensions");
-    write_values(j_, std::span<const std::uint32_t>(d));
+    write_values(j_, std::span<const std::uint64_t>(d));
   }
 
   void explicit_points(const DataBuffer& points) {
