@@ -92,7 +92,13 @@ TEST(LegacyDataSetSections, CellTypes) {
     std::string expected;
   };
   const Case cases[] = {
-      {"CELL_TYPES 2\n\x00\x00\x00\x05\x12\x34\x56\x0A"s, kBinary, "[Triangle, Tetra] | Done|"},
+      {"CELL_TYPES 2\n\x00\x00\x00\x05\x00\x00\x00\x0A"s, kBinary, "[Triangle, Tetra] | Done|"},
+      // A binary type whose high bytes are not zero is above 255, refused as in ASCII.
+      {"CELL_TYPES 2\n\x00\x00\x00\x05\x12\x34\x56\x0A"s, kBinary, "Error BadValue @13"},
+      {"CELL_TYPES 1\n\x00\x00\x01\x05"s, kBinary, "Error BadValue @13"},
+      {"CELL_TYPES 1\n\xFF\xFF\xFF\xFF"s, kBinary, "Error BadValue @13"},
+      {"CELL_TYPES 1\n261", kAscii, "Error BadValue @13"},
+      {"CELL_TYPES 1\n-1", kAscii, "Error BadValue @13"},
       {"CELL_TYPES 3\n5\n+10\n12\n\nX", kAscii, "[Triangle, Tetra, Hexahedron] | Done|X"},
       {"CELL_TYPES 3\n5 +10 300", kAscii, "Error BadValue @13"},
       {"CELL_TYPES 1\n15", kAscii, "Error BadValue @13"},
@@ -108,10 +114,11 @@ TEST(LegacyDataSetSections, CellTypes) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(with_value(cell_types(as_input(c.input), c.format), c.input), c.expected);
   }
-  // In the other byte order the type is the first byte of each integer.
-  const std::string le = "\x05\x00\x00\x00"s;
-  EXPECT_EQ(cell_type_data(as_input(le), 1, Format{LegacyFileType::Binary, ByteOrder::LittleEndian}).done().value,
+  // In the other byte order the type is the first byte of each integer, the others zero.
+  const Format little{LegacyFileType::Binary, ByteOrder::LittleEndian};
+  EXPECT_EQ(cell_type_data(as_input("\x05\x00\x00\x00"s), 1, little).done().value,
             (std::vector<model::CellType>{model::CellType::Triangle}));
+  EXPECT_TRUE(cell_type_data(as_input("\x05\x00\x00\x01"s), 1, little).is_error());
   EXPECT_EQ(with_value(dimensions(as_input("DIMENSIONS 3 2\n1\nX")), ""), "[3, 2, 1] | Done|X");
 }
 
@@ -145,6 +152,43 @@ TEST(LegacyDataSets, StructuredPoints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(body(structured_points, c.input), c.expected);
+  }
+}
+
+// Points, coordinates and point and cell arrays that do not fit the dimensions refuse the body.
+TEST(LegacyDataSets, StructuredSetsFitTheirDimensions) {
+  using Body = ParseResult<model::DataSet> (*)(Input, Format);
+  const std::string image = "\nDIMENSIONS 2 2 1\nORIGIN 0 0 0\nSPACING 1 1 1\n";
+  const std::string grid = " DIMENSIONS 1 2 1\nPOINTS 2 float\n0 0 0 0 1 0\n";
+  std::string hundred = "POINT_DATA 100\nSCALARS s float 1\nLOOKUP_TABLE default\n";
+  for (int i = 0; i < 100; ++i) hundred += "1 ";
+  struct Case {
+    Body body;
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {structured_grid, " DIMENSIONS 2 2 2\nPOINTS 1 float\n0 0 0\n", "Error BadValue @0"},
+      {structured_grid, " DIMENSIONS 1000 100 100\nPOINTS 0 float\n", "Error BadValue @0"},
+      {structured_grid, " DIMENSIONS 4294967295 4294967295 4294967295\nPOINTS 0 float\n", "Error BadValue @0"},
+      {structured_grid, grid + "POINT_DATA 3\nSCALARS s int 1\n1 2 3\n", "Error BadValue @0"},
+      {structured_grid, grid + "CELL_DATA 2\nSCALARS c int 1\n1 2\n", "Error BadValue @0"},
+      {structured_grid, grid + "CELL_DATA 1\nSCALARS c int 1\n7\nPOINT_DATA 2\nSCALARS p int 1\n1 2\n", "Done|"},
+      {rectilinear_grid,
+       "\nDIMENSIONS 5 5 5\nX_COORDINATES 1 float\n0\nY_COORDINATES 1 float\n0\nZ_COORDINATES 1 float\n0\n",
+       "Error BadValue @0"},
+      {rectilinear_grid,
+       "\nDIMENSIONS 2 1 1\nX_COORDINATES 2 float\n0 1\nY_COORDINATES 1 float\n0\nZ_COORDINATES 1 float\n0\n",
+       "Done|"},
+      {structured_points, image + hundred, "Error BadValue @0"},
+      {structured_points, image + "POINT_DATA 4\nFIELD f 1\na 1 3 int\n1 2 3\n", "Error BadValue @0"},
+      {structured_points, image + "POINT_DATA 4\nSCALARS s int 1\nLOOKUP_TABLE t\n1 2 3 4\nLOOKUP_TABLE t 1\n0 0 0 1\n",
+       "Done|"},
+      {structured_points, image + "CELL_DATA 1\nCOLOR_SCALARS c 3\n0 0 1\n", "Done|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(outcome(c.body(as_input(c.input), kAscii), c.input), c.expected);
   }
 }
 
@@ -183,9 +227,16 @@ TEST(LegacyDataSets, UnstructuredGrid) {
        "Cells { cell_verts: Legacy { num_cells: 1, vertices: [3, 0, 1, 2] }, types: [Triangle] } 0/1 | Done|"},
       {"METADATA\nINFORMATION 0\n\nCELLS 1 4\n3 0 1 2\nCELL_TYPES 1\n5\n",
        "Cells { cell_verts: Legacy { num_cells: 1, vertices: [3, 0, 1, 2] }, types: [Triangle] } 0/0 | Done|"},
-      // Counts are kept as the file gives them.
-      {"CELLS 1 4\n3 0 1 2\nCELL_TYPES 2\n5 5\n",
-       "Cells { cell_verts: Legacy { num_cells: 1, vertices: [3, 0, 1, 2] }, types: [Triangle, Triangle] } 0/0 | Done|"},
+      // One cell type per cell, and a cell list of exactly the cells and words it declares.
+      {"CELLS 1 4\n3 0 1 2\nCELL_TYPES 2\n5 5\n", "Error BadValue @52"},
+      {"CELLS 2 4\n3 0 1 2\nCELL_TYPES 1\n5\n", "Error BadValue @44"},
+      {"CELLS 4294967295 4\n3 0 1 2\nCELL_TYPES 1\n5\n", "Error BadValue @53"},
+      {"CELLS 1 4\n4000000000 0 1 2\nCELL_TYPES 1\n5\n", "Error BadValue @44"},
+      {"CELLS 1 5\n3 0 1 2 7\nCELL_TYPES 1\n5\n", "Error BadValue @44"},
+      {"CELLS 2 4\n1 0 1 1\nCELL_TYPES 2\n1 1\n",
+       "Cells { cell_verts: Legacy { num_cells: 2, vertices: [1, 0, 1, 1] }, types: [Vertex, Vertex] } 0/0 | Done|"},
+      {"CELLS 1 1\n0\nCELL_TYPES 1\n7\n",
+       "Cells { cell_verts: Legacy { num_cells: 1, vertices: [0] }, types: [Polygon] } 0/0 | Done|"},
       {"CELLS 1 4\n3 0 1 2\nPOINT_DATA 3\n", "Error Mismatch @52"},
       {"CELL_TYPES 1\n5\nCELLS 1 4\n3 0 1 2\n", "Error Mismatch @34"},
       {"CELLS 1 4\n3 0 1 2\nCELL_TYPES 1\n", "Incomplete"},
