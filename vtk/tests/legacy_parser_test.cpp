@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "common/warning.hpp"
 #include "legacy_test_util.hpp"
 #include "skelda/parser/data_set.hpp"
 #include "skelda/parser/legacy.hpp"
@@ -341,6 +342,7 @@ std::string file(std::string_view input) {
 }
 
 TEST(LegacyParse, WholeFiles) {
+  const common::WarningCollector warnings;  // trailing text, which UnreadTextIsNamedInOneWarning checks
   const std::string head = "# vtk DataFile Version 4.2\nt\nASCII\n";
   const std::string poly = "POINTS 1 float\n0 0 0\n";
   const std::string scalars = "POINT_DATA 1\nSCALARS s float 1\nLOOKUP_TABLE default\n0\n";
@@ -401,6 +403,49 @@ TEST(LegacyParse, WholeFiles) {
   }
 }
 
+// Text after the last section read is named in one warning line, with its offset and first
+// word escaped and cut short, and the file is read as without it; an item cut short refuses the
+// file, as an item that could not be read.
+TEST(LegacyParse, UnreadTextIsNamedInOneWarning) {
+  const std::string head = "# vtk DataFile Version 4.2\nt\nASCII\nDATASET POLYDATA\nPOINTS 2 float\n0 0 0 1 0 0\n";
+  const std::string binary_head = "# vtk DataFile Version 4.2\nt\nBINARY\nDATASET POLYDATA\nPOINTS 1 float\n" + be(1.0f) +
+                                  be(2.0f) + be(3.0f) + "\n";
+  const std::string scalars = "POINT_DATA 2\nSCALARS s float 1\nLOOKUP_TABLE default\n";
+  const std::string at = "WARNING: The legacy file's text from byte ";
+  struct Case {
+    std::string input;
+    std::string expected;  // the warning lines, or the failure
+  };
+  const Case cases[] = {
+      {head, ""},
+      {head + "\n \r\n\t", ""},
+      {head + "POINT_DATA 2\nSCALAR s float\n1 2\n", at + "92 on is not read: \"SCALAR\""},
+      {head + "POINTDATA 2\nSCALARS s float\n1 2\n", at + "79 on is not read: \"POINTDATA\""},
+      {head + "POINT_DATA 2\nVECTOR v float\n0 0 0 1 1 1\n", at + "92 on is not read: \"VECTOR\""},
+      {head + scalars + "1 2 3\n", at + "135 on is not read: \"3\""},
+      {head + "7 7 7\n", at + "79 on is not read: \"7\""},
+      {head + "POINT_DA", at + "79 on is not read: \"POINT_DA\""},
+      {binary_head + "CELL_DA", at + "81 on is not read: \"CELL_DA\""},
+      {head + scalars + "1", "Error NoAlternative @79"},
+      {binary_head + "POINT_DATA 1\nSCALARS s float 1\nLOOKUP_TABLE default\n\x3f\x80"s, "Error NoAlternative @81"},
+      {head + "lines of trailing comment\n", at + "79 on is not read: \"lines\""},
+      {head + "\x1b]0;x\x07\x1b[2J", at + "79 on is not read: \"\\u{1b}]0;x\\u{7}\\u{1b}[2J\""},
+      {head + std::string(100000, 'z') + " z", at + "79 on is not read: \"" + std::string(common::kQuoteLimit, 'z') + "...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input.substr(60));
+    const common::WarningCollector warnings;
+    auto r = parse_legacy(as_input(c.input));
+    std::string got = r.is_done() ? "" : outcome(r, c.input);
+    for (const std::string& line : warnings.lines()) got += line;
+    EXPECT_EQ(got, c.expected);
+  }
+  // The model is the one read without the text.
+  const common::WarningCollector warnings;
+  EXPECT_EQ(parse_legacy(as_input(head + "POINT_DATA 2\nSCALAR s float\n1 2\n")).done().value,
+            parse_legacy(as_input(head + "POINT_DATA 2\n")).done().value);
+}
+
 TEST(LegacyParse, ModelAndByteOrder) {
   const std::string binary = "# vtk DataFile Version 3.0\n Title  \nBINARY\nDATASET POLYDATA\nPOINTS 1 float\n";
   for (const auto& [order, bytes] : {std::pair{ByteOrder::BigEndian, be(1.0f) + be(2.0f) + be(3.0f)},
@@ -432,6 +477,7 @@ TEST(LegacyParse, EveryPrefixOfCorpusFiles) {
       "(attrs_legacy_v42_ascii|attrs_legacy_v42_binary_fd|ugrid_legacy_v42_binary|poly_legacy_v42_binary|"
       "spoints_legacy_v42_ascii|rgrid_legacy_v42_binary|ugrid_bits_legacy_v42_binary|poly_legacy_v51_binary)\\.vtk");
   ASSERT_EQ(files.size(), 8u);
+  const common::WarningCollector warnings;  // a prefix that ends inside a keyword names it
   for (const auto& path : files) {
     SCOPED_TRACE(path.filename().string());
     const std::vector<std::uint8_t> whole = testsupport::read_bytes(path);
