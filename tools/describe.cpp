@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 #include "common/json_writer.hpp"
@@ -91,16 +92,27 @@ void write_array(JsonWriter& j, const ArrayHead& head, WriteValues&& write_value
   j.end_object();
 }
 
-// The lookup table a scalars array names, from the same attribute list.
-const model::DataArray* table_of(const model::DataArray& array, const std::vector<model::Attribute>& list) {
-  const auto* scalars = std::get_if<element_kind::Scalars>(&array.elem);
-  if (!scalars || !scalars->lookup_table) return nullptr;
-  for (const model::Attribute& a : list) {
-    const auto* t = std::get_if<model::DataArray>(&a);
-    if (t && std::holds_alternative<element_kind::LookupTable>(t->elem) && t->name == *scalars->lookup_table) return t;
+// The lookup tables of one attribute list by name, the first of each name.
+class TableIndex {
+ public:
+  explicit TableIndex(const std::vector<model::Attribute>& list) {
+    for (const model::Attribute& a : list) {
+      const auto* t = std::get_if<model::DataArray>(&a);
+      if (t && std::holds_alternative<element_kind::LookupTable>(t->elem)) tables_.try_emplace(t->name, t);
+    }
   }
-  return nullptr;
-}
+
+  // The table a scalars array names; none for other arrays and names without a table.
+  const model::DataArray* table_of(const model::DataArray& array) const {
+    const auto* scalars = std::get_if<element_kind::Scalars>(&array.elem);
+    if (!scalars || !scalars->lookup_table) return nullptr;
+    const auto it = tables_.find(*scalars->lookup_table);
+    return it == tables_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const model::DataArray*> tables_;
+};
 
 void write_field_arrays(JsonWriter& j, const std::vector<FieldArray>& arrays) {
   for (const FieldArray& f : arrays) {
@@ -112,6 +124,7 @@ void write_field_arrays(JsonWriter& j, const std::vector<FieldArray>& arrays) {
 // Every item and every field array is one array; lookup tables belong to the scalars that
 // name them, and colour scalars are bytes.
 void write_attributes(JsonWriter& j, const std::vector<model::Attribute>& list) {
+  const TableIndex tables(list);
   j.begin_array();
   for (const model::Attribute& a : list) {
     if (const auto* field = std::get_if<model::Field>(&a)) {
@@ -127,7 +140,7 @@ void write_attributes(JsonWriter& j, const std::vector<model::Attribute>& list) 
       continue;
     }
     write_array(j, {array.name, type_name(array.data.scalar_type()), array.num_comp(), array.data.len()},
-                [&] { write_values(j, array.data); }, table_of(array, list));
+                [&] { write_values(j, array.data); }, tables.table_of(array));
   }
   j.end_array();
 }
