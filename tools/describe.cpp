@@ -269,7 +269,7 @@ common::Result<Lattice, DescribeError> lattice_of(const model::Extent& extent, c
     return Error{{"the structured data set has more implicit points or cells than the describe command writes"}};
   }
   if (!model::fits_extent(piece, extent)) {
-    return Error{{"the structured data set's points, coordinates or arrays do not fit its extent"}};
+    return Error{{std::string(kPieceDoesNotFit)}};
   }
   return lattice;
 }

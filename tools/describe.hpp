@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "common/result.hpp"
 #include "skelda/model/vtk.hpp"
@@ -29,5 +30,9 @@ struct DescribeError {
 common::Result<void, DescribeError> describe(const skelda::Vtk& vtk, SourceFormat format, std::ostream& out);
 
 inline constexpr std::uint64_t kMaxImplicitElements = std::uint64_t{1} << 27;
+
+// The refusal of a structured set whose one piece does not fit its extent, for every command.
+inline constexpr std::string_view kPieceDoesNotFit =
+    "the structured data set's points, coordinates or arrays do not fit its extent";
 
 }  // namespace vtkmodel

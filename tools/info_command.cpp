@@ -56,7 +56,6 @@ struct Counts {
 using Counted = common::Result<Counts, std::string_view>;
 constexpr std::string_view kNoSinglePiece = "the data set has no single piece to count";
 constexpr std::string_view kTooManyToCount = "the structured data set has more points or cells than a 64-bit count holds";
-constexpr std::string_view kDoesNotFit = "the structured data set's points, coordinates or arrays do not fit its extent";
 
 template <class P>
 const P* only_inline(const std::vector<model::Piece<P>>& pieces) {
@@ -74,7 +73,7 @@ Counted structured(std::string_view type, const std::vector<model::Piece<P>>& pi
   const auto points = extent.num_points();
   const auto cells = extent.num_cells();
   if (!points || !cells) return common::Err{kTooManyToCount};
-  if (!model::fits_extent(*p, extent)) return common::Err{kDoesNotFit};
+  if (!model::fits_extent(*p, extent)) return common::Err{kPieceDoesNotFit};
   std::optional<model::ScalarType> points_type;
   if constexpr (std::is_same_v<P, StructuredGridPiece>) points_type = p->points.scalar_type();
   return Counts{type, *points, points_type, *cells, &p->data};
