@@ -135,6 +135,42 @@ TEST(HostileFiles, StructuredXmlThatDoesNotFitIsRefused) {
       << info.out;
 }
 
+// A triangle piece of 3 points whose connectivity is `ids`.
+std::string triangle_piece(const std::string& ids) {
+  return "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
+         "<UnstructuredGrid><Piece NumberOfPoints=\"3\" NumberOfCells=\"1\">\n"
+         "<Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0 1 0 0 0 1 0</DataArray>"
+         "</Points>\n<Cells><DataArray type=\"UInt64\" Name=\"connectivity\" format=\"ascii\">" + ids +
+         "</DataArray>\n<DataArray type=\"UInt64\" Name=\"offsets\" format=\"ascii\">3</DataArray>\n"
+         "<DataArray type=\"UInt8\" Name=\"types\" format=\"ascii\">5</DataArray></Cells>\n"
+         "</Piece></UnstructuredGrid></VTKFile>\n";
+}
+
+// Point ids offset by the points of the pieces before them never wrap to small ids.
+TEST(HostileFiles, PointIdsJoinedAcrossPiecesNeverWrap) {
+  const testsupport::TempDir tmp;
+  std::ofstream(tmp.path() / "first.vtu", std::ios::binary) << triangle_piece("0 1 2");
+  std::ofstream(tmp.path() / "last.vtu", std::ios::binary) << triangle_piece("1 2 0");
+  std::ofstream(tmp.path() / "wraps.vtu", std::ios::binary) << triangle_piece("18446744073709551613 1 2");
+  const auto parallel = [](const std::string& second) {
+    return "<?xml version=\"1.0\"?>\n<VTKFile type=\"PUnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\">\n"
+           "<PUnstructuredGrid GhostLevel=\"0\"><PPoints><PDataArray type=\"Float32\" NumberOfComponents=\"3\"/>"
+           "</PPoints>\n<Piece Source=\"first.vtu\"/><Piece Source=\"" + second + "\"/></PUnstructuredGrid></VTKFile>\n";
+  };
+  std::ofstream(tmp.path() / "fine.pvtu", std::ios::binary) << parallel("last.vtu");
+  std::ofstream(tmp.path() / "wraps.pvtu", std::ios::binary) << parallel("wraps.vtu");
+  const auto fine = vtkmodel_command({"describe", (tmp.path() / "fine.pvtu").string()});
+  EXPECT_EQ(fine.status, 0) << fine.err;
+  EXPECT_NE(fine.out.find(R"("cells":[[5,[0,1,2]],[5,[4,5,3]]])"), std::string::npos) << fine.out;
+  for (const char* command : {"describe", "info"}) {
+    SCOPED_TRACE(command);
+    const auto wraps = vtkmodel_command({command, (tmp.path() / "wraps.pvtu").string()});
+    EXPECT_EQ(wraps.status, 1);
+    EXPECT_EQ(wraps.out, "");
+    EXPECT_EQ(wraps.err, "a point index of a piece does not fit a 64-bit count once the pieces are joined\n");
+  }
+}
+
 TEST(HostileFiles, UnreadLegacyTextIsOneWarningLine) {
   const testsupport::TempDir tmp;
   const std::string poly = kHead + "DATASET POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\n";
