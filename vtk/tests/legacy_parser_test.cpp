@@ -75,6 +75,14 @@ TEST(LegacyDataSetSections, CellLists) {
       {"CELLS 1 2 x\n1 0", kAscii, "Error Mismatch @10"},
       {"CELLS 1 2", kAscii, "Incomplete"},
       {"CELLS 1 2\n" + be(1u) + be(7u), kBinary, "Legacy { num_cells: 1, vertices: [1, 7] } | Done|"},
+      // The values are exactly the declared cells, each a vertex count and that many indices.
+      {"CELLS 1 2\n" + be(5u) + be(7u), kBinary, "Error BadValue @10"},
+      {"CELLS 2 2\n" + be(1u) + be(7u), kBinary, "Error BadValue @10"},
+      {"POLYGONS 2 4\n3 0 1 2\n", kAscii, "Error BadValue @13"},
+      {"POLYGONS 4294967295 4\n3 0 1 2\n", kAscii, "Error BadValue @22"},
+      {"POLYGONS 1 4\n4000000000 0 1 2\n", kAscii, "Error BadValue @13"},
+      {"POLYGONS 1 4\n2 0 1 2\n", kAscii, "Error BadValue @13"},
+      {"POLYGONS 0 0\n", kAscii, "Legacy { num_cells: 0, vertices: [] } | Done|"},
       // The OFFSETS/CONNECTIVITY layout of newer files is refused rather than read as counts.
       {"CELLS 2 4\nOFFSETS vtktypeint64\n0 2 4\n", kAscii, "Error BadSection @10"},
       {"POLYGONS 2 4\noffsets vtktypeint64\n" + be<std::int64_t>(0), kBinary, "Error BadSection @13"},
