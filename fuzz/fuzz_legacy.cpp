@@ -3,12 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "common/warning.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "skelda/writer/legacy.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Text left unread is named in a warning line, which would flood the fuzzer's output.
+  static const common::ScopedWarningSink quiet([](std::string_view) {});
   auto parsed = skelda::parser::parse_legacy(std::span<const std::uint8_t>(data, size));
   if (parsed.is_done()) {
     std::vector<std::uint8_t> out;

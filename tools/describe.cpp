@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 #include "common/json_writer.hpp"
@@ -91,16 +92,27 @@ void write_array(JsonWriter& j, const ArrayHead& head, WriteValues&& write_value
   j.end_object();
 }
 
-// The lookup table a scalars array names, from the same attribute list.
-const model::DataArray* table_of(const model::DataArray& array, const std::vector<model::Attribute>& list) {
-  const auto* scalars = std::get_if<element_kind::Scalars>(&array.elem);
-  if (!scalars || !scalars->lookup_table) return nullptr;
-  for (const model::Attribute& a : list) {
-    const auto* t = std::get_if<model::DataArray>(&a);
-    if (t && std::holds_alternative<element_kind::LookupTable>(t->elem) && t->name == *scalars->lookup_table) return t;
+// The lookup tables of one attribute list by name, the first of each name.
+class TableIndex {
+ public:
+  explicit TableIndex(const std::vector<model::Attribute>& list) {
+    for (const model::Attribute& a : list) {
+      const auto* t = std::get_if<model::DataArray>(&a);
+      if (t && std::holds_alternative<element_kind::LookupTable>(t->elem)) tables_.try_emplace(t->name, t);
+    }
   }
-  return nullptr;
-}
+
+  // The table a scalars array names; none for other arrays and names without a table.
+  const model::DataArray* table_of(const model::DataArray& array) const {
+    const auto* scalars = std::get_if<element_kind::Scalars>(&array.elem);
+    if (!scalars || !scalars->lookup_table) return nullptr;
+    const auto it = tables_.find(*scalars->lookup_table);
+    return it == tables_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const model::DataArray*> tables_;
+};
 
 void write_field_arrays(JsonWriter& j, const std::vector<FieldArray>& arrays) {
   for (const FieldArray& f : arrays) {
@@ -112,6 +124,7 @@ void write_field_arrays(JsonWriter& j, const std::vector<FieldArray>& arrays) {
 // Every item and every field array is one array; lookup tables belong to the scalars that
 // name them, and colour scalars are bytes.
 void write_attributes(JsonWriter& j, const std::vector<model::Attribute>& list) {
+  const TableIndex tables(list);
   j.begin_array();
   for (const model::Attribute& a : list) {
     if (const auto* field = std::get_if<model::Field>(&a)) {
@@ -127,7 +140,7 @@ void write_attributes(JsonWriter& j, const std::vector<model::Attribute>& list) 
       continue;
     }
     write_array(j, {array.name, type_name(array.data.scalar_type()), array.num_comp(), array.data.len()},
-                [&] { write_values(j, array.data); }, table_of(array, list));
+                [&] { write_values(j, array.data); }, tables.table_of(array));
   }
   j.end_array();
 }
@@ -192,11 +205,17 @@ std::uint64_t poly_cell_type(PolyDataTopology section, std::size_t size) {
 // than one point give pixels or quads, lines, or a single vertex.
 class Lattice {
  public:
-  Lattice(std::array<std::uint64_t, 3> dims, bool hexahedra) : dims_(dims), hexahedra_(hexahedra) {}
+  Lattice(std::array<std::uint64_t, 3> dims, bool hexahedra)
+      : dims_(dims),
+        hexahedra_(hexahedra),
+        points_(model::structured_num_points(dims)),
+        cells_(model::structured_num_cells(dims)) {}
 
   const std::array<std::uint64_t, 3>& dims() const { return dims_; }
-  std::uint64_t num_points() const { return model::structured_num_points(dims_); }
-  std::uint64_t num_cells() const { return model::structured_num_cells(dims_); }
+  // Whether the counts fit in 64 bits; the two below are 0 when they do not.
+  bool counted() const { return points_ && cells_; }
+  std::uint64_t num_points() const { return points_.value_or(0); }
+  std::uint64_t num_cells() const { return cells_.value_or(0); }
 
   void write_cells(JsonWriter& j) const {
     if (num_points() == 0) return;
@@ -237,15 +256,22 @@ class Lattice {
 
   std::array<std::uint64_t, 3> dims_;
   bool hexahedra_;
+  std::optional<std::uint64_t> points_;
+  std::optional<std::uint64_t> cells_;
 };
 
-std::array<std::uint64_t, 3> widen(const std::array<std::uint32_t, 3>& d) { return {d[0], d[1], d[2]}; }
-
-common::Result<void, DescribeError> check_lattice(const Lattice& lattice) {
-  if (lattice.num_points() > kMaxImplicitElements || lattice.num_cells() > kMaxImplicitElements) {
+// The lattice of a structured set's extent, when the describe command writes it and the set's
+// one piece fits it.
+template <class P>
+common::Result<Lattice, DescribeError> lattice_of(const model::Extent& extent, const P& piece, bool hexahedra) {
+  const Lattice lattice(extent.sizes(), hexahedra);
+  if (!lattice.counted() || lattice.num_points() > kMaxImplicitElements || lattice.num_cells() > kMaxImplicitElements) {
     return Error{{"the structured data set has more implicit points or cells than the describe command writes"}};
   }
-  return common::Ok;
+  if (!model::fits_extent(piece, extent)) {
+    return Error{{std::string(kPieceDoesNotFit)}};
+  }
+  return lattice;
 }
 
 // ---- the description --------------------------------------------------------------------
@@ -316,11 +342,9 @@ class Describer {
 
   common::Result<void, DescribeError> operator()(const model::data_set::StructuredGrid& set) {
     const auto* piece = TRY(only_piece(set.pieces));
-    const auto dims = set.extent.into_dims();
-    const Lattice lattice(widen(dims), true);
-    TRY(check_lattice(lattice));
+    const Lattice lattice = TRY(lattice_of(set.extent, *piece, true));
     begin("vtkStructuredGrid");
-    dimensions(dims);
+    dimensions(lattice.dims());
     explicit_points(piece->points);
     cells(lattice);
     end(piece->data);
@@ -330,12 +354,11 @@ class Describer {
   common::Result<void, DescribeError> operator()(const model::data_set::RectilinearGrid& set) {
     const auto* piece = TRY(only_piece(set.pieces));
     const model::Coordinates& xyz = piece->coords;
+    const Lattice lattice = TRY(lattice_of(set.extent, *piece, false));
     const auto x = xyz.x.into_f64_vec(), y = xyz.y.into_f64_vec(), z = xyz.z.into_f64_vec();
     if (!x || !y || !z) return Error{{"the grid's coordinates are bits"}};
-    const Lattice lattice({x->size(), y->size(), z->size()}, false);
-    TRY(check_lattice(lattice));
     begin("vtkRectilinearGrid");
-    dimensions(set.extent.into_dims());
+    dimensions(lattice.dims());
     j_.key("coordinates");
     j_.begin_array();
     for (const DataBuffer* axis : {&xyz.x, &xyz.y, &xyz.z}) {
@@ -353,11 +376,9 @@ class Describer {
 
   common::Result<void, DescribeError> operator()(const model::data_set::ImageData& set) {
     const auto* piece = TRY(only_piece(set.pieces));
-    const auto dims = set.extent.into_dims();
-    const Lattice lattice(widen(dims), false);
-    TRY(check_lattice(lattice));
+    const Lattice lattice = TRY(lattice_of(set.extent, *piece, false));
     begin(format_ == SourceFormat::Legacy ? "vtkStructuredPoints" : "vtkImageData");
-    dimensions(dims);
+    dimensions(lattice.dims());
     const std::array<double, 3> o = {set.origin[0], set.origin[1], set.origin[2]};
     const std::array<double, 3> s = {set.spacing[0], set.spacing[1], set.spacing[2]};
     for (const auto& [key, v] : {std::pair{"origin", &o}, std::pair{"spacing", &s}}) {
@@ -418,9 +439,9 @@ class Describer {
     j_.end_object();
   }
 
-  void dimensions(const std::array<std::uint32_t, 3>& d) {
+  void dimensions(const std::array<std::uint64_t, 3>& d) {
     j_.key("dimensions");
-    write_values(j_, std::span<const std::uint32_t>(d));
+    write_values(j_, std::span<const std::uint64_t>(d));
   }
 
   void explicit_points(const DataBuffer& points) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "common/result.hpp"
 #include "skelda/model/vtk.hpp"
@@ -23,10 +24,15 @@ struct DescribeError {
 
 // Writes the description of `vtk` to `out`. Data sets are described from their one inline
 // piece (structured sets from the data set's extent); a model with more pieces, or whose piece
-// lives in another file, is refused, as are cell lists that do not add up, and structured sets
-// with more implicit points or cells than kMaxImplicitElements.
+// lives in another file, is refused, as are cell lists that do not add up, structured sets
+// with more implicit points or cells than kMaxImplicitElements, and structured sets whose piece
+// does not fit their extent (model::fits_extent).
 common::Result<void, DescribeError> describe(const skelda::Vtk& vtk, SourceFormat format, std::ostream& out);
 
 inline constexpr std::uint64_t kMaxImplicitElements = std::uint64_t{1} << 27;
+
+// The refusal of a structured set whose one piece does not fit its extent, for every command.
+inline constexpr std::string_view kPieceDoesNotFit =
+    "the structured data set's points, coordinates or arrays do not fit its extent";
 
 }  // namespace vtkmodel

@@ -80,7 +80,8 @@ Checked<std::vector<model::Attribute>> join_lists(std::vector<std::vector<model:
   return joined;
 }
 
-// The cell lists of the pieces in one, each piece's indices offset by the points before it.
+// The cell lists of the pieces in one, each piece's indices offset by the points before it; an
+// index that the offset would take beyond 64 bits is refused, never wrapped.
 Checked<XmlCellVertices> join_cells(std::vector<std::optional<CellVertices>*> lists, const std::vector<std::uint64_t>& point_base) {
   XmlCellVertices out;
   for (std::size_t k = 0; k < lists.size(); ++k) {
@@ -88,8 +89,18 @@ Checked<XmlCellVertices> join_cells(std::vector<std::optional<CellVertices>*> li
     auto xml = CellVertices(**lists[k]).into_xml();
     if (!xml) return Error{{"a cell list does not hold the cells it announces"}};
     const std::uint64_t conn_base = out.connectivity.size();
-    for (const std::uint64_t id : xml->connectivity) out.connectivity.push_back(id + point_base[k]);
-    for (const std::uint64_t end : xml->offsets) out.offsets.push_back(end + conn_base);
+    for (const std::uint64_t id : xml->connectivity) {
+      std::uint64_t joined = 0;
+      if (__builtin_add_overflow(id, point_base[k], &joined)) {
+        return Error{{"a point index of a piece does not fit a 64-bit count once the pieces are joined"}};
+      }
+      out.connectivity.push_back(joined);
+    }
+    for (const std::uint64_t end : xml->offsets) {
+      // An end beyond the piece's own connectivity would also wrap once offset.
+      if (end > xml->connectivity.size()) return Error{{"a cell list does not hold the cells it announces"}};
+      out.offsets.push_back(end + conn_base);
+    }
   }
   return out;
 }

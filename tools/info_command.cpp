@@ -1,5 +1,6 @@
 #include "info_command.hpp"
 
+#include <type_traits>
 #include <variant>
 
 #include "describe_parallel.hpp"
@@ -44,15 +45,6 @@ void write_arrays(JsonWriter& j, std::string_view key, const std::vector<model::
   j.end_array();
 }
 
-// The cells VTK gives a structured set of these point counts: one per lattice cell over the
-// axes of more than one point.
-std::uint64_t lattice_cells(const std::array<std::uint64_t, 3>& d) {
-  if (d[0] * d[1] * d[2] == 0) return 0;
-  std::uint64_t n = 1;
-  for (const std::uint64_t k : d) n *= k > 1 ? k - 1 : 1;
-  return n;
-}
-
 struct Counts {
   std::string_view type;
   std::uint64_t points = 0;
@@ -61,6 +53,10 @@ struct Counts {
   const Attributes* data = nullptr;
 };
 
+using Counted = common::Result<Counts, std::string_view>;
+constexpr std::string_view kNoSinglePiece = "the data set has no single piece to count";
+constexpr std::string_view kTooManyToCount = "the structured data set has more points or cells than a 64-bit count holds";
+
 template <class P>
 const P* only_inline(const std::vector<model::Piece<P>>& pieces) {
   if (pieces.size() != 1) return nullptr;
@@ -68,43 +64,44 @@ const P* only_inline(const std::vector<model::Piece<P>>& pieces) {
   return in ? &in->data.get() : nullptr;
 }
 
-std::array<std::uint64_t, 3> dims_of(const model::Extent& e) {
-  const auto d = e.into_dims();
-  return {d[0], d[1], d[2]};
+// The counts of a structured set of one piece, which must fit the set's extent, as the model
+// counts them: a count beyond 64 bits is refused, not wrapped.
+template <class P>
+Counted structured(std::string_view type, const std::vector<model::Piece<P>>& pieces, const model::Extent& extent) {
+  const P* p = only_inline(pieces);
+  if (!p) return common::Err{kNoSinglePiece};
+  const auto points = extent.num_points();
+  const auto cells = extent.num_cells();
+  if (!points || !cells) return common::Err{kTooManyToCount};
+  if (!model::fits_extent(*p, extent)) return common::Err{kPieceDoesNotFit};
+  std::optional<model::ScalarType> points_type;
+  if constexpr (std::is_same_v<P, StructuredGridPiece>) points_type = p->points.scalar_type();
+  return Counts{type, *points, points_type, *cells, &p->data};
 }
 
 struct Counter {
   SourceFormat format;
 
-  std::optional<Counts> operator()(const model::data_set::UnstructuredGrid& s) const {
+  Counted operator()(const model::data_set::UnstructuredGrid& s) const {
     const auto* p = only_inline(s.pieces);
-    if (!p) return std::nullopt;
+    if (!p) return common::Err{kNoSinglePiece};
     return Counts{"vtkUnstructuredGrid", p->num_points(), p->points.scalar_type(), p->cells.types.size(), &p->data};
   }
-  std::optional<Counts> operator()(const model::data_set::PolyData& s) const {
+  Counted operator()(const model::data_set::PolyData& s) const {
     const auto* p = only_inline(s.pieces);
-    if (!p) return std::nullopt;
+    if (!p) return common::Err{kNoSinglePiece};
     return Counts{"vtkPolyData", p->num_points(), p->points.scalar_type(), p->num_cells(), &p->data};
   }
-  std::optional<Counts> operator()(const model::data_set::StructuredGrid& s) const {
-    const auto* p = only_inline(s.pieces);
-    if (!p) return std::nullopt;
-    return Counts{"vtkStructuredGrid", p->num_points(), p->points.scalar_type(), lattice_cells(dims_of(s.extent)), &p->data};
+  Counted operator()(const model::data_set::StructuredGrid& s) const {
+    return structured("vtkStructuredGrid", s.pieces, s.extent);
   }
-  std::optional<Counts> operator()(const model::data_set::RectilinearGrid& s) const {
-    const auto* p = only_inline(s.pieces);
-    if (!p) return std::nullopt;
-    const std::array<std::uint64_t, 3> d = {p->coords.x.len(), p->coords.y.len(), p->coords.z.len()};
-    return Counts{"vtkRectilinearGrid", d[0] * d[1] * d[2], std::nullopt, lattice_cells(d), &p->data};
+  Counted operator()(const model::data_set::RectilinearGrid& s) const {
+    return structured("vtkRectilinearGrid", s.pieces, s.extent);
   }
-  std::optional<Counts> operator()(const model::data_set::ImageData& s) const {
-    const auto* p = only_inline(s.pieces);
-    if (!p) return std::nullopt;
-    const auto d = dims_of(s.extent);
-    return Counts{format == SourceFormat::Legacy ? "vtkStructuredPoints" : "vtkImageData", d[0] * d[1] * d[2],
-                  std::nullopt, lattice_cells(d), &p->data};
+  Counted operator()(const model::data_set::ImageData& s) const {
+    return structured(format == SourceFormat::Legacy ? "vtkStructuredPoints" : "vtkImageData", s.pieces, s.extent);
   }
-  std::optional<Counts> operator()(const model::Field&) const { return Counts{"vtkDataObject", 0, std::nullopt, 0, nullptr}; }
+  Counted operator()(const model::Field&) const { return Counts{"vtkDataObject", 0, std::nullopt, 0, nullptr}; }
 };
 
 }  // namespace
@@ -118,7 +115,7 @@ int info_command(const std::string& path, std::ostream& out, std::ostream& err) 
   const Vtk& vtk = model->vtk;
   const auto counts = std::visit(Counter{model->format}, static_cast<const model::DataSet::variant&>(vtk.data));
   if (!counts) {
-    err << "the data set has no single piece to count\n";
+    err << counts.error() << '\n';
     return 1;
   }
   {

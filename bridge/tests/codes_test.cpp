@@ -90,7 +90,7 @@ TEST(Errors, DisplayAndDebugForms) {
   };
   const Case cases[] = {
       {Error(AlreadyExists{"Cd"}), "Attribute: An attribute named \"Cd\" already exists", "Attrib(AlreadyExists(\"Cd\"))"},
-      {Error(AlreadyExists{"a\"b\\c\n"}), "Attribute: An attribute named \"a\"b\\c\n\" already exists",
+      {Error(AlreadyExists{"a\"b\\c\n"}), "Attribute: An attribute named \"a\"b\\c\\n\" already exists",
        "Attrib(AlreadyExists(\"a\\\"b\\\\c\\n\"))"},
       {Error(WrongSize{8, 6}), "Attribute: Given attribute size: 6, does not match expected size: 8",
        "Attrib(WrongSize { expected_size: 8, given_size: 6 })"},

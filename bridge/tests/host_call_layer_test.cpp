@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brannoc/mesh/call_layer.hpp"
+#include "common/debug.hpp"
 #include "common/warning.hpp"
 
 namespace bridge::host {
@@ -31,11 +32,13 @@ TEST(HostCallLayer, TextsHandedOverAreUtf8) {
   EXPECT_EQ(name_view(nullptr), "");
   EXPECT_EQ(string_view_of("\xF0\x9F\x98\x80", "s"), "\xF0\x9F\x98\x80");
   EXPECT_EQ(invalid_argument_of([] { name_view("bad\xFF"); }), "Attribute name \"bad\xFF\" is not valid UTF-8");
+  // The text is quoted as every message quotes one: controls escaped, cut after kQuoteLimit bytes.
   EXPECT_EQ(invalid_argument_of([] { string_view_of("\xED\xA0\x80", "label"); }),
-            "String \"\xED\xA0\x80\" of attribute \"label\" is not valid UTF-8");
-  const std::string long_text = std::string(70, 'x') + "\xC3";
+            "String \"\xED\xA0\\u{80}\" of attribute \"label\" is not valid UTF-8");
+  EXPECT_EQ(invalid_argument_of([] { name_view("\x1b[2J\"\xFF"); }), "Attribute name \"\\u{1b}[2J\\\"\xFF\" is not valid UTF-8");
+  const std::string long_text = std::string(common::kQuoteLimit + 6, 'x') + "\xC3";
   EXPECT_EQ(invalid_argument_of([&] { string_view_of(long_text.c_str(), "label"); }),
-            "String \"" + std::string(64, 'x') + "...\" of attribute \"label\" is not valid UTF-8");
+            "String \"" + std::string(common::kQuoteLimit, 'x') + "...\" of attribute \"label\" is not valid UTF-8");
 }
 
 TEST(HostCallLayer, GuardedRunsKeepExceptionsIn) {

@@ -34,6 +34,46 @@ void append_unicode_escape(std::string& out, char32_t c) {
   out.push_back('}');
 }
 
+// The length of the part of `text` a quote shows: all of it, or kQuoteLimit bytes cut back to
+// the first byte of a character.
+std::size_t shown_length(std::string_view text) {
+  if (text.size() <= kQuoteLimit) return text.size();
+  std::size_t cut = kQuoteLimit;
+  for (int k = 0; k < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++k) --cut;
+  return cut;
+}
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
+
+// The escaped text of write_quoted (`in_quotes`) or write_escaped, cut as shown_length says.
+void append_escaped(std::string& out, std::string_view text, QuoteMode mode, bool in_quotes) {
+  const std::size_t end = shown_length(text);
+  std::size_t i = 0;
+  while (i < end) {
+    char32_t c = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    if (c >= 0x80) {
+      n = decode_utf8(text.substr(0, end), i, c);
+      if (n == 0) {  // not UTF-8: the byte's value
+        c = static_cast<unsigned char>(text[i]);
+        n = 1;
+      }
+    }
+    const char* escape = named_escape(c);
+    if (escape && (in_quotes || (c != '"' && c != '\\'))) {
+      out.append(escape);
+    } else if (c == 0 && mode == QuoteMode::Bytes) {
+      out.append("\\0");
+    } else if (is_control(c)) {
+      append_unicode_escape(out, c);
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  if (end < text.size()) out.append("...");
+}
+
 template <class F>
 void append_shortest(std::string& out, F value) {
   char buf[64];
@@ -45,29 +85,22 @@ void append_shortest(std::string& out, F value) {
 
 void write_quoted(std::string& out, std::string_view text, QuoteMode mode) {
   out.push_back('"');
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char32_t c = static_cast<unsigned char>(text[i]);
-    std::size_t n = 1;
-    if (mode == QuoteMode::Characters && c >= 0x80) {
-      n = decode_utf8(text, i, c);
-      if (n == 0) {  // not UTF-8: the byte's value
-        c = static_cast<unsigned char>(text[i]);
-        n = 1;
-      }
-    }
-    if (const char* escape = named_escape(c)) {
-      out.append(escape);
-    } else if (c == 0 && mode == QuoteMode::Bytes) {
-      out.append("\\0");
-    } else if (c < 0x20 || c == 0x7f || (mode == QuoteMode::Characters && c >= 0x80 && c <= 0x9f)) {
-      append_unicode_escape(out, c);
-    } else {
-      out.append(text.substr(i, n));
-    }
-    i += n;
-  }
+  append_escaped(out, text, mode, true);
   out.push_back('"');
+}
+
+void write_escaped(std::string& out, std::string_view text, QuoteMode mode) { append_escaped(out, text, mode, false); }
+
+std::string quoted(std::string_view text, QuoteMode mode) {
+  std::string out;
+  write_quoted(out, text, mode);
+  return out;
+}
+
+std::string escaped(std::string_view text, QuoteMode mode) {
+  std::string out;
+  write_escaped(out, text, mode);
+  return out;
 }
 
 void write_float_shortest(std::string& out, double value) { append_shortest(out, value); }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,15 +41,28 @@ concept DerivedFromVariant = requires(const T& v) { detail::as_variant(v); };
 }  // namespace detail
 
 // How write_quoted reads a text. Bytes: byte by byte, as debug forms show strings: NUL as "\0",
-// the other C0 controls and DEL as "\u{..}", bytes from 0x80 up as they are. Characters: as
-// UTF-8, as the XML reader's messages show values, which name characters rather than bytes:
-// every C0 and C1 control and DEL as "\u{..}" (NUL too), a byte that is not UTF-8 as the
-// character of its value.
+// bytes from 0x80 up as they are. Characters: as UTF-8, as the XML reader's messages show values,
+// which name characters rather than bytes: NUL as "\u{0}", a byte that is not UTF-8 as the
+// character of its value. In both, the other C0 controls, DEL and the C1 controls (U+0080 to
+// U+009F, and bytes 0x80 to 0x9F that are not UTF-8) are "\u{..}", so no text quoted reaches a
+// terminal as a control sequence.
 enum class QuoteMode : std::uint8_t { Bytes, Characters };
 
+// How much of a text a quote shows: the first kQuoteLimit bytes (cut back to the start of a
+// character), then "..." to mark the cut, so that a message quoting file content stays short.
+inline constexpr std::size_t kQuoteLimit = 256;
+
 // Appends `text` in double quotes, with quotes and backslashes escaped by a backslash, tab, line
-// feed and carriage return as "\t", "\n", "\r", and other control characters as `mode` says.
+// feed and carriage return as "\t", "\n", "\r", and other control characters as `mode` says;
+// a text beyond kQuoteLimit is cut, with "..." before the closing quote. The one way every
+// debug form and message quotes a text.
 void write_quoted(std::string& out, std::string_view text, QuoteMode mode = QuoteMode::Bytes);
+// The same without the quotes, for a text a message sets between other marks (`name`) or none:
+// only control characters are escaped, and a long text is cut the same way.
+void write_escaped(std::string& out, std::string_view text, QuoteMode mode = QuoteMode::Bytes);
+// write_quoted and write_escaped into a new string.
+std::string quoted(std::string_view text, QuoteMode mode = QuoteMode::Bytes);
+std::string escaped(std::string_view text, QuoteMode mode = QuoteMode::Bytes);
 // Appends the debug form of a float: shortest round-trip digits, always with a point or an
 // exponent ("1.0", "0.1", "1e20", "NaN", "inf").
 void write_float_debug(std::string& out, double value, bool is_single);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <random>
 
+#include "common/debug.hpp"
+
 namespace common {
 
 namespace {
@@ -51,7 +53,7 @@ Result<std::vector<std::uint8_t>, IoError> read_file(const std::string& path) {
   if (fd.get() < 0) return Err{IoError::from_errno(errno)};
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Err{IoError::from_errno(errno)};
-  if (!S_ISREG(st.st_mode)) return Err{IoError::custom(IoErrorKind::InvalidInput, "not a regular file: " + path)};
+  if (!S_ISREG(st.st_mode)) return Err{IoError::custom(IoErrorKind::InvalidInput, "not a regular file: " + escaped(path))};
 
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;

@@ -63,8 +63,8 @@ TEST(Debug, StringEscapes) {
             "\"a\\\"b\\\\c\\nd\\re\\tf\\0\\u{1}\"");
 }
 
-// The two ways of quoting differ only outside printable ASCII: NUL, C1 controls and bytes that
-// are not UTF-8.
+// The two ways of quoting differ only in NUL and in the bytes that are not UTF-8; controls of
+// both C0 and C1 are escapes in both, so no quoted text reaches a terminal as a control.
 TEST(Debug, QuoteModes) {
   struct Case {
     std::string text;
@@ -74,8 +74,10 @@ TEST(Debug, QuoteModes) {
   const Case cases[] = {
       {"a\"b\\c\td\re\nf", R"("a\"b\\c\td\re\nf")", R"("a\"b\\c\td\re\nf")"},
       {std::string(1, '\0') + "\x01\x1f\x7f", R"("\0\u{1}\u{1f}\u{7f}")", R"("\u{0}\u{1}\u{1f}\u{7f}")"},
-      {"\xC2\x85h\xC3\xA9", "\"\xC2\x85h\xC3\xA9\"", "\"\\u{85}h\xC3\xA9\""},
-      {"\x85\xFF", "\"\x85\xFF\"", "\"\\u{85}\xFF\""},
+      {"\xC2\x85h\xC3\xA9", "\"\\u{85}h\xC3\xA9\"", "\"\\u{85}h\xC3\xA9\""},
+      {"\x85\xFF", "\"\\u{85}\xFF\"", "\"\\u{85}\xFF\""},
+      {"\x1b]0;title\x07\x1b[2J\xC2\x9b" "2J", R"("\u{1b}]0;title\u{7}\u{1b}[2J\u{9b}2J")",
+       R"("\u{1b}]0;title\u{7}\u{1b}[2J\u{9b}2J")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -85,6 +87,30 @@ TEST(Debug, QuoteModes) {
     EXPECT_EQ(bytes, c.bytes);
     EXPECT_EQ(characters, c.characters);
   }
+}
+
+// `text` between double quotes, as the expected form of a quote.
+std::string in_quotes(const std::string& text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
+
+// A long text is cut at kQuoteLimit bytes, never inside a character, and marked; escaped text
+// without quotes escapes controls only.
+TEST(Debug, QuotesAreBoundedAndEscapedTextsKeepTheirMarks) {
+  const std::size_t limit = common::kQuoteLimit;
+  const std::string cut = std::string(limit, 'x') + "...";
+  EXPECT_EQ(common::quoted(std::string(limit, 'x')), in_quotes(std::string(limit, 'x')));
+  EXPECT_EQ(common::quoted(std::string(50 << 20, 'x')), in_quotes(cut));
+  EXPECT_EQ(common::debug_string(std::string(limit + 5, 'x')), in_quotes(cut));
+  // An e-acute (2 bytes) across the limit is left out whole.
+  const std::string accented = std::string(limit - 1, 'x') + "\xC3\xA9";
+  EXPECT_EQ(common::quoted(accented, common::QuoteMode::Characters), in_quotes(std::string(limit - 1, 'x') + "..."));
+  EXPECT_EQ(common::escaped(std::string(limit + 1, 'x')), cut);
+  EXPECT_EQ(common::escaped("Float32"), "Float32");
+  EXPECT_EQ(common::escaped("a\"b\\c\td\x1b[2J", common::QuoteMode::Characters), "a\"b\\c\\td\\u{1b}[2J");
 }
 
 TEST(Debug, Floats) {

@@ -40,7 +40,8 @@ TEST(Errors, AttributeErrorTexts) {
       {ae::AlreadyExists{""}, 0, "An attribute named \"\" already exists", "AlreadyExists(\"\")"},
       {ae::TypeMismatch{kF64x3, kF32x3}, 1, "Type mismatch.\nExpected: [f64; 3],\nActual: [f32; 3]",
        "TypeMismatch { expected: [f64; 3], actual: [f32; 3] }"},
-      {ae::DoesNotExist{"x\n"}, 2, "The attribute \"x\n\" does not exist", "DoesNotExist(\"x\\n\")"},
+      // A control character in a name is escaped, so the message stays one line.
+      {ae::DoesNotExist{"x\n"}, 2, "The attribute \"x\\n\" does not exist", "DoesNotExist(\"x\\n\")"},
       {ae::WrongSize{4, 3}, 3, "Given attribute size: 3, does not match expected size: 4",
        "WrongSize { expected_size: 4, given_size: 3 }"},
       {ae::KindMismatchFoundDirect{}, 4, "Expected an indirect attribute, found a direct attribute",

@@ -99,8 +99,17 @@ TEST(Extent, Conversions) {
   EXPECT_EQ(Extent(ExtentDims{{3, 4, 5}}).num_cells(), 24u);
   EXPECT_EQ(Extent(ExtentDims{{1, 1, 1}}).num_cells(), 1u);
   EXPECT_EQ(Extent(ExtentDims{{0, 4, 5}}).num_cells(), 0u);
-  EXPECT_EQ(model::structured_num_points({1u << 22, 1u << 22, 1u << 20}), UINT64_MAX);  // 2^64 saturates
-  EXPECT_EQ(model::structured_num_cells({1u << 30, 1u << 30, 1u << 30}), UINT64_MAX);
+  // Counts beyond 64 bits are none, never wrapped or saturated; 2^64 - 1 itself is a count.
+  EXPECT_EQ(model::structured_num_points({1u << 22, 1u << 21, 1u << 21}), std::nullopt);
+  EXPECT_EQ(model::structured_num_points({65535, 42009217, 6700417}), UINT64_MAX);
+  EXPECT_EQ(model::structured_num_cells({1u << 30, 1u << 30, 1u << 30}), std::nullopt);
+  EXPECT_EQ(model::structured_num_points({1u << 22, 0, 1u << 21}), 0u);
+  // An axis of 2^32 points has a size but no 32-bit dimension.
+  const Extent widest = ExtentRanges{{IndexRange{INT32_MIN, INT32_MAX}, IndexRange{0, 0}, IndexRange{0, 0}}};
+  EXPECT_EQ(widest.sizes(), (std::array<std::uint64_t, 3>{std::uint64_t{1} << 32, 1, 1}));
+  EXPECT_EQ(widest.into_dims(), std::nullopt);
+  EXPECT_EQ(widest.num_points(), std::uint64_t{1} << 32);
+  EXPECT_EQ(Extent(ExtentDims{{1u << 22, 1u << 21, 1u << 21}}).num_points(), std::nullopt);
   EXPECT_EQ(Extent(ExtentRanges{{IndexRange{3, 2}, IndexRange{0, 1}, IndexRange{-2, 2}}}).into_dims(),
             (std::array<std::uint32_t, 3>{0, 2, 5}));
   EXPECT_EQ(Extent(ExtentDims{{0, 1, 2}}).into_ranges()[0], (IndexRange{0, -1}));

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "common/warning.hpp"
 #include "legacy_test_util.hpp"
 #include "skelda/parser/data_set.hpp"
 #include "skelda/parser/legacy.hpp"
@@ -74,6 +75,14 @@ TEST(LegacyDataSetSections, CellLists) {
       {"CELLS 1 2 x\n1 0", kAscii, "Error Mismatch @10"},
       {"CELLS 1 2", kAscii, "Incomplete"},
       {"CELLS 1 2\n" + be(1u) + be(7u), kBinary, "Legacy { num_cells: 1, vertices: [1, 7] } | Done|"},
+      // The values are exactly the declared cells, each a vertex count and that many indices.
+      {"CELLS 1 2\n" + be(5u) + be(7u), kBinary, "Error BadValue @10"},
+      {"CELLS 2 2\n" + be(1u) + be(7u), kBinary, "Error BadValue @10"},
+      {"POLYGONS 2 4\n3 0 1 2\n", kAscii, "Error BadValue @13"},
+      {"POLYGONS 4294967295 4\n3 0 1 2\n", kAscii, "Error BadValue @22"},
+      {"POLYGONS 1 4\n4000000000 0 1 2\n", kAscii, "Error BadValue @13"},
+      {"POLYGONS 1 4\n2 0 1 2\n", kAscii, "Error BadValue @13"},
+      {"POLYGONS 0 0\n", kAscii, "Legacy { num_cells: 0, vertices: [] } | Done|"},
       // The OFFSETS/CONNECTIVITY layout of newer files is refused rather than read as counts.
       {"CELLS 2 4\nOFFSETS vtktypeint64\n0 2 4\n", kAscii, "Error BadSection @10"},
       {"POLYGONS 2 4\noffsets vtktypeint64\n" + be<std::int64_t>(0), kBinary, "Error BadSection @13"},
@@ -92,7 +101,13 @@ TEST(LegacyDataSetSections, CellTypes) {
     std::string expected;
   };
   const Case cases[] = {
-      {"CELL_TYPES 2\n\x00\x00\x00\x05\x12\x34\x56\x0A"s, kBinary, "[Triangle, Tetra] | Done|"},
+      {"CELL_TYPES 2\n\x00\x00\x00\x05\x00\x00\x00\x0A"s, kBinary, "[Triangle, Tetra] | Done|"},
+      // A binary type whose high bytes are not zero is above 255, refused as in ASCII.
+      {"CELL_TYPES 2\n\x00\x00\x00\x05\x12\x34\x56\x0A"s, kBinary, "Error BadValue @13"},
+      {"CELL_TYPES 1\n\x00\x00\x01\x05"s, kBinary, "Error BadValue @13"},
+      {"CELL_TYPES 1\n\xFF\xFF\xFF\xFF"s, kBinary, "Error BadValue @13"},
+      {"CELL_TYPES 1\n261", kAscii, "Error BadValue @13"},
+      {"CELL_TYPES 1\n-1", kAscii, "Error BadValue @13"},
       {"CELL_TYPES 3\n5\n+10\n12\n\nX", kAscii, "[Triangle, Tetra, Hexahedron] | Done|X"},
       {"CELL_TYPES 3\n5 +10 300", kAscii, "Error BadValue @13"},
       {"CELL_TYPES 1\n15", kAscii, "Error BadValue @13"},
@@ -108,10 +123,11 @@ TEST(LegacyDataSetSections, CellTypes) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(with_value(cell_types(as_input(c.input), c.format), c.input), c.expected);
   }
-  // In the other byte order the type is the first byte of each integer.
-  const std::string le = "\x05\x00\x00\x00"s;
-  EXPECT_EQ(cell_type_data(as_input(le), 1, Format{LegacyFileType::Binary, ByteOrder::LittleEndian}).done().value,
+  // In the other byte order the type is the first byte of each integer, the others zero.
+  const Format little{LegacyFileType::Binary, ByteOrder::LittleEndian};
+  EXPECT_EQ(cell_type_data(as_input("\x05\x00\x00\x00"s), 1, little).done().value,
             (std::vector<model::CellType>{model::CellType::Triangle}));
+  EXPECT_TRUE(cell_type_data(as_input("\x05\x00\x00\x01"s), 1, little).is_error());
   EXPECT_EQ(with_value(dimensions(as_input("DIMENSIONS 3 2\n1\nX")), ""), "[3, 2, 1] | Done|X");
 }
 
@@ -145,6 +161,43 @@ TEST(LegacyDataSets, StructuredPoints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(body(structured_points, c.input), c.expected);
+  }
+}
+
+// Points, coordinates and point and cell arrays that do not fit the dimensions refuse the body.
+TEST(LegacyDataSets, StructuredSetsFitTheirDimensions) {
+  using Body = ParseResult<model::DataSet> (*)(Input, Format);
+  const std::string image = "\nDIMENSIONS 2 2 1\nORIGIN 0 0 0\nSPACING 1 1 1\n";
+  const std::string grid = " DIMENSIONS 1 2 1\nPOINTS 2 float\n0 0 0 0 1 0\n";
+  std::string hundred = "POINT_DATA 100\nSCALARS s float 1\nLOOKUP_TABLE default\n";
+  for (int i = 0; i < 100; ++i) hundred += "1 ";
+  struct Case {
+    Body body;
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {structured_grid, " DIMENSIONS 2 2 2\nPOINTS 1 float\n0 0 0\n", "Error BadValue @0"},
+      {structured_grid, " DIMENSIONS 1000 100 100\nPOINTS 0 float\n", "Error BadValue @0"},
+      {structured_grid, " DIMENSIONS 4294967295 4294967295 4294967295\nPOINTS 0 float\n", "Error BadValue @0"},
+      {structured_grid, grid + "POINT_DATA 3\nSCALARS s int 1\n1 2 3\n", "Error BadValue @0"},
+      {structured_grid, grid + "CELL_DATA 2\nSCALARS c int 1\n1 2\n", "Error BadValue @0"},
+      {structured_grid, grid + "CELL_DATA 1\nSCALARS c int 1\n7\nPOINT_DATA 2\nSCALARS p int 1\n1 2\n", "Done|"},
+      {rectilinear_grid,
+       "\nDIMENSIONS 5 5 5\nX_COORDINATES 1 float\n0\nY_COORDINATES 1 float\n0\nZ_COORDINATES 1 float\n0\n",
+       "Error BadValue @0"},
+      {rectilinear_grid,
+       "\nDIMENSIONS 2 1 1\nX_COORDINATES 2 float\n0 1\nY_COORDINATES 1 float\n0\nZ_COORDINATES 1 float\n0\n",
+       "Done|"},
+      {structured_points, image + hundred, "Error BadValue @0"},
+      {structured_points, image + "POINT_DATA 4\nFIELD f 1\na 1 3 int\n1 2 3\n", "Error BadValue @0"},
+      {structured_points, image + "POINT_DATA 4\nSCALARS s int 1\nLOOKUP_TABLE t\n1 2 3 4\nLOOKUP_TABLE t 1\n0 0 0 1\n",
+       "Done|"},
+      {structured_points, image + "CELL_DATA 1\nCOLOR_SCALARS c 3\n0 0 1\n", "Done|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(outcome(c.body(as_input(c.input), kAscii), c.input), c.expected);
   }
 }
 
@@ -183,9 +236,16 @@ TEST(LegacyDataSets, UnstructuredGrid) {
        "Cells { cell_verts: Legacy { num_cells: 1, vertices: [3, 0, 1, 2] }, types: [Triangle] } 0/1 | Done|"},
       {"METADATA\nINFORMATION 0\n\nCELLS 1 4\n3 0 1 2\nCELL_TYPES 1\n5\n",
        "Cells { cell_verts: Legacy { num_cells: 1, vertices: [3, 0, 1, 2] }, types: [Triangle] } 0/0 | Done|"},
-      // Counts are kept as the file gives them.
-      {"CELLS 1 4\n3 0 1 2\nCELL_TYPES 2\n5 5\n",
-       "Cells { cell_verts: Legacy { num_cells: 1, vertices: [3, 0, 1, 2] }, types: [Triangle, Triangle] } 0/0 | Done|"},
+      // One cell type per cell, and a cell list of exactly the cells and words it declares.
+      {"CELLS 1 4\n3 0 1 2\nCELL_TYPES 2\n5 5\n", "Error BadValue @52"},
+      {"CELLS 2 4\n3 0 1 2\nCELL_TYPES 1\n5\n", "Error BadValue @44"},
+      {"CELLS 4294967295 4\n3 0 1 2\nCELL_TYPES 1\n5\n", "Error BadValue @53"},
+      {"CELLS 1 4\n4000000000 0 1 2\nCELL_TYPES 1\n5\n", "Error BadValue @44"},
+      {"CELLS 1 5\n3 0 1 2 7\nCELL_TYPES 1\n5\n", "Error BadValue @44"},
+      {"CELLS 2 4\n1 0 1 1\nCELL_TYPES 2\n1 1\n",
+       "Cells { cell_verts: Legacy { num_cells: 2, vertices: [1, 0, 1, 1] }, types: [Vertex, Vertex] } 0/0 | Done|"},
+      {"CELLS 1 1\n0\nCELL_TYPES 1\n7\n",
+       "Cells { cell_verts: Legacy { num_cells: 1, vertices: [0] }, types: [Polygon] } 0/0 | Done|"},
       {"CELLS 1 4\n3 0 1 2\nPOINT_DATA 3\n", "Error Mismatch @52"},
       {"CELL_TYPES 1\n5\nCELLS 1 4\n3 0 1 2\n", "Error Mismatch @34"},
       {"CELLS 1 4\n3 0 1 2\nCELL_TYPES 1\n", "Incomplete"},
@@ -290,6 +350,7 @@ std::string file(std::string_view input) {
 }
 
 TEST(LegacyParse, WholeFiles) {
+  const common::WarningCollector warnings;  // trailing text, which UnreadTextIsNamedInOneWarning checks
   const std::string head = "# vtk DataFile Version 4.2\nt\nASCII\n";
   const std::string poly = "POINTS 1 float\n0 0 0\n";
   const std::string scalars = "POINT_DATA 1\nSCALARS s float 1\nLOOKUP_TABLE default\n0\n";
@@ -350,6 +411,49 @@ TEST(LegacyParse, WholeFiles) {
   }
 }
 
+// Text after the last section read is named in one warning line, with its offset and first
+// word escaped and cut short, and the file is read as without it; an item cut short refuses the
+// file, as an item that could not be read.
+TEST(LegacyParse, UnreadTextIsNamedInOneWarning) {
+  const std::string head = "# vtk DataFile Version 4.2\nt\nASCII\nDATASET POLYDATA\nPOINTS 2 float\n0 0 0 1 0 0\n";
+  const std::string binary_head = "# vtk DataFile Version 4.2\nt\nBINARY\nDATASET POLYDATA\nPOINTS 1 float\n" + be(1.0f) +
+                                  be(2.0f) + be(3.0f) + "\n";
+  const std::string scalars = "POINT_DATA 2\nSCALARS s float 1\nLOOKUP_TABLE default\n";
+  const std::string at = "WARNING: The legacy file's text from byte ";
+  struct Case {
+    std::string input;
+    std::string expected;  // the warning lines, or the failure
+  };
+  const Case cases[] = {
+      {head, ""},
+      {head + "\n \r\n\t", ""},
+      {head + "POINT_DATA 2\nSCALAR s float\n1 2\n", at + "92 on is not read: \"SCALAR\""},
+      {head + "POINTDATA 2\nSCALARS s float\n1 2\n", at + "79 on is not read: \"POINTDATA\""},
+      {head + "POINT_DATA 2\nVECTOR v float\n0 0 0 1 1 1\n", at + "92 on is not read: \"VECTOR\""},
+      {head + scalars + "1 2 3\n", at + "135 on is not read: \"3\""},
+      {head + "7 7 7\n", at + "79 on is not read: \"7\""},
+      {head + "POINT_DA", at + "79 on is not read: \"POINT_DA\""},
+      {binary_head + "CELL_DA", at + "81 on is not read: \"CELL_DA\""},
+      {head + scalars + "1", "Error NoAlternative @79"},
+      {binary_head + "POINT_DATA 1\nSCALARS s float 1\nLOOKUP_TABLE default\n\x3f\x80"s, "Error NoAlternative @81"},
+      {head + "lines of trailing comment\n", at + "79 on is not read: \"lines\""},
+      {head + "\x1b]0;x\x07\x1b[2J", at + "79 on is not read: \"\\u{1b}]0;x\\u{7}\\u{1b}[2J\""},
+      {head + std::string(100000, 'z') + " z", at + "79 on is not read: \"" + std::string(common::kQuoteLimit, 'z') + "...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input.substr(60));
+    const common::WarningCollector warnings;
+    auto r = parse_legacy(as_input(c.input));
+    std::string got = r.is_done() ? "" : outcome(r, c.input);
+    for (const std::string& line : warnings.lines()) got += line;
+    EXPECT_EQ(got, c.expected);
+  }
+  // The model is the one read without the text.
+  const common::WarningCollector warnings;
+  EXPECT_EQ(parse_legacy(as_input(head + "POINT_DATA 2\nSCALAR s float\n1 2\n")).done().value,
+            parse_legacy(as_input(head + "POINT_DATA 2\n")).done().value);
+}
+
 TEST(LegacyParse, ModelAndByteOrder) {
   const std::string binary = "# vtk DataFile Version 3.0\n Title  \nBINARY\nDATASET POLYDATA\nPOINTS 1 float\n";
   for (const auto& [order, bytes] : {std::pair{ByteOrder::BigEndian, be(1.0f) + be(2.0f) + be(3.0f)},
@@ -381,6 +485,7 @@ TEST(LegacyParse, EveryPrefixOfCorpusFiles) {
       "(attrs_legacy_v42_ascii|attrs_legacy_v42_binary_fd|ugrid_legacy_v42_binary|poly_legacy_v42_binary|"
       "spoints_legacy_v42_ascii|rgrid_legacy_v42_binary|ugrid_bits_legacy_v42_binary|poly_legacy_v51_binary)\\.vtk");
   ASSERT_EQ(files.size(), 8u);
+  const common::WarningCollector warnings;  // a prefix that ends inside a keyword names it
   for (const auto& path : files) {
     SCOPED_TRACE(path.filename().string());
     const std::vector<std::uint8_t> whole = testsupport::read_bytes(path);

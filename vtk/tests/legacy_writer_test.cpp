@@ -135,15 +135,31 @@ TEST(LegacyWriter, StructuredKinds) {
   EXPECT_NE(written(sgrid(18)).find("\nPOINT_DATA 18\n\nCELL_DATA 4\n"), std::string::npos);
   EXPECT_EQ(write_error(sgrid(17)), "Data set: Structured grid: Points: Sizes");
 
-  // Rectilinear grid: counts from the coordinates, DIMENSIONS from the extent.
-  RectilinearGridPiece rect{model::ExtentDims{{9, 9, 9}},
-                            {DataBuffer(std::vector<float>{0, 1, 2}), DataBuffer(std::vector<double>{0, 1}),
-                             DataBuffer(std::vector<float>{0})},
-                            {}};
-  const std::string r = written(model_of(model::DataSet::from_piece(std::move(rect))));
-  EXPECT_NE(r.find("DIMENSIONS 9 9 9\nX_COORDINATES 3 float\n"), std::string::npos);
+  // Rectilinear grid: one coordinate per point along each axis, as DIMENSIONS says.
+  const auto rgrid = [](std::array<std::uint32_t, 3> dims) {
+    RectilinearGridPiece rect{model::ExtentDims{dims},
+                              {DataBuffer(std::vector<float>{0, 1, 2}), DataBuffer(std::vector<double>{0, 1}),
+                               DataBuffer(std::vector<float>{0})},
+                              {}};
+    return model_of(model::DataSet::from_piece(std::move(rect)));
+  };
+  const std::string r = written(rgrid({3, 2, 1}));
+  EXPECT_NE(r.find("DIMENSIONS 3 2 1\nX_COORDINATES 3 float\n"), std::string::npos);
   EXPECT_NE(r.find("\nY_COORDINATES 2 double\n"), std::string::npos);
   EXPECT_NE(r.find("\nPOINT_DATA 6\n\nCELL_DATA 2\n"), std::string::npos);  // flat: 2 x 1 pixels
+  EXPECT_EQ(write_error(rgrid({9, 9, 9})), "Data set: Rectilinear grid: X coords: Sizes");
+  EXPECT_EQ(write_error(rgrid({3, 2, 2})), "Data set: Rectilinear grid: Z coords: Sizes");
+
+  // Dimensions a legacy count cannot hold, or counts beyond 64 bits, are refused, never wrapped.
+  const model::Extent widest = model::ExtentRanges{{model::IndexRange{INT32_MIN, INT32_MAX}, {}, {}}};
+  model::data_set::ImageData wide = image;
+  wide.extent = widest;
+  wide.pieces.front() = ImageDataPiece{widest, {}};
+  EXPECT_EQ(write_error(model_of(wide)), "Data set: Structured points: Dimensions");
+  wide.extent = model::ExtentDims{{1u << 22, 1u << 21, 1u << 21}};
+  EXPECT_EQ(write_error(model_of(wide)), "Data set: Structured points: Dimensions");
+  StructuredGridPiece huge{widest, {}, {}};
+  EXPECT_EQ(write_error(model_of(model::DataSet::from_piece(std::move(huge)))), "Data set: Structured grid: Dimensions");
 }
 
 TEST(LegacyWriter, CellCounts) {

@@ -108,6 +108,30 @@ TEST(Model, CopiesAreDeep) {
             1u);
 }
 
+// One tuple per point and cell, one coordinate per point along each axis, one point per lattice
+// point; lookup tables hold colours and are left aside.
+TEST(Model, StructuredPiecesFitTheirExtent) {
+  const model::Extent extent = model::ExtentDims{{2, 2, 1}};  // 4 points, 1 cell
+  const auto floats = [](std::size_t n) { return DataBuffer(std::vector<float>(n)); };
+  const Attribute scalars = DataArray{"s", element_kind::Scalars{2, {}}, floats(8)};
+  const Attribute table = DataArray{"t", element_kind::LookupTable{}, floats(12)};
+  const Attribute field = model::Field{"f", {FieldArray{"a", 3, floats(3)}}};
+  EXPECT_TRUE(holds_tuples({scalars, table}, 4));
+  EXPECT_FALSE(holds_tuples({scalars}, 3));
+  EXPECT_TRUE(holds_tuples({field}, 1));
+  EXPECT_FALSE(holds_tuples({field}, 4));
+  EXPECT_TRUE(holds_tuples({DataArray{"none", element_kind::Generic{0}, floats(0)}}, 9));
+
+  EXPECT_TRUE(model::fits_extent(ImageDataPiece{extent, {{scalars}, {field}}}, extent));
+  EXPECT_FALSE(model::fits_extent(ImageDataPiece{extent, {{field}, {}}}, extent));
+  EXPECT_FALSE(model::fits_extent(ImageDataPiece{extent, {}}, model::ExtentDims{{1u << 22, 1u << 21, 1u << 21}}));
+  EXPECT_TRUE(model::fits_extent(StructuredGridPiece{extent, floats(12), {}}, extent));
+  EXPECT_FALSE(model::fits_extent(StructuredGridPiece{extent, floats(3), {}}, extent));
+  EXPECT_FALSE(model::fits_extent(StructuredGridPiece{extent, floats(13), {}}, extent));
+  EXPECT_TRUE(model::fits_extent(RectilinearGridPiece{extent, {floats(2), floats(2), floats(1)}, {}}, extent));
+  EXPECT_FALSE(model::fits_extent(RectilinearGridPiece{extent, {floats(1), floats(1), floats(1)}, {}}, extent));
+}
+
 TEST(Model, VersionAndDebug) {
   EXPECT_EQ(Version::make(0, 1).to_string(), "0.1");
   EXPECT_EQ(Version::make(10, 255).to_string(), "10.255");

@@ -216,12 +216,16 @@ TEST(IntoVtk, StructuredKinds) {
   EXPECT_EQ(coords.y.len(), 3u);
   EXPECT_EQ(coords.z, DataBuffer(std::vector<float>{5}));
 
-  // Sizes of 0 (an end before the start) and beyond 32 bits do not wrap to small counts.
+  // Sizes of 0 (an end before the start) and beyond 32 bits do not wrap to small counts; counts
+  // beyond 64 bits are refused.
   const auto huge = model_of(doc("StructuredGrid", "<Piece Extent=\"-2147483648 2147483647 -2147483648 2147483647 0 1\">" +
                                                        kPoints4 + "</Piece>",
                                  "", kWhole));
-  EXPECT_EQ(huge.ok() ? "ok" : huge.error().to_string(),
-            R"(XML error: Validation error: DataArraySizeMismatch { name: "", expected: 18446744073709551615, actual: 0 })");
+  EXPECT_EQ(huge.ok() ? "ok" : huge.error().to_string(), "XML error: Validation error: InvalidDataFormat");
+  const auto wide = model_of(doc("StructuredGrid", "<Piece Extent=\"-2147483648 2147483647 0 0 0 0\">" + kPoints4 + "</Piece>",
+                                 "", kWhole));
+  EXPECT_EQ(wide.ok() ? "ok" : wide.error().to_string(),
+            R"(XML error: Validation error: DataArraySizeMismatch { name: "", expected: 12884901888, actual: 12 })");
 }
 
 TEST(IntoVtk, ParallelKinds) {

@@ -144,6 +144,22 @@ TEST(XmlRoot, Errors) {
   });
 }
 
+// File content in messages is escaped and cut short, so a hostile value can neither drive the
+// terminal nor make a message as long as itself; ordinary values read as before.
+TEST(XmlRoot, MessagesQuoteFileContentSafely) {
+  const std::string huge(1 << 20, 'x');
+  const std::string cut = std::string(common::kQuoteLimit, 'x') + "...";
+  expect_outcomes({
+      {"<VTKFile type='\x1b]0;owned\x07\x1b[2J'/>", "unknown variant `\\u{1b}]0;owned\\u{7}\\u{1b}[2J`, expected " + kDataSetNames},
+      {"<VTKFile type='a&#10;b'/>", "unknown variant `a\\nb`, expected " + kDataSetNames},
+      {"<VTKFile type='" + huge + "'/>", "unknown variant `" + cut + "`, expected " + kDataSetNames},
+      {"<VTKFile " + huge + "='1'/>", "unknown field `" + cut + "`, expected " + kRootNames},
+      {"<VTKFile><x\x1b[2J/></VTKFile>", "unknown field `x\\u{1b}[2J`, expected " + kRootNames},
+      {"<VTKFile></VTKFile\x1b[2J>", "end tag `</VTKFile\\u{1b}[2J>` does not match the open element `<VTKFile>` at byte 9"},
+      {"<VTKFile type='&\x1b;'/>", "unknown entity `&\\u{1b};`"},
+  });
+}
+
 // ---- appended data ------------------------------------------------------------------------
 
 std::string appended_bytes(std::string_view doc) {

@@ -2,20 +2,22 @@
 
 #include <fmt/format.h>
 
+#include "common/debug.hpp"
+
 namespace polvane {
 
 std::string AttributeError::to_string() const {
   using namespace attribute_error;
   struct Text {
     std::string operator()(const AlreadyExists& e) const {
-      return fmt::format("An attribute named \"{}\" already exists", e.name);
+      return fmt::format("An attribute named \"{}\" already exists", common::escaped(e.name));
     }
     std::string operator()(const TypeMismatch& e) const {
       return fmt::format("Type mismatch.\nExpected: {},\nActual: {}", common::debug_string(e.expected),
                          common::debug_string(e.actual));
     }
     std::string operator()(const DoesNotExist& e) const {
-      return fmt::format("The attribute \"{}\" does not exist", e.name);
+      return fmt::format("The attribute \"{}\" does not exist", common::escaped(e.name));
     }
     std::string operator()(const WrongSize& e) const {
       return fmt::format("Given attribute size: {}, does not match expected size: {}", e.given_size,

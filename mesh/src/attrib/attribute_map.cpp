@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/debug.hpp"
 #include "common/internal_error.hpp"
 
 namespace polvane {
@@ -18,7 +19,7 @@ Attribute* AttributeMap::find(std::string_view name) {
 
 Attribute& AttributeMap::insert_new(std::string name, Attribute attribute) {
   const auto [it, inserted] = index_.try_emplace(name, entries_.size());
-  if (!inserted) throw common::InternalError(fmt::format("attribute \"{}\" inserted twice", name));
+  if (!inserted) throw common::InternalError(fmt::format("attribute \"{}\" inserted twice", common::escaped(name)));
   try {
     entries_.push_back(Entry{std::move(name), std::move(attribute)});
   } catch (...) {

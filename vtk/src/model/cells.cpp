@@ -94,13 +94,23 @@ std::optional<CellType> cell_type_from_number(std::uint8_t number) {
   return t;
 }
 
-std::array<std::uint32_t, 3> Extent::into_dims() const {
-  if (const auto* d = std::get_if<ExtentDims>(this)) return d->dims;
-  std::array<std::uint32_t, 3> out{};
+std::array<std::uint64_t, 3> Extent::sizes() const {
+  if (const auto* d = std::get_if<ExtentDims>(this)) return {d->dims[0], d->dims[1], d->dims[2]};
+  std::array<std::uint64_t, 3> out{};
   const auto& r = std::get<ExtentRanges>(*this).ranges;
   for (std::size_t i = 0; i < 3; ++i) {
     const std::int64_t n = std::int64_t{r[i].end} - r[i].start + 1;
-    out[i] = n < 0 ? 0u : static_cast<std::uint32_t>(n);
+    out[i] = n < 0 ? 0u : static_cast<std::uint64_t>(n);
+  }
+  return out;
+}
+
+std::optional<std::array<std::uint32_t, 3>> Extent::into_dims() const {
+  const std::array<std::uint64_t, 3> n = sizes();
+  std::array<std::uint32_t, 3> out{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (n[i] > UINT32_MAX) return std::nullopt;
+    out[i] = static_cast<std::uint32_t>(n[i]);
   }
   return out;
 }
@@ -117,30 +127,30 @@ std::array<IndexRange, 3> Extent::into_ranges() const {
 
 namespace {
 
-std::array<std::uint64_t, 3> widen(const std::array<std::uint32_t, 3>& d) { return {d[0], d[1], d[2]}; }
-
-std::uint64_t saturating_product(const std::array<std::uint64_t, 3>& f) {
+std::optional<std::uint64_t> checked_product(const std::array<std::uint64_t, 3>& f) {
+  if (f[0] == 0 || f[1] == 0 || f[2] == 0) return 0;
   std::uint64_t n = 1;
   for (const std::uint64_t x : f) {
-    if (x == 0) return 0;
-    if (__builtin_mul_overflow(n, x, &n)) n = UINT64_MAX;
+    if (__builtin_mul_overflow(n, x, &n)) return std::nullopt;
   }
   return n;
 }
 
 }  // namespace
 
-std::uint64_t structured_num_points(const std::array<std::uint64_t, 3>& sizes) { return saturating_product(sizes); }
-
-std::uint64_t structured_num_cells(const std::array<std::uint64_t, 3>& sizes) {
-  std::array<std::uint64_t, 3> wide{};
-  for (std::size_t a = 0; a < 3; ++a) wide[a] = sizes[a] > 1 ? sizes[a] - 1 : sizes[a];
-  return saturating_product(wide);
+std::optional<std::uint64_t> structured_num_points(const std::array<std::uint64_t, 3>& sizes) {
+  return checked_product(sizes);
 }
 
-std::uint64_t Extent::num_points() const { return structured_num_points(widen(into_dims())); }
+std::optional<std::uint64_t> structured_num_cells(const std::array<std::uint64_t, 3>& sizes) {
+  std::array<std::uint64_t, 3> wide{};
+  for (std::size_t a = 0; a < 3; ++a) wide[a] = sizes[a] > 1 ? sizes[a] - 1 : sizes[a];
+  return checked_product(wide);
+}
 
-std::uint64_t Extent::num_cells() const { return structured_num_cells(widen(into_dims())); }
+std::optional<std::uint64_t> Extent::num_points() const { return structured_num_points(sizes()); }
+
+std::optional<std::uint64_t> Extent::num_cells() const { return structured_num_cells(sizes()); }
 
 }  // namespace model
 }  // namespace skelda

@@ -116,20 +116,24 @@ struct Extent : std::variant<ExtentDims, ExtentRanges> {
   using variant::variant;
   Extent() : variant(ExtentRanges{}) {}
 
-  // Sizes: ranges give end - start + 1, or 0 when that is negative.
-  std::array<std::uint32_t, 3> into_dims() const;
+  // Point counts along x, y, z: ranges give end - start + 1 (up to 2^32), or 0 when that is
+  // negative.
+  std::array<std::uint64_t, 3> sizes() const;
+  // The sizes as 32-bit counts, as legacy files write them; none when an axis has 2^32 points.
+  std::optional<std::array<std::uint32_t, 3>> into_dims() const;
   // Ranges: a size n gives 0..=n-1 (0 gives the empty range 0..=-1).
   std::array<IndexRange, 3> into_ranges() const;
-  std::uint64_t num_points() const;
-  // The cells as VTK counts them (structured_num_cells of the sizes).
-  std::uint64_t num_cells() const;
+  // The points and cells of the sizes (structured_num_points and structured_num_cells).
+  std::optional<std::uint64_t> num_points() const;
+  std::optional<std::uint64_t> num_cells() const;
 };
 
-// The points and cells of a structured set of `sizes` points per axis, saturating at the
-// largest value. An axis of one point is one cell wide, as VTK counts it (a flat set is made of
-// pixels, lines or a single vertex); an axis of no points leaves no cell.
-std::uint64_t structured_num_points(const std::array<std::uint64_t, 3>& sizes);
-std::uint64_t structured_num_cells(const std::array<std::uint64_t, 3>& sizes);
+// The points and cells of a structured set of `sizes` points per axis; none when the count
+// does not fit in 64 bits. An axis of one point is one cell wide, as VTK counts it (a flat set is
+// made of pixels, lines or a single vertex); an axis of no points leaves no cell. The one rule
+// for these counts: readers, writers and tools refuse a set they give none for.
+std::optional<std::uint64_t> structured_num_points(const std::array<std::uint64_t, 3>& sizes);
+std::optional<std::uint64_t> structured_num_cells(const std::array<std::uint64_t, 3>& sizes);
 
 }  // namespace model
 }  // namespace skelda

@@ -184,7 +184,8 @@ std::string ValidationError::to_string() const {
                                xml::compressor_name(e.compressor));
           },
           [](const v::DataArraySizeMismatch& e) {
-            return fmt::format("Data array \"{}\" has {} elements, but should have {}", e.name, e.actual, e.expected);
+            return fmt::format("Data array \"{}\" has {} elements, but should have {}",
+                               common::escaped(e.name, common::QuoteMode::Characters), e.actual, e.expected);
           },
           [](const v::Base64Decode& e) { return "Base64 decode error: " + e.error.to_string(); },
           [](const v::Deserialize& e) { return "Failed to deserialize data: " + common::debug_string(e.error); },
@@ -216,7 +217,9 @@ std::string XmlError::to_string() const {
           [](const x::InvalidByteOrder&) -> std::string {
             return "Byte order must be one of \"BigEndian\" or \"LittleEndian\"";
           },
-          [](const x::UnexpectedElement& e) { return "Unexpected XML Element: " + e.name; },
+          [](const x::UnexpectedElement& e) {
+            return "Unexpected XML Element: " + common::escaped(e.name, common::QuoteMode::Characters);
+          },
           [](const x::Unknown&) -> std::string { return "Internal error"; },
       },
       static_cast<const variant&>(*this));

@@ -15,7 +15,51 @@ std::uint32_t ElementKind::num_comp() const {
   }
 }
 
+bool holds_tuples(const std::vector<model::Attribute>& list, std::uint64_t n) {
+  const auto holds = [n](const DataBuffer& data, std::uint32_t components) {
+    std::uint64_t values = 0;
+    return !__builtin_mul_overflow(n, components, &values) && data.len() == values;
+  };
+  for (const model::Attribute& a : list) {
+    if (const auto* array = std::get_if<model::DataArray>(&a)) {
+      if (std::holds_alternative<element_kind::LookupTable>(array->elem)) continue;
+      if (!holds(array->data, array->num_comp())) return false;
+    } else {
+      for (const FieldArray& f : std::get<model::Field>(a).data_array) {
+        if (!holds(f.data, f.elem)) return false;
+      }
+    }
+  }
+  return true;
+}
+
 namespace model {
+
+namespace {
+
+// Whether the arrays of `data` fit the points and cells of `extent`, given as its counts.
+bool data_fits(const Attributes& data, std::optional<std::uint64_t> points, std::optional<std::uint64_t> cells) {
+  return points && cells && holds_tuples(data.point, *points) && holds_tuples(data.cell, *cells);
+}
+
+}  // namespace
+
+bool fits_extent(const ImageDataPiece& piece, const Extent& extent) {
+  return data_fits(piece.data, extent.num_points(), extent.num_cells());
+}
+
+bool fits_extent(const StructuredGridPiece& piece, const Extent& extent) {
+  const std::optional<std::uint64_t> points = extent.num_points();
+  return points && piece.points.len() % 3 == 0 && piece.num_points() == *points &&
+         data_fits(piece.data, points, extent.num_cells());
+}
+
+bool fits_extent(const RectilinearGridPiece& piece, const Extent& extent) {
+  const std::array<std::uint64_t, 3> n = extent.sizes();
+  const Coordinates& c = piece.coords;
+  return c.x.len() == n[0] && c.y.len() == n[1] && c.z.len() == n[2] &&
+         data_fits(piece.data, extent.num_points(), extent.num_cells());
+}
 
 std::string_view Attribute::name() const {
   if (const auto* a = std::get_if<DataArray>(this)) return a->name;

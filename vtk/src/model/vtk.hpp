@@ -152,6 +152,10 @@ struct Attributes {
   DEBUG_RECORD(Attributes, point, cell)
 };
 
+// Whether every array of `list` holds `n` tuples of its component count; lookup tables, which
+// hold colours rather than tuples, aside.
+bool holds_tuples(const std::vector<model::Attribute>& list, std::uint64_t n);
+
 // ---- pieces -----------------------------------------------------------------------------
 
 namespace model {
@@ -240,6 +244,13 @@ struct UnstructuredGridPiece {
 };
 
 namespace model {
+
+// Whether a structured piece fits `extent`: its points (one per lattice point), its coordinates
+// (one per point along each axis) and its point and cell arrays (one tuple per point, per cell).
+// False as well when the extent's counts do not fit in 64 bits (structured_num_points).
+bool fits_extent(const ImageDataPiece& piece, const Extent& extent);
+bool fits_extent(const StructuredGridPiece& piece, const Extent& extent);
+bool fits_extent(const RectilinearGridPiece& piece, const Extent& extent);
 
 namespace piece {
 // A piece kept in another file: the path as written in the referencing file, and the extent

@@ -84,6 +84,24 @@ bool take_item(std::optional<T>& slot, ParseResult<T> result, Input& at, bool& p
   return true;
 }
 
+// Whether `words` are exactly `num_cells` cells, each its vertex count and that many indices.
+bool holds_cells(const std::vector<std::uint32_t>& words, std::uint32_t num_cells) {
+  std::size_t at = 0;
+  for (std::uint32_t c = 0; c < num_cells; ++c) {
+    if (at >= words.size() || words[at] > words.size() - at - 1) return false;
+    at += std::size_t{words[at]} + 1;
+  }
+  return at == words.size();
+}
+
+// A structured piece read whole, or BadValue at `at` when its points, coordinates or arrays do
+// not fit its extent.
+template <class P>
+ParseResult<model::DataSet> fitting(Input rest, P piece, Input at) {
+  if (!model::fits_extent(piece, piece.extent)) return fail(ParseErrorKind::BadValue, at);
+  return done(rest, model::DataSet::from_piece(std::move(piece)));
+}
+
 }  // namespace
 
 ParseResult<DataBuffer> points(Input in, Format format) { return float_section(in, "POINTS", 3, format); }
@@ -102,6 +120,7 @@ ParseResult<CellVertices> cell_verts(Input in, std::string_view word, Format for
   // which would read as garbage counts.
   if (keyword(format.ascii() ? whitespace(in) : in, "OFFSETS").is_done()) return fail(ParseErrorKind::BadSection, in);
   auto block = TRY_PARSE(value_block<std::uint32_t>(in, size.value, format));
+  if (!holds_cells(block.value, num_cells.value)) return fail(ParseErrorKind::BadValue, in);
   return done(block.rest, CellVertices(LegacyCellVertices{num_cells.value, std::move(block.value)}));
 }
 
@@ -119,10 +138,10 @@ ParseResult<std::vector<model::CellType>> cell_type_data(Input in, std::uint64_t
   if (!format.ascii()) {
     if (n > in.size() / 4) return Incomplete{};
     out.reserve(static_cast<std::size_t>(n));
-    // The type is the least significant byte of each 4-byte integer.
-    const std::size_t low = format.byte_order == ByteOrder::BigEndian ? 3 : 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto type = model::cell_type_from_number(in[4 * i + low]);
+    // Each type is a 4-byte integer; one above 255 is refused as it is in ASCII.
+    const std::vector<std::uint32_t> numbers = elements_from_bytes<std::uint32_t>(in.first(4 * n), format.byte_order);
+    for (const std::uint32_t number : numbers) {
+      const auto type = number > 255 ? std::nullopt : model::cell_type_from_number(static_cast<std::uint8_t>(number));
       if (!type) return bad;
       out.push_back(*type);
     }
@@ -189,7 +208,9 @@ ParseResult<model::DataSet> structured_points(Input in, Format format) {
   image.extent = extent;
   image.origin = *origin_xyz;
   image.spacing = *spacing_xyz;
-  image.pieces.emplace_back(ImageDataPiece{extent, std::move(attrs.value)});
+  ImageDataPiece piece{extent, std::move(attrs.value)};
+  if (!model::fits_extent(piece, extent)) return fail(ParseErrorKind::BadValue, in);
+  image.pieces.emplace_back(std::move(piece));
   return done(whitespace(attrs.rest), model::DataSet(std::move(image)));
 }
 
@@ -198,8 +219,7 @@ ParseResult<model::DataSet> structured_grid(Input in, Format format) {
   auto pts = TRY_PARSE(points(dims.rest, format));
   auto attrs = TRY_PARSE(attributes(skip_meta_data(pts.rest), format));
   const model::Extent extent = model::ExtentDims{dims.value};
-  return done(attrs.rest, model::DataSet::from_piece(
-                              StructuredGridPiece{extent, std::move(pts.value), std::move(attrs.value)}));
+  return fitting(attrs.rest, StructuredGridPiece{extent, std::move(pts.value), std::move(attrs.value)}, in);
 }
 
 ParseResult<model::DataSet> rectilinear_grid(Input in, Format format) {
@@ -211,9 +231,10 @@ ParseResult<model::DataSet> rectilinear_grid(Input in, Format format) {
   // The METADATA block of this kind stands after the attributes.
   const Input rest = skip_meta_data(whitespace(attrs.rest));
   const model::Extent extent = model::ExtentDims{dims.value};
-  return done(rest, model::DataSet::from_piece(RectilinearGridPiece{
-                        extent, model::Coordinates{std::move(x.value), std::move(y.value), std::move(z.value)},
-                        std::move(attrs.value)}));
+  return fitting(rest,
+                 RectilinearGridPiece{extent, model::Coordinates{std::move(x.value), std::move(y.value), std::move(z.value)},
+                                      std::move(attrs.value)},
+                 in);
 }
 
 ParseResult<model::DataSet> unstructured_grid(Input in, Format format) {
@@ -225,7 +246,10 @@ ParseResult<model::DataSet> unstructured_grid(Input in, Format format) {
   auto verts = cell_verts(in, "CELLS", format);
   const bool no_cells = in.empty() || (keyword(in, "CELLS").is_error() && keyword(in, "CELL_TYPES").is_error());
   if (verts.is_done()) {
-    auto types = TRY_PARSE(cell_types(whitespace(verts.done().rest), format));
+    const Input types_at = whitespace(verts.done().rest);
+    auto types = TRY_PARSE(cell_types(types_at, format));
+    // One type per cell.
+    if (types.value.size() != verts.done().value.num_cells()) return fail(ParseErrorKind::BadValue, types_at);
     cells = model::Cells{std::move(verts.done().value), std::move(types.value)};
     in = types.rest;
   } else if (!no_cells) {

@@ -1,8 +1,10 @@
 #pragma once
 // The bodies of the five data-set kinds and the sections they are made of.
 //
-// No reader compares counts with each other (points with dimensions, cell types with cells,
-// point indices with points): the model keeps what the file says.
+// Counts that must agree are compared, and a body whose counts do not agree fails with BadValue:
+// a cell list must hold exactly the cells and words its header declares, an unstructured grid
+// one cell type per cell, and a structured set's points, coordinates and point and cell arrays
+// must fit its dimensions (model::fits_extent). Point indices are not compared with the points.
 
 #include <array>
 #include <cstdint>
@@ -21,7 +23,8 @@ enum class Axis : std::uint8_t { X, Y, Z };
 // with blanks and one LF. Every failure after the count is BadSection at the type name.
 ParseResult<DataBuffer> points(Input in, Format format);
 // A cell list under `word` ("CELLS", "VERTICES", "LINES", "POLYGONS", "TRIANGLE_STRIPS"):
-// "word c s" and s unsigned 32-bit values, kept as the legacy layout of c cells. A list in
+// "word c s" and s unsigned 32-bit values, kept as the legacy layout of c cells; values that are
+// not exactly c cells of a vertex count and that many indices fail with BadValue. A list in
 // the OFFSETS/CONNECTIVITY layout of newer files fails with BadSection, which makes its data
 // set unreadable (poly data included).
 ParseResult<CellVertices> cell_verts(Input in, std::string_view word, Format format);
@@ -29,9 +32,9 @@ ParseResult<CellVertices> cell_verts(Input in, std::string_view word, Format for
 ParseResult<DataBuffer> coordinates(Input in, Axis axis, Format format);
 // "CELL_TYPES n" and its block.
 ParseResult<std::vector<model::CellType>> cell_types(Input in, Format format);
-// n cell types: ASCII unsigned 8-bit tokens, binary 4-byte integers of which the last byte is
-// the type. A token that is no number, a number above 255 or without a cell type fails the
-// block with BadValue at its start.
+// n cell types: ASCII unsigned 8-bit tokens, binary 4-byte integers. A token that is no number,
+// a number above 255 (in binary as in ASCII) or without a cell type fails the block with
+// BadValue at its start.
 ParseResult<std::vector<model::CellType>> cell_type_data(Input in, std::uint64_t n, Format format);
 // One poly-data cell section of any kind: LINES, POLYGONS, VERTICES, TRIANGLE_STRIPS tried in
 // this order; NoAlternative when none reads, BadSection for a list in the newer layout.

@@ -1,5 +1,11 @@
 #include "skelda/parser/legacy.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "common/debug.hpp"
+#include "common/warning.hpp"
 #include "skelda/parser/data_set.hpp"
 #include "skelda/parser/header.hpp"
 #include "skelda/parser/items.hpp"
@@ -37,6 +43,15 @@ ParseResult<model::DataSet> data_set(Input in, Format format) {
   return fail(ParseErrorKind::NoAlternative, in);
 }
 
+// Names the text after the last section read: a misspelt keyword, values beyond a block, an
+// item cut short or a comment. It changes nothing, but may be data the file meant to hold.
+void warn_unread(Input input, Input rest) {
+  const auto end = std::find_if(rest.begin(), rest.end(), is_whitespace);
+  const Input word = rest.first(static_cast<std::size_t>(end - rest.begin()));
+  common::warn(fmt::format("WARNING: The legacy file's text from byte {} on is not read: {}",
+                           static_cast<std::size_t>(rest.data() - input.data()), common::quoted(as_text(word))));
+}
+
 }  // namespace
 
 ParseResult<Vtk> parse_legacy(Input input, ByteOrder byte_order) {
@@ -65,6 +80,7 @@ ParseResult<Vtk> parse_legacy(Input input, ByteOrder byte_order) {
   // part before it as the whole file would lose data. Other text changes nothing.
   rest = whitespace(rest);
   if (item_start(rest) == ItemStart::Item) return fail(ParseErrorKind::NoAlternative, rest);
+  if (!rest.empty()) warn_unread(input, rest);
   return done(rest, std::move(vtk));
 }
 

@@ -12,6 +12,8 @@ namespace skelda::parser {
 // Error: Truncated when the input ends inside the header, the header's own kinds, and
 // NoAlternative (at the position after the header) for every failure after it. Never
 // Incomplete. The model holds one inline piece (none for a bare field) and no file path.
+// Text after the last section read that begins no item (which fails the parse) is named in one
+// warning line (common::warn) with its byte offset and its first word.
 ParseResult<Vtk> parse_legacy(Input input, ByteOrder byte_order = ByteOrder::BigEndian);
 
 // The VtkError of a failed parse: Parse with the failure's kind, Unknown for Incomplete.

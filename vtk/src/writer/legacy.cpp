@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -98,47 +99,67 @@ bool all_finite(const std::array<float, 3>& v) {
   return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
 }
 
+// The DIMENSIONS of a structured set and its counts; a Dimensions error of `section` when an
+// axis has more points than a legacy count holds or the counts do not fit in 64 bits.
+struct Lattice {
+  std::array<std::uint32_t, 3> dims{};
+  Counts counts;
+};
+
+common::Result<Lattice, WriteError> lattice_of(const model::Extent& extent, SectionKind section) {
+  const auto dims = extent.into_dims();
+  const auto points = extent.num_points();
+  const auto cells = extent.num_cells();
+  if (!dims || !points || !cells) return common::Err{data_set_error(section, EntryKind::Dimensions, {})};
+  return Lattice{*dims, Counts{*points, *cells}};
+}
+
 common::Result<Counts, WriteError> write_image_data(Bytes& out, const model::data_set::ImageData& set, Version version) {
   if (!all_finite(set.origin)) return common::Err{data_set_error(SectionKind::StructuredPoints, EntryKind::Origin, {})};
   if (!all_finite(set.spacing)) {
     return common::Err{data_set_error(SectionKind::StructuredPoints, EntryKind::Spacing, entry_item::Header{})};
   }
-  const auto d = set.extent.into_dims();
+  const Lattice lattice = TRY(lattice_of(set.extent, SectionKind::StructuredPoints));
   append(out, "DATASET STRUCTURED_POINTS\n");
-  write_dimensions(out, d);
+  write_dimensions(out, lattice.dims);
   const auto& o = set.origin;
   const auto& s = set.spacing;
   line(out, "ORIGIN {} {} {}", positional_float(o[0]), positional_float(o[1]), positional_float(o[2]));
   line(out, "{} {} {} {}", version.major >= 2 ? "SPACING" : "ASPECT_RATIO", positional_float(s[0]),
        positional_float(s[1]), positional_float(s[2]));
-  return Counts{set.extent.num_points(), set.extent.num_cells()};
+  return lattice.counts;
 }
 
 common::Result<Counts, WriteError> write_structured_grid(Bytes& out, StructuredGridPiece& piece,
                                                          const model::Extent& extent, ByteOrder order) {
-  const auto d = extent.into_dims();
+  const Lattice lattice = TRY(lattice_of(extent, SectionKind::StructuredGrid));
   append(out, "DATASET STRUCTURED_GRID\n");
-  write_dimensions(out, d);
+  write_dimensions(out, lattice.dims);
   const std::uint64_t n = piece.points.len() / 3;
   write_points(out, std::move(piece.points), order);
-  if (n != extent.num_points()) {
+  if (n != lattice.counts.points) {
     return common::Err{data_set_error(SectionKind::StructuredGrid, EntryKind::Points, entry_item::Sizes{})};
   }
-  return Counts{n, extent.num_cells()};
+  return lattice.counts;
 }
 
-Counts write_rectilinear_grid(Bytes& out, RectilinearGridPiece& piece, const model::Extent& extent, ByteOrder order) {
+common::Result<Counts, WriteError> write_rectilinear_grid(Bytes& out, RectilinearGridPiece& piece,
+                                                          const model::Extent& extent, ByteOrder order) {
+  const Lattice lattice = TRY(lattice_of(extent, SectionKind::RectilinearGrid));
   append(out, "DATASET RECTILINEAR_GRID\n");
-  write_dimensions(out, extent.into_dims());
+  write_dimensions(out, lattice.dims);
   DataBuffer* axes[] = {&piece.coords.x, &piece.coords.y, &piece.coords.z};
   constexpr std::string_view kWords[] = {"X_COORDINATES", "Y_COORDINATES", "Z_COORDINATES"};
-  std::uint64_t len[3];
+  constexpr EntryKind kEntries[] = {EntryKind::XCoordinates, EntryKind::YCoordinates, EntryKind::ZCoordinates};
   for (std::size_t i = 0; i < 3; ++i) {
-    len[i] = axes[i]->len();
-    line(out, "{} {} {}", kWords[i], len[i], type_word(*axes[i]));
+    // One coordinate per point along the axis, as the dimensions say.
+    if (axes[i]->len() != lattice.dims[i]) {
+      return common::Err{data_set_error(SectionKind::RectilinearGrid, kEntries[i], entry_item::Sizes{})};
+    }
+    line(out, "{} {} {}", kWords[i], axes[i]->len(), type_word(*axes[i]));
     write_data_buffer(out, std::move(*axes[i]), order);
   }
-  return Counts{model::structured_num_points({len[0], len[1], len[2]}), model::structured_num_cells({len[0], len[1], len[2]})};
+  return lattice.counts;
 }
 
 common::Result<Counts, WriteError> write_poly_data(Bytes& out, PolyDataPiece& piece, ByteOrder order) {
@@ -359,7 +380,7 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {
             return with_attributes(piece, TRY(write_structured_grid(out, piece, set.extent, order)));
           } else if constexpr (std::is_same_v<S, model::data_set::RectilinearGrid>) {
-            return with_attributes(piece, write_rectilinear_grid(out, piece, set.extent, order));
+            return with_attributes(piece, TRY(write_rectilinear_grid(out, piece, set.extent, order)));
           } else if constexpr (std::is_same_v<S, model::data_set::PolyData>) {
             return with_attributes(piece, TRY(write_poly_data(out, piece, order)));
           } else {

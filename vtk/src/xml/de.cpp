@@ -19,16 +19,11 @@ common::Result<T, DeError> lift(common::Result<T, SyntaxError> r) {
 
 // An event as the enumeration error names it.
 std::string describe(const Event& e) {
-  const auto quoted = [](std::string_view text) {
-    std::string out;
-    common::write_quoted(out, shown_name(text), common::QuoteMode::Characters);
-    return out;
-  };
   switch (e.kind) {
-    case EventKind::Start: return fmt::format("Start({})", quoted(e.name));
-    case EventKind::End: return fmt::format("End({})", quoted(e.name));
-    case EventKind::Text: return fmt::format("Text({})", quoted(e.text));
-    case EventKind::CData: return fmt::format("CData({})", quoted(e.text));
+    case EventKind::Start: return fmt::format("Start({})", quoted_name(e.name));
+    case EventKind::End: return fmt::format("End({})", quoted_name(e.name));
+    case EventKind::Text: return fmt::format("Text({})", quoted_name(e.text));
+    case EventKind::CData: return fmt::format("CData({})", quoted_name(e.text));
     case EventKind::Eof: break;
   }
   return "Eof";
@@ -54,16 +49,16 @@ std::string expected_names(std::span<const std::string_view> names) {
 }
 
 DeError unknown_field(std::string_view key, std::span<const std::string_view> names) {
-  return DeError{fmt::format("unknown field `{}`, expected {}", key, expected_names(names))};
+  return DeError{fmt::format("unknown field `{}`, expected {}", shown_name(key), expected_names(names))};
 }
 
 DeError unknown_variant(std::string_view value, std::span<const std::string_view> names) {
-  return DeError{fmt::format("unknown variant `{}`, expected {}", value, expected_names(names))};
+  return DeError{fmt::format("unknown variant `{}`, expected {}", shown_name(value), expected_names(names))};
 }
 
-DeError missing_field(std::string_view key) { return DeError{fmt::format("missing field `{}`", key)}; }
+DeError missing_field(std::string_view key) { return DeError{fmt::format("missing field `{}`", shown_name(key))}; }
 
-DeError duplicate_field(std::string_view key) { return DeError{fmt::format("duplicate field `{}`", key)}; }
+DeError duplicate_field(std::string_view key) { return DeError{fmt::format("duplicate field `{}`", shown_name(key))}; }
 
 DeError invalid_length(std::size_t n, std::string_view description) {
   return DeError{fmt::format("invalid length {}, expected {}", n, description)};

@@ -91,7 +91,8 @@ Checked<Piece> rectilinear_piece(RectilinearGridPiece p, const Encoder& e) {
 Checked<Piece> structured_piece(StructuredGridPiece p, const Encoder& e) {
   Piece out;
   out.extent = TRY(xml_extent(p.extent));
-  if (p.num_points() == 0 && p.extent.num_points() > 0) return Err{invalid_format()};
+  // No points for an extent that has some (or more than a 64-bit count holds).
+  if (p.num_points() == 0 && p.extent.num_points() != std::uint64_t{0}) return Err{invalid_format()};
   TRY(e.attributes(std::move(p.data), out));
   out.points = TRY(e.points(std::move(p.points)));
   return out;

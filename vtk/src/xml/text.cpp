@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/debug.hpp"
 #include "common/utf8.hpp"
 
 namespace skelda::xml {
@@ -41,7 +42,7 @@ int hex_digit(char c) {
 // Names the reference when it is short enough to quote.
 SyntaxError reference_error(std::string_view what, std::string_view ref) {
   if (ref.size() > 32 || !is_utf8(ref)) return SyntaxError{std::string(what)};
-  return SyntaxError{fmt::format("{} `&{};`", what, ref)};
+  return SyntaxError{fmt::format("{} `&{};`", what, common::escaped(ref, common::QuoteMode::Characters))};
 }
 
 // The character of a reference body "#123" or "#x7B"; the value is checked as it grows, so no
@@ -136,12 +137,13 @@ std::string_view trim_end_unicode_space(std::string_view text) {
 }
 
 std::string shown_name(std::string_view name) {
-  constexpr std::size_t kMax = 64;
   if (!is_utf8(name)) return "(a name that is not UTF-8)";
-  if (name.size() <= kMax) return std::string(name);
-  std::size_t cut = kMax;
-  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(name.substr(0, cut)) + "...";
+  return common::escaped(name, common::QuoteMode::Characters);
+}
+
+std::string quoted_name(std::string_view name) {
+  if (!is_utf8(name)) return common::quoted("(a name that is not UTF-8)");
+  return common::quoted(name, common::QuoteMode::Characters);
 }
 
 }  // namespace skelda::xml

@@ -33,7 +33,10 @@ bool is_unicode_space(char32_t c);
 // `text` (UTF-8) without its trailing Unicode white space.
 std::string_view trim_end_unicode_space(std::string_view text);
 
-// A name as messages show it: itself when it is short UTF-8, else cut short or replaced.
+// A name as messages show it between their own marks (`<name>`): escaped and cut as
+// common::write_escaped does, or replaced when it is not UTF-8.
 std::string shown_name(std::string_view name);
+// The same in double quotes (common::write_quoted).
+std::string quoted_name(std::string_view name);
 
 }  // namespace skelda::xml

@@ -22,22 +22,22 @@ model::Extent to_model_extent(const Extent& e) {
   return model::ExtentRanges{{model::IndexRange{r[0], r[1]}, model::IndexRange{r[2], r[3]}, model::IndexRange{r[4], r[5]}}};
 }
 
-// Points and cells of a structured piece, counted as the model counts them; the sizes along
-// each axis are end - start + 1 (0 when negative).
+// Points and cells of a structured piece, counted as the model counts them (the sizes along each
+// axis are end - start + 1, 0 when negative); InvalidDataFormat when a count does not fit in
+// 64 bits.
 struct StructuredCounts {
   std::array<std::uint64_t, 3> sizes{};
   std::uint64_t points = 0;
   std::uint64_t cells = 0;
-
-  explicit StructuredCounts(const Extent& e) {
-    for (std::size_t a = 0; a < 3; ++a) {
-      const std::int64_t n = std::int64_t{e.ranges[2 * a + 1]} - e.ranges[2 * a] + 1;
-      sizes[a] = n < 0 ? 0 : static_cast<std::uint64_t>(n);
-    }
-    points = model::structured_num_points(sizes);
-    cells = model::structured_num_cells(sizes);
-  }
 };
+
+Checked<StructuredCounts> structured_counts(const Extent& e) {
+  const model::Extent extent = to_model_extent(e);
+  const auto points = extent.num_points();
+  const auto cells = extent.num_cells();
+  if (!points || !cells) return Err{invalid_format()};
+  return StructuredCounts{extent.sizes(), *points, *cells};
+}
 
 // How every array of one file is decoded.
 struct Decoder {
@@ -71,15 +71,15 @@ struct Decoder {
 
 // ---- serial pieces ----------------------------------------------------------------------
 
-ImageDataPiece image_piece(Piece piece, const Extent& whole, const Decoder& d) {
+Checked<ImageDataPiece> image_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
-  const StructuredCounts n(extent);
+  const StructuredCounts n = TRY(structured_counts(extent));
   return ImageDataPiece{to_model_extent(extent), d.attributes(piece, n.points, n.cells)};
 }
 
 Checked<RectilinearGridPiece> rectilinear_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
-  const StructuredCounts n(extent);
+  const StructuredCounts n = TRY(structured_counts(extent));
   if (!piece.coordinates) return Err{ValidationError(validation_error::MissingCoordinates{})};
   model::Coordinates coords =
       TRY(coordinates_from_xml(std::move(*piece.coordinates), n.sizes[0], n.sizes[1], n.sizes[2], d.appended, d.info));
@@ -88,7 +88,7 @@ Checked<RectilinearGridPiece> rectilinear_piece(Piece piece, const Extent& whole
 
 Checked<StructuredGridPiece> structured_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
-  const StructuredCounts n(extent);
+  const StructuredCounts n = TRY(structured_counts(extent));
   DataBuffer points = TRY(d.points(piece.points, n.points));
   return StructuredGridPiece{to_model_extent(extent), std::move(points), d.attributes(piece, n.points, n.cells)};
 }

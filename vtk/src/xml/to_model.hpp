@@ -21,8 +21,8 @@ namespace skelda::xml {
 //
 // Every failure is XmlError::Validation: DataSetMismatch, MissingCoordinates for a
 // rectilinear piece without coordinates, InvalidDataFormat for cell types that are not UInt8,
-// offsets or connectivity that are not non-negative integers, and a point-based piece without
-// points, InvalidCellType, or a decoding failure of points, coordinates, cells or topology.
+// offsets or connectivity that are not non-negative integers, a point-based piece without
+// points and a structured piece whose points or cells do not fit a 64-bit count, InvalidCellType, or a decoding failure of points, coordinates, cells or topology.
 common::Result<Vtk, XmlError> into_vtk(VTKFile file);
 
 // The cells of an unstructured piece of `num_cells` cells: types (UInt8 cell-type numbers),

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/debug.hpp"
 #include "common/internal_error.hpp"
 #include "polvane/mesh/polymesh.hpp"
 
@@ -13,7 +14,7 @@ bool matches(const Attribute& x, const Attribute& y) { return x.kind() == y.kind
 
 void check_length(const Attribute& attribute, std::string_view name, std::size_t expected) {
   if (attribute.len() != expected) {
-    throw common::InternalError(fmt::format("merged attribute \"{}\" holds {} elements, {} expected", name,
+    throw common::InternalError(fmt::format("merged attribute \"{}\" holds {} elements, {} expected", common::escaped(name),
                                             attribute.len(), expected));
   }
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "common/debug.hpp"
 #include "common/warning.hpp"
 #include "polvane/io/vtk/import_values.hpp"
 #include "polvane/mesh/locations.hpp"
@@ -125,7 +126,8 @@ void import_face_vertex_field(std::vector<model::Attribute> reserved, PolyMesh& 
       if (const auto shape = face_vertex_import_shape(array.elem)) {
         const auto imported = import_buffer<FaceVertexIndex>(mesh, array.name, array.data, *shape, face_vertex_sources);
         if (!imported) {
-          common::warn(fmt::format("{}{}\": {}", kFaceVertexWarning, array.name, imported.error().to_string()));
+          common::warn(fmt::format("{}{}\": {}", kFaceVertexWarning, common::escaped(array.name),
+                                   imported.error().to_string()));
         }
       }
       array.data = skelda::DataBuffer();

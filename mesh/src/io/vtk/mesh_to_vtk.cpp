@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/debug.hpp"
 #include "common/internal_error.hpp"
 #include "polvane/io/vtk/export_attribute.hpp"
 
@@ -171,7 +172,7 @@ Checked<CellVertices> section(const PolyMesh& mesh, const std::vector<std::uint6
 Checked<void> check_gathered(const char* location, const AttributeMap::Entry& entry, std::size_t count,
                              const char* what) {
   if (entry.attribute.len() >= count) return common::Ok;
-  return common::Err{invalid(fmt::format("the {} attribute \"{}\" has {} elements for {} {}", location, entry.name,
+  return common::Err{invalid(fmt::format("the {} attribute \"{}\" has {} elements for {} {}", location, common::escaped(entry.name),
                                          entry.attribute.len(), count, what))};
 }
 

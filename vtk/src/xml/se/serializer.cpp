@@ -84,8 +84,7 @@ Written XmlSerializer::text(std::string_view text) {
     const std::size_t n = b < 0x80 ? 1 : common::decode_utf8(text, i, c);
     if (n == 0) return refuse("text is not valid UTF-8");
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
-      std::string message = "text ";
-      common::write_quoted(message, shown_name(text), common::QuoteMode::Characters);
+      std::string message = "text " + quoted_name(text);
       return refuse(message + fmt::format(" holds U+{:04X}, which XML cannot hold", static_cast<std::uint32_t>(c)));
     }
     i += n;
