@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,11 +39,20 @@ class VecModel {
   virtual void debug_item(common::DebugOut& o, std::size_t i) const = 0;
 };
 
+// Byte-wise forms of the element operations, for element types whose objects are plain bytes
+// (every numeric one): each such type then adds only its vector's own code. Sizes in bytes.
+void fill_clones(std::byte* out, const std::byte* one, std::size_t elem_size, std::size_t n);
+void rotate_bytes_right(std::byte* data, std::size_t size, std::size_t k);
+
 template <Element T>
 class VecOf final : public VecModel {
+  static constexpr bool kPlainBytes = std::is_trivially_copyable_v<T>;
+
  public:
   explicit VecOf(std::vector<T> v) : items(std::move(v)) {}
-  std::unique_ptr<VecModel> clone() const override { return std::make_unique<VecOf>(items); }
+  // Made through `new` rather than make_unique, which would add a unique_ptr type per element
+  // type to every file that names one.
+  std::unique_ptr<VecModel> clone() const override { return std::unique_ptr<VecModel>(new VecOf(items)); }
   std::size_t size() const override { return items.size(); }
   std::size_t capacity() const override { return items.capacity(); }
   const void* data() const override { return items.data(); }
@@ -49,20 +60,40 @@ class VecOf final : public VecModel {
     auto& from = static_cast<VecOf&>(other).items;
     if (items.empty()) {
       items.swap(from);
+    } else if constexpr (kPlainBytes) {
+      if (!from.empty()) {
+        const std::size_t old = items.size();
+        items.resize(old + from.size());
+        std::memcpy(static_cast<void*>(items.data() + old), from.data(), from.size() * sizeof(T));
+      }
     } else {
       items.insert(items.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
     }
     from.clear();
   }
   void append_clones(const VecModel& one, std::size_t n) override {
-    items.insert(items.end(), n, static_cast<const VecOf&>(one).items.front());
+    const T& value = static_cast<const VecOf&>(one).items.front();
+    if constexpr (kPlainBytes) {
+      const std::size_t old = items.size();
+      items.resize(old + n);
+      fill_clones(bytes_at(old), reinterpret_cast<const std::byte*>(&value), sizeof(T), n);
+    } else {
+      items.insert(items.end(), n, value);
+    }
   }
   void rotate_right(std::size_t k) override {
-    std::rotate(items.rbegin(), items.rbegin() + static_cast<std::ptrdiff_t>(k), items.rend());
+    if constexpr (kPlainBytes) {
+      rotate_bytes_right(bytes_at(0), items.size() * sizeof(T), k * sizeof(T));
+    } else {
+      std::rotate(items.rbegin(), items.rbegin() + static_cast<std::ptrdiff_t>(k), items.rend());
+    }
   }
   void debug_item(common::DebugOut& o, std::size_t i) const override { o.value(items[i]); }
 
   std::vector<T> items;
+
+ private:
+  std::byte* bytes_at(std::size_t i) { return reinterpret_cast<std::byte*>(items.data() + i); }
 };
 
 }  // namespace detail
@@ -73,7 +104,7 @@ class ErasedVec {
   template <Element T>
   explicit ErasedVec(std::vector<T> items)
       : type_(elem_type_of<T>), elem_size_(sizeof(T)), align_(alignof(T)),
-        model_(std::make_unique<detail::VecOf<T>>(std::move(items))) {}
+        model_(new detail::VecOf<T>(std::move(items))) {}
 
   ErasedVec(const ErasedVec& other);
   ErasedVec& operator=(const ErasedVec& other);
