@@ -208,7 +208,7 @@ TEST(Attribute, CopyingOutEveryNamedElementType) {
   ASSERT_EQ(copies.size(), 24u);
   for (const test::CopiedOut& c : copies) {
     SCOPED_TRACE(common::debug_string(c.type));
-    EXPECT_EQ(c.copy, c.elements);
+    EXPECT_TRUE(c.equal) << "copied out " << c.copy << ", put in " << c.elements;
   }
 }
 

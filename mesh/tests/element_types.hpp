@@ -65,10 +65,11 @@ std::vector<EmptyDirect> empty_direct_attributes();
 
 // ---- copying out ------------------------------------------------------------------------
 
-// Two elements of type E, the first value of the second one set, in a direct attribute: the
-// debug forms of the elements and of the copy direct_values_to_vec takes out.
+// Two elements of type E, the first value of the second one set, in a direct attribute: whether
+// the copy direct_values_to_vec takes out equals them, and the debug forms of both.
 struct CopiedOut {
   ElemType type;
+  bool equal;
   std::string elements;
   std::string copy;
 };

@@ -55,8 +55,8 @@ std::vector<CopiedOut> copies_out(std::size_t from_size) {
         *first = 200;
       }
       const auto attr = Attribute::new_direct(elements);
-      out.push_back({elem_type_of<E>, common::debug_string(elements),
-                     common::debug_string(attr.template direct_values_to_vec<E>().value())});
+      const std::vector<E> copy = attr.template direct_values_to_vec<E>().value();
+      out.push_back({elem_type_of<E>, copy == elements, common::debug_string(elements), common::debug_string(copy)});
     });
   }
   return out;
