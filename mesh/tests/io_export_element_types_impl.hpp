@@ -44,8 +44,8 @@ Attribute gathered(const Attribute& attribute, std::span<const std::uint64_t> ro
   std::optional<Attribute> out;
   const auto gather = [&]<class E>(std::type_identity<E>) {
     const auto values = attribute.direct_values<E>().value();
-    std::vector<E> picked;
-    for (const std::uint64_t r : rows) picked.push_back(values[r]);
+    std::vector<E> picked(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) picked[k] = values[rows[k]];
     out = Attribute::new_direct(std::move(picked));
   };
   const ElemType type = attribute.elem_type();

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -56,36 +55,38 @@ class VecOf final : public VecModel {
   std::size_t size() const override { return items.size(); }
   std::size_t capacity() const override { return items.capacity(); }
   const void* data() const override { return items.data(); }
+  // Appending grows the vector by default elements (one growth routine per element type), then
+  // fills them: plain bytes by copying bytes, other elements by assignment.
   void append(VecModel& other) override {
     auto& from = static_cast<VecOf&>(other).items;
     if (items.empty()) {
       items.swap(from);
-    } else if constexpr (kPlainBytes) {
-      if (!from.empty()) {
-        const std::size_t old = items.size();
-        items.resize(old + from.size());
-        std::memcpy(static_cast<void*>(items.data() + old), from.data(), from.size() * sizeof(T));
+    } else if (!from.empty()) {
+      const std::size_t old = items.size();
+      items.resize(old + from.size());
+      if constexpr (kPlainBytes) {
+        std::memcpy(bytes_at(old), from.data(), from.size() * sizeof(T));
+      } else {
+        std::move(from.begin(), from.end(), items.begin() + static_cast<std::ptrdiff_t>(old));
       }
-    } else {
-      items.insert(items.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
     }
     from.clear();
   }
   void append_clones(const VecModel& one, std::size_t n) override {
     const T& value = static_cast<const VecOf&>(one).items.front();
+    const std::size_t old = items.size();
+    items.resize(old + n);
     if constexpr (kPlainBytes) {
-      const std::size_t old = items.size();
-      items.resize(old + n);
       fill_clones(bytes_at(old), reinterpret_cast<const std::byte*>(&value), sizeof(T), n);
     } else {
-      items.insert(items.end(), n, value);
+      std::fill(items.begin() + static_cast<std::ptrdiff_t>(old), items.end(), value);
     }
   }
   void rotate_right(std::size_t k) override {
     if constexpr (kPlainBytes) {
       rotate_bytes_right(bytes_at(0), items.size() * sizeof(T), k * sizeof(T));
     } else {
-      std::rotate(items.rbegin(), items.rbegin() + static_cast<std::ptrdiff_t>(k), items.rend());
+      std::rotate(items.begin(), items.end() - static_cast<std::ptrdiff_t>(k), items.end());
     }
   }
   void debug_item(common::DebugOut& o, std::size_t i) const override { o.value(items[i]); }
