@@ -49,9 +49,7 @@ class VecOf final : public VecModel {
 
  public:
   explicit VecOf(std::vector<T> v) : items(std::move(v)) {}
-  // Made through `new` rather than make_unique, which would add a unique_ptr type per element
-  // type to every file that names one.
-  std::unique_ptr<VecModel> clone() const override { return std::unique_ptr<VecModel>(new VecOf(items)); }
+  std::unique_ptr<VecModel> clone() const override { return std::make_unique<VecOf>(items); }
   std::size_t size() const override { return items.size(); }
   std::size_t capacity() const override { return items.capacity(); }
   const void* data() const override { return items.data(); }
@@ -105,7 +103,7 @@ class ErasedVec {
   template <Element T>
   explicit ErasedVec(std::vector<T> items)
       : type_(elem_type_of<T>), elem_size_(sizeof(T)), align_(alignof(T)),
-        model_(new detail::VecOf<T>(std::move(items))) {}
+        model_(std::make_unique<detail::VecOf<T>>(std::move(items))) {}
 
   ErasedVec(const ErasedVec& other);
   ErasedVec& operator=(const ErasedVec& other);
