@@ -2,15 +2,15 @@
 // memory copy of the decoded bytes. Every rate is counted in decoded bytes.
 
 #include <benchmark/benchmark.h>
-#include <libdeflate.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "inputs.hpp"
 #include "memcpy_baseline.hpp"
 #include "skelda/codec/base64.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
 
 namespace {
 
@@ -88,25 +88,8 @@ void BM_DecodeAppendedRaw(benchmark::State& state) {
 BENCHMARK(BM_DecodeAppendedRaw);
 
 void BM_DecodeAppendedZlib(benchmark::State& state) {
-  const std::vector<std::uint8_t> p = payload();
-  libdeflate_compressor* c = libdeflate_alloc_compressor(6);
-  std::vector<std::uint8_t> data;
-  std::vector<std::uint64_t> sizes;
-  for (std::size_t at = 0; at < p.size(); at += kBlock) {
-    const std::size_t n = std::min(kBlock, p.size() - at);
-    std::vector<std::uint8_t> block(libdeflate_zlib_compress_bound(c, n));
-    block.resize(libdeflate_zlib_compress(c, p.data() + at, n, block.data(), block.size()));
-    sizes.push_back(block.size());
-    data.insert(data.end(), block.begin(), block.end());
-  }
-  libdeflate_free_compressor(c);
   xml::AppendedData appended{xml::Encoding::Raw, {}};
-  auto& bytes = appended.data.bytes;
-  put_u64(bytes, sizes.size());
-  put_u64(bytes, kBlock);
-  put_u64(bytes, p.size() % kBlock);
-  for (const std::uint64_t s : sizes) put_u64(bytes, s);
-  bytes.insert(bytes.end(), data.begin(), data.end());
+  appended.data.bytes = bench::zlib_blocks(payload(), 6, kBlock);
   decode(state, array_of(xml::DataArrayFormat::Appended), appended, kZlib);
 }
 BENCHMARK(BM_DecodeAppendedZlib);

@@ -1,8 +1,10 @@
-# Shared build helpers of the project.
+# Shared build helpers of the project. Every package declares its targets with the functions
+# below, its source paths relative to its own folder. Target names carry the project's prefix
+# ("skelda_..."), so that the project can be built as a subproject of another.
 
 # Public headers sit beside their sources and are included by package path
 # ("skelda/model/vtk.hpp" is vtk/src/model/vtk.hpp); the include tree is a set of links.
-set(SKELDA_INCLUDE_DIR ${CMAKE_BINARY_DIR}/include)
+set(SKELDA_INCLUDE_DIR ${skelda_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${SKELDA_INCLUDE_DIR})
 function(skelda_include_link name target_dir)
   if(NOT EXISTS ${SKELDA_INCLUDE_DIR}/${name})
@@ -14,15 +16,31 @@ endfunction()
 add_library(skelda_warnings INTERFACE)
 target_compile_options(skelda_warnings INTERFACE -Wall -Wextra -Werror -Wnon-virtual-dtor)
 
-# skelda_library(NAME SOURCES ... DEPS ...)
+# skelda_library(NAME [HEADERS prefix] SOURCES ... DEPS ...): a static library. With HEADERS,
+# the package's src/ folder is included as "prefix/...".
 function(skelda_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "HEADERS" "SOURCES;DEPS" ${ARGN})
+  if(ARG_HEADERS)
+    skelda_include_link(${ARG_HEADERS} ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SKELDA_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE skelda_warnings)
 endfunction()
 
-# skelda_test(NAME SOURCES ... DEPS ...): one GoogleTest executable, registered with CTest.
+# skelda_executable(NAME [OUTPUT_NAME file] SOURCES ... DEPS ...): a program, by default
+# called after its target.
+function(skelda_executable name)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} skelda_warnings)
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+endfunction()
+
+# skelda_test(NAME SOURCES ... DEPS ...): one GoogleTest executable, registered with CTest;
+# nothing without SKELDA_TESTS.
 function(skelda_test name)
   if(NOT SKELDA_TESTS)
     return()
@@ -31,8 +49,8 @@ function(skelda_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main skelda_warnings)
   target_compile_definitions(${name} PRIVATE
-    SKELDA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    SKELDA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    SKELDA_SOURCE_DIR="${skelda_SOURCE_DIR}"
+    SKELDA_BINARY_DIR="${skelda_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()

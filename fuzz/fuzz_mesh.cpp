@@ -11,7 +11,7 @@
 
 #include "polvane/io/vtk/import.hpp"
 #include "skelda/parser/legacy.hpp"
-#include "skelda/xml/convert.hpp"
+#include "skelda/xml/to_model.hpp"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Runs a fuzz target over files and folders of inputs without libFuzzer, so that the
-// sanitizer build of the tests replays every seed.
+// sanitizer build of the tests replays every seed. A target that throws fails its input; the
+// replay goes on with the next one.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,12 +21,20 @@ int run_file(const std::filesystem::path& path) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     return 1;
   }
-  // An exact-size copy, so that the sanitizer sees any read past the end.
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto* copy = new std::uint8_t[bytes.size() ? bytes.size() : 1];
-  std::copy(bytes.begin(), bytes.end(), copy);
-  LLVMFuzzerTestOneInput(copy, bytes.size());
-  delete[] copy;
+  // An exact-size copy, so that the sanitizer sees any read past the end; an empty input still
+  // gets a valid pointer, as libFuzzer gives one.
+  const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+  static const std::uint8_t kNone = 0;
+  try {
+    LLVMFuzzerTestOneInput(copy.empty() ? &kNone : copy.data(), copy.size());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: the target threw: %s\n", path.c_str(), e.what());
+    return 1;
+  } catch (...) {
+    std::fprintf(stderr, "%s: the target threw\n", path.c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace vtkmodel {
 

@@ -3,10 +3,12 @@
 #include <variant>
 
 #include "describe_parallel.hpp"
-#include "json_writer.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "common/json_writer.hpp"
+#include "skelda/xml/vtk_file.hpp"
 
 namespace vtkmodel {
+
+using common::JsonWriter;
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "common/internal_error.hpp"
-#include "json_writer.hpp"
+#include "common/json_writer.hpp"
 #include "polvane/attrib/attribute_map.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace vtkmodel {
+
+using common::JsonWriter;
 
 namespace {
 
@@ -171,13 +172,9 @@ common::Result<skelda::Vtk, skelda::VtkError> load_model(const std::string& path
   return skelda::Vtk::import_file(path);
 }
 
-LoadedMesh mesh_in_load_order(const skelda::Vtk& vtk, std::string_view extension) {
-  if (extension != "vtp" && extension != "pvtp") {
-    if (auto mesh = polvane::io::unstructured_mesh_from_vtk(vtk)) return std::move(*mesh);
-  }
-  if (auto poly = polvane::io::polymesh_from_vtk(vtk); poly && poly->num_faces() > 0) return std::move(poly).value();
-  if (auto cloud = polvane::io::point_cloud_from_vtk(vtk)) return std::move(cloud).value();
-  return std::monostate{};
+LoadedMesh mesh_of_file(const skelda::Vtk& vtk, const std::string& path) {
+  const std::string extension = skelda::path_extension(path).value_or("");
+  return polvane::io::mesh_in_load_order(vtk, polvane::io::first_attempt_for_extension(extension));
 }
 
 void write_mesh_json(const LoadedMesh& mesh, std::ostream& out) {
@@ -195,7 +192,7 @@ int run_mesh_command(const std::string& path) {
     std::cerr << vtk.error().to_string() << '\n';
     return 1;
   }
-  write_mesh_json(mesh_in_load_order(vtk.value(), skelda::path_extension(path).value_or("")), std::cout);
+  write_mesh_json(mesh_of_file(vtk.value(), path), std::cout);
   std::cout.flush();
   return std::cout ? 0 : 1;
 }

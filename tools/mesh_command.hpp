@@ -4,12 +4,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "common/result.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "polvane/io/vtk/load_order.hpp"
 #include "skelda/model/vtk.hpp"
 
 namespace vtkmodel {
@@ -35,14 +32,14 @@ inline constexpr std::string_view kMeshCommandHelp =
     "  standard error; a file that cannot be read gives its error there and exit status 1.\n";
 
 // The mesh of a file: none, or one of the three kinds.
-using LoadedMesh = std::variant<std::monostate, polvane::Mesh, polvane::PolyMesh, polvane::PointCloud>;
+using LoadedMesh = polvane::io::LoadedMesh;
 
 // Reads the model of `path` by its extension.
 common::Result<skelda::Vtk, skelda::VtkError> load_model(const std::string& path);
 
-// The mesh of `vtk` in the load drivers' order for a file with extension `extension` (without
-// its dot): the unstructured mesh is not tried for "vtp" and "pvtp".
-LoadedMesh mesh_in_load_order(const skelda::Vtk& vtk, std::string_view extension);
+// The mesh a load of the file `path` makes of its model `vtk`: polvane::io::mesh_in_load_order
+// with the first attempt of the file's extension.
+LoadedMesh mesh_of_file(const skelda::Vtk& vtk, const std::string& path);
 
 // Writes `mesh` as the JSON object of kMeshCommandHelp.
 void write_mesh_json(const LoadedMesh& mesh, std::ostream& out);

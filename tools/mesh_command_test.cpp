@@ -45,22 +45,23 @@ TEST(MeshCommand, WritesEachKindAsOneObject) {
   EXPECT_EQ(json_of(std::monostate{}), "{\"kind\":\"None\"}\n");
 }
 
-TEST(MeshCommand, TriesTheKindsInTheLoadDriversOrder) {
+// The load order itself is tested with mesh_in_load_order in mesh/tests.
+TEST(MeshCommand, TriesTheKindsInTheOrderOfTheFilesExtension) {
   skelda::PolyDataPiece poly_piece{std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, {}, {}};
   skelda::UnstructuredGridPiece triangle{std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0},
                                          {skelda::XmlCellVertices{{0, 1, 2}, {3}}, {skelda::model::CellType::Triangle}},
                                          {}};
   skelda::Vtk grid;
   grid.data = skelda::model::DataSet::from_piece(triangle);
-  EXPECT_EQ(mesh_in_load_order(grid, "vtk").index(), 1u);
-  EXPECT_EQ(mesh_in_load_order(grid, "pvtu").index(), 1u);
-  EXPECT_EQ(mesh_in_load_order(grid, "vtp").index(), 2u);
+  EXPECT_EQ(mesh_of_file(grid, "grid.vtk").index(), 1u);
+  EXPECT_EQ(mesh_of_file(grid, "dir/grid.pvtu").index(), 1u);
+  EXPECT_EQ(mesh_of_file(grid, "grid.vtp").index(), 2u);
   skelda::Vtk points;
   points.data = skelda::model::DataSet::from_piece(poly_piece);
-  EXPECT_EQ(mesh_in_load_order(points, "vtp").index(), 3u);
+  EXPECT_EQ(mesh_of_file(points, "points.vtp").index(), 3u);
   skelda::Vtk image;
   image.data = skelda::model::data_set::ImageData{};
-  EXPECT_EQ(mesh_in_load_order(image, "vtk").index(), 0u);
+  EXPECT_EQ(mesh_of_file(image, "image.vtk").index(), 0u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "polvane/io/vtk/mesh_to_vtk.hpp"
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace vtkmodel {
 
@@ -56,7 +56,7 @@ int remesh_command(const std::string& in, const std::string& out, std::ostream& 
     err << vtk.error().to_string() << '\n';
     return 1;
   }
-  return run_remesh_command(mesh_in_load_order(vtk.value(), extension_text(in)), out, err);
+  return run_remesh_command(mesh_of_file(vtk.value(), in), out, err);
 }
 
 }  // namespace vtkmodel

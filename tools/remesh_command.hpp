@@ -28,8 +28,7 @@ common::Result<skelda::Vtk, std::string> remesh_model(const LoadedMesh& mesh, st
 // Converts `mesh` and writes it to `out_path`: 0 on success, 1 with the error's text on `err`.
 int run_remesh_command(const LoadedMesh& mesh, const std::string& out_path, std::ostream& err);
 
-// The whole command: loads `in` with load_model and mesh_in_load_order, then
-// run_remesh_command.
+// The whole command: loads `in` with load_model and mesh_of_file, then run_remesh_command.
 int remesh_command(const std::string& in, const std::string& out, std::ostream& err);
 
 }  // namespace vtkmodel

@@ -1,7 +1,6 @@
 // vtkmodel remesh: the converter chosen per mesh kind and extension, and every corpus file the
 // readers take, saved as ".vtk", ".vtu" and ".vtp" where its mesh kind fits, read back by the
-// reference library with the loaded mesh's points, cells and arrays (remesh_roundtrip_check.py:
-// the reference round-trip rules with this project's save of faces of fewer than 3 vertices).
+// reference library with the loaded mesh's points, cells and arrays (tests/reference/roundtrip.py).
 
 #include "remesh_command.hpp"
 
@@ -12,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 #include "testsupport/support.hpp"
 
 namespace vtkmodel {
@@ -75,42 +74,25 @@ bool fits(const LoadedMesh& mesh, const std::string& extension) {
 class RemeshCorpus : public testing::TestWithParam<std::string> {};
 
 TEST_P(RemeshCorpus, ReferenceReadsTheLoadedMesh) {
-  SKIP_WITHOUT_REFERENCE_VTK();
+  REQUIRE_REFERENCE_VTK();
   const fs::path in = testsupport::corpus_dir() / GetParam();
   auto vtk = load_model(in.string());
   ASSERT_TRUE(vtk.ok()) << vtk.error().to_string();
-  const LoadedMesh mesh = mesh_in_load_order(vtk.value(), skelda::path_extension(in).value_or(""));
+  const LoadedMesh mesh = mesh_of_file(vtk.value(), in.string());
   const testsupport::TempDir tmp;
-  const std::string check = (testsupport::source_dir() / "tools" / "remesh_roundtrip_check.py").string();
   for (const std::string extension : {"vtk", "vtu", "vtp"}) {
     if (!fits(mesh, extension)) continue;
     SCOPED_TRACE(extension);
     const fs::path out = tmp.path() / (in.stem().string() + "." + extension);
     std::ostringstream err;
     ASSERT_EQ(run_remesh_command(mesh, out.string(), err), 0) << err.str();
-    const auto checked = testsupport::run_command({"/usr/bin/python3", check, in.string(), out.string()});
+    const auto checked = testsupport::run_reference("roundtrip.py", {in.string(), out.string()});
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
   }
 }
 
-// Every corpus file the readers take: all XML files but those with LZMA-compressed data or
-// Bit arrays, the classic legacy files and the 5.1 structured ones.
-std::vector<std::string> corpus_names() {
-  std::vector<std::string> out;
-  for (const auto& path : testsupport::corpus_files(
-           "(?!.*(lzma|_bits_)).*\\.(vtu|vtp|pvtu|pvtp)|.*_v42_(ascii|binary)\\.vtk|(spoints|sgrid|rgrid)_legacy_v51_.*\\.vtk"))
-    out.push_back(path.filename().string());
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, RemeshCorpus, testing::ValuesIn(corpus_names()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Corpus, RemeshCorpus, testing::ValuesIn(testsupport::corpus_names(testsupport::kReadableCorpus)),
+                         [](const testing::TestParamInfo<std::string>& info) { return testsupport::test_name_of(info.param); });
 
 }  // namespace
 }  // namespace vtkmodel

@@ -3,36 +3,36 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/utf8.hpp"
+
 namespace common {
 
-void write_quoted(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  for (char c : text) {
-    switch (c) {
-      case '"': out.append("\\\""); break;
-      case '\\': out.append("\\\\"); break;
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\t': out.append("\\t"); break;
-      case '\0': out.append("\\0"); break;
-      default: {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7f) {
-          out.append("\\u{");
-          if (b >= 0x10) out.push_back(kHex[b >> 4]);
-          out.push_back(kHex[b & 0xf]);
-          out.push_back('}');
-        } else {
-          out.push_back(c);
-        }
-      }
-    }
+namespace {
+
+// The escape of a character that has one of its own, else null.
+const char* named_escape(char32_t c) {
+  switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: return nullptr;
   }
-  out.push_back('"');
 }
 
-namespace {
+void append_unicode_escape(std::string& out, char32_t c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char digits[8];
+  std::size_t n = 0;
+  do {
+    digits[n++] = kHex[c & 0xf];
+    c >>= 4;
+  } while (c != 0);
+  out.append("\\u{");
+  while (n > 0) out.push_back(digits[--n]);
+  out.push_back('}');
+}
 
 template <class F>
 void append_shortest(std::string& out, F value) {
@@ -42,6 +42,33 @@ void append_shortest(std::string& out, F value) {
 }
 
 }  // namespace
+
+void write_quoted(std::string& out, std::string_view text, QuoteMode mode) {
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t c = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    if (mode == QuoteMode::Characters && c >= 0x80) {
+      n = decode_utf8(text, i, c);
+      if (n == 0) {  // not UTF-8: the byte's value
+        c = static_cast<unsigned char>(text[i]);
+        n = 1;
+      }
+    }
+    if (const char* escape = named_escape(c)) {
+      out.append(escape);
+    } else if (c == 0 && mode == QuoteMode::Bytes) {
+      out.append("\\0");
+    } else if (c < 0x20 || c == 0x7f || (mode == QuoteMode::Characters && c >= 0x80 && c <= 0x9f)) {
+      append_unicode_escape(out, c);
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  out.push_back('"');
+}
 
 void write_float_shortest(std::string& out, double value) { append_shortest(out, value); }
 void write_float_shortest(std::string& out, float value) { append_shortest(out, value); }

@@ -39,8 +39,16 @@ template <class T>
 concept DerivedFromVariant = requires(const T& v) { detail::as_variant(v); };
 }  // namespace detail
 
-// Appends `text` in double quotes, with quotes, backslashes and control characters escaped.
-void write_quoted(std::string& out, std::string_view text);
+// How write_quoted reads a text. Bytes: byte by byte, as debug forms show strings: NUL as "\0",
+// the other C0 controls and DEL as "\u{..}", bytes from 0x80 up as they are. Characters: as
+// UTF-8, as the XML reader's messages show values, which name characters rather than bytes:
+// every C0 and C1 control and DEL as "\u{..}" (NUL too), a byte that is not UTF-8 as the
+// character of its value.
+enum class QuoteMode : std::uint8_t { Bytes, Characters };
+
+// Appends `text` in double quotes, with quotes and backslashes escaped by a backslash, tab, line
+// feed and carriage return as "\t", "\n", "\r", and other control characters as `mode` says.
+void write_quoted(std::string& out, std::string_view text, QuoteMode mode = QuoteMode::Bytes);
 // Appends the debug form of a float: shortest round-trip digits, always with a point or an
 // exponent ("1.0", "0.1", "1e20", "NaN", "inf").
 void write_float_debug(std::string& out, double value, bool is_single);
@@ -230,3 +238,36 @@ std::string debug_string(const T& v) {
   friend void debug_fmt(::common::DebugOut& debug_out_, const Type&) {     \
     debug_out_.unit(#Type);                                                \
   }
+
+// ---- macros that declare a whole small struct -------------------------------------------
+// For the alternatives of the error variants and other plain values: the fields, given as
+// (type, name) pairs, member-wise equality and the debug form, written once.
+//   DEBUG_UNIT_STRUCT(Name);                       struct Name {}; prints `Name`
+//   DEBUG_TUPLE_STRUCT(Name, (T, a), (U, b));      prints `Name(a, b)`
+//   DEBUG_RECORD_STRUCT(Name, (T, a), (U, b));     prints `Name { a: .., b: .. }`
+
+#define COMMON_DBG_DECLARE(pair) COMMON_DBG_DECLARE_ pair
+#define COMMON_DBG_DECLARE_(type, name) type name;
+#define COMMON_DBG_PAIR_ITEM(pair) COMMON_DBG_PAIR_ITEM_ pair
+#define COMMON_DBG_PAIR_ITEM_(type, name) debug_form_.item(debug_value_.name);
+#define COMMON_DBG_PAIR_FIELD(pair) COMMON_DBG_PAIR_FIELD_ pair
+#define COMMON_DBG_PAIR_FIELD_(type, name) debug_form_.field(#name, debug_value_.name);
+#define COMMON_DBG_STRUCT(Name, form, each, ...)                                      \
+  struct Name {                                                                       \
+    COMMON_DBG_FOR_EACH(COMMON_DBG_DECLARE, __VA_ARGS__)                              \
+    bool operator==(const Name&) const = default;                                     \
+    friend void debug_fmt(::common::DebugOut& debug_out_, const Name& debug_value_) { \
+      auto debug_form_ = debug_out_.form(#Name);                                      \
+      COMMON_DBG_FOR_EACH(each, __VA_ARGS__)                                          \
+      debug_form_.finish();                                                           \
+    }                                                                                 \
+  }
+
+#define DEBUG_UNIT_STRUCT(Name)                   \
+  struct Name {                                   \
+    bool operator==(const Name&) const = default; \
+    DEBUG_UNIT(Name)                              \
+  }
+
+#define DEBUG_TUPLE_STRUCT(Name, ...) COMMON_DBG_STRUCT(Name, tuple, COMMON_DBG_PAIR_ITEM, __VA_ARGS__)
+#define DEBUG_RECORD_STRUCT(Name, ...) COMMON_DBG_STRUCT(Name, record, COMMON_DBG_PAIR_FIELD, __VA_ARGS__)

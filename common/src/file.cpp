@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 namespace common {
 
@@ -29,6 +30,19 @@ class Fd {
  private:
   int fd_;
 };
+
+// Names already taken are tried again with new suffixes this many times.
+constexpr int kTempAttempts = 100;
+
+// Six letters or digits, different on every call.
+std::string random_suffix() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 engine{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  std::string out(6, ' ');
+  for (char& c : out) c = kChars[pick(engine)];
+  return out;
+}
 
 }  // namespace
 
@@ -55,8 +69,17 @@ Result<std::vector<std::uint8_t>, IoError> read_file(const std::string& path) {
 }
 
 Result<void, IoError> write_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string tmp = path + ".tmpXXXXXX";
-  Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+  // The temporary file is created with the mode an ordinary new file gets (0666 less the
+  // umask, or the directory's default ACL), so the process umask, which other threads read
+  // when they create files, is never touched.
+  std::string tmp;
+  int created = -1;
+  for (int attempt = 0; attempt < kTempAttempts && created < 0; ++attempt) {
+    tmp = path + ".tmp" + random_suffix();
+    created = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (created < 0 && errno != EEXIST) break;
+  }
+  Fd fd(created);
   if (fd.get() < 0) return Err{IoError::from_errno(errno)};
 
   auto fail = [&](int code) -> Result<void, IoError> {
@@ -74,10 +97,6 @@ Result<void, IoError> write_file(const std::string& path, std::span<const std::u
     }
     done += static_cast<std::size_t>(n);
   }
-  // mkostemp creates the file 0600; give it the mode an ordinary new file would get.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd.get(), 0666 & ~mask);
   if (::close(fd.release()) != 0) {
     const int code = errno;
     ::unlink(tmp.c_str());

@@ -24,6 +24,12 @@ struct Shape : std::variant<Empty, Wrapper, Point> {
   using variant::variant;
 };
 
+namespace declared {
+DEBUG_UNIT_STRUCT(Nothing);
+DEBUG_TUPLE_STRUCT(Pair, (int, a), (std::optional<std::string>, b));
+DEBUG_RECORD_STRUCT(Named, (std::uint8_t, code), (std::vector<int>, values));
+}  // namespace declared
+
 TEST(Debug, Shapes) {
   using common::debug_string;
   EXPECT_EQ(debug_string(Point{1, "x"}), "Point { x: 1, name: \"x\" }");
@@ -38,9 +44,47 @@ TEST(Debug, Shapes) {
   EXPECT_EQ(debug_string(true), "true");
 }
 
+// Structs declared whole by the macros: fields in order, equality, debug form.
+TEST(Debug, DeclaredStructs) {
+  using common::debug_string;
+  EXPECT_EQ(debug_string(declared::Nothing{}), "Nothing");
+  EXPECT_EQ(declared::Nothing{}, declared::Nothing{});
+  const declared::Pair pair{3, "x"};
+  EXPECT_EQ(debug_string(pair), "Pair(3, Some(\"x\"))");
+  EXPECT_EQ(pair, (declared::Pair{3, "x"}));
+  EXPECT_NE(pair, (declared::Pair{3, std::nullopt}));
+  const declared::Named named{7, {1, 2}};
+  EXPECT_EQ(debug_string(named), "Named { code: 7, values: [1, 2] }");
+  EXPECT_NE(named, (declared::Named{7, {1}}));
+}
+
 TEST(Debug, StringEscapes) {
   EXPECT_EQ(common::debug_string(std::string("a\"b\\c\nd\re\tf") + std::string(1, '\0') + "\x01"),
             "\"a\\\"b\\\\c\\nd\\re\\tf\\0\\u{1}\"");
+}
+
+// The two ways of quoting differ only outside printable ASCII: NUL, C1 controls and bytes that
+// are not UTF-8.
+TEST(Debug, QuoteModes) {
+  struct Case {
+    std::string text;
+    const char* bytes;
+    const char* characters;
+  };
+  const Case cases[] = {
+      {"a\"b\\c\td\re\nf", R"("a\"b\\c\td\re\nf")", R"("a\"b\\c\td\re\nf")"},
+      {std::string(1, '\0') + "\x01\x1f\x7f", R"("\0\u{1}\u{1f}\u{7f}")", R"("\u{0}\u{1}\u{1f}\u{7f}")"},
+      {"\xC2\x85h\xC3\xA9", "\"\xC2\x85h\xC3\xA9\"", "\"\\u{85}h\xC3\xA9\""},
+      {"\x85\xFF", "\"\x85\xFF\"", "\"\\u{85}\xFF\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string bytes, characters;
+    common::write_quoted(bytes, c.text, common::QuoteMode::Bytes);
+    common::write_quoted(characters, c.text, common::QuoteMode::Characters);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(characters, c.characters);
+  }
 }
 
 TEST(Debug, Floats) {

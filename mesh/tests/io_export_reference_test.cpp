@@ -212,16 +212,13 @@ std::optional<std::string> write_model(skelda::Vtk vtk, const fs::path& path) {
 // The reference library's description of `path` compared with `expected`: the comparison's
 // report, empty when everything matches.
 std::string reference_mismatch(const fs::path& path, const std::string& expected, const fs::path& dir) {
-  const fs::path vtkref = *testsupport::shared_dir() / "vtkref";
-  const auto described =
-      testsupport::run_command({"/usr/bin/python3", (vtkref / "describe.py").string(), path.string()});
+  const auto described = testsupport::reference_describe(path);
   if (described.status != 0) {
     return "describe.py failed (" + std::to_string(described.status) + "): " + described.err + described.out;
   }
   const fs::path reference = dir / (path.filename().string() + ".json");
   std::ofstream(reference, std::ios::binary) << described.out;
-  const auto compared = testsupport::run_command(
-      {"/usr/bin/python3", (vtkref / "compare_describe.py").string(), "--problems", "-", reference.string()}, expected);
+  const auto compared = testsupport::run_reference("compare.py", {"--problems", "-", reference.string()}, expected);
   if (compared.status == 0) return "";
   return compared.out + compared.err;
 }
@@ -366,7 +363,7 @@ std::vector<Case> cases() {
 }
 
 TEST(ExportReference, WrittenMeshesReadAsExpected) {
-  SKIP_WITHOUT_REFERENCE_VTK();
+  REQUIRE_REFERENCE_VTK();
   const testsupport::TempDir tmp;
   for (const auto& c : cases()) {
     SCOPED_TRACE(fmt::format("{} ({})", c.what, c.file));

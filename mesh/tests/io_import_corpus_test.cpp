@@ -20,7 +20,7 @@
 #include "common/debug.hpp"
 #include "io_import_json.hpp"
 #include "io_import_models.hpp"
-#include "polvane/io/vtk/import.hpp"
+#include "polvane/io/vtk/load_order.hpp"
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
 
@@ -426,17 +426,6 @@ void check_positions(const std::vector<Position>& actual, const std::vector<Posi
   }
 }
 
-using LoadedMesh = std::variant<std::monostate, Mesh, PolyMesh, PointCloud>;
-
-LoadedMesh load_in_driver_order(const skelda::Vtk& vtk, std::string_view extension) {
-  if (extension != "vtp" && extension != "pvtp") {
-    if (auto mesh = unstructured_mesh_from_vtk(vtk)) return std::move(*mesh);
-  }
-  if (auto poly = polymesh_from_vtk(vtk); poly && poly->num_faces() > 0) return std::move(poly).value();
-  if (auto cloud = point_cloud_from_vtk(vtk)) return std::move(cloud).value();
-  return std::monostate{};
-}
-
 void check_mesh(const LoadedMesh& actual, const ExpectedMesh& expected, bool single_points) {
   ASSERT_EQ(actual.index(), static_cast<std::size_t>(expected.kind));
   const auto at = [&](const char* location) {
@@ -514,7 +503,7 @@ std::size_t check_corpus(const std::string& pattern, Format format, Read read) {
     const ExpectedMesh expected = expected_mesh(pieces, extension, format);
     LoadedMesh actual;
     // Refused arrays are reported on standard error; the attribute checks say which.
-    const std::string warnings = test::stderr_of([&] { actual = load_in_driver_order(*vtk, extension); });
+    const std::string warnings = test::stderr_of([&] { actual = mesh_in_load_order(*vtk, first_attempt_for_extension(extension)); });
     SCOPED_TRACE("warnings: " + warnings);
     check_mesh(actual, expected, !pieces.empty() && pieces.front().f32_points);
     ++checked;

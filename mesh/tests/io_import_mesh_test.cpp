@@ -1,6 +1,6 @@
 // The three VTK-to-mesh conversions: the cell rules of each mesh kind, the numbering of cells
 // and corners that cell data and the face-vertex field follow, the clumps of the unstructured
-// mesh, the pieces that are skipped, and the join of pieces.
+// mesh, the pieces that are skipped, the join of pieces, and the order a load tries them in.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "io_import_models.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
+#include "polvane/io/vtk/load_order.hpp"
 
 namespace polvane::io {
 namespace {
@@ -500,6 +501,53 @@ TEST(PieceLoading, PiecesInOtherFilesAreSkipped) {
     EXPECT_EQ(polymesh_from_vtk(vtk)->num_faces(), 2u);
   });
   EXPECT_EQ(err, "");
+}
+
+// ---- the load order -----------------------------------------------------------------------
+
+struct LoadOrderCase {
+  const char* what;
+  skelda::Vtk vtk;
+  FirstAttempt first;
+  std::size_t kind;  // alternative of LoadedMesh
+};
+
+TEST(LoadOrder, TakesTheFirstKindThatFits) {
+  constexpr std::size_t kNone = 0, kMesh = 1, kPoly = 2, kCloud = 3;
+  const auto grid = [](std::vector<TypedCell> cells) { return test::ugrid({test::ugrid_piece(4, cells)}); };
+  const auto poly = [](const Sections& sections) { return test::poly_data({poly_piece(4, sections)}); };
+  const std::vector<TypedCell> triangle = {{CellType::Triangle, {0, 1, 2}}};
+  const Sections one_polygon = {{}, {}, {{{0, 1, 2, 3}}}, {}};
+  const Sections one_vertex = {{{{2}}}, {}, {}, {}};
+  LoadOrderCase cases[] = {
+      {"a triangle grid", grid(triangle), FirstAttempt::UnstructuredMesh, kMesh},
+      {"a triangle grid, polygons first", grid(triangle), FirstAttempt::PolygonMesh, kPoly},
+      {"a grid of a quad", grid({{CellType::Quad, {0, 1, 2, 3}}}), FirstAttempt::UnstructuredMesh, kPoly},
+      {"a grid of vertices", grid({{CellType::Vertex, {0}}, {CellType::Vertex, {3}}}), FirstAttempt::UnstructuredMesh,
+       kCloud},
+      {"a grid of a pixel", grid({{CellType::Pixel, {0, 1, 2, 3}}}), FirstAttempt::UnstructuredMesh, kNone},
+      {"a grid without cells", grid({}), FirstAttempt::UnstructuredMesh, kNone},
+      {"poly data with a polygon", poly(one_polygon), FirstAttempt::UnstructuredMesh, kPoly},
+      {"poly data with a polygon, polygons first", poly(one_polygon), FirstAttempt::PolygonMesh, kPoly},
+      {"poly data with a vertex", poly(one_vertex), FirstAttempt::PolygonMesh, kCloud},
+      {"poly data without cells", poly({}), FirstAttempt::PolygonMesh, kCloud},
+      {"image data", test::vtk_of(test::model::data_set::ImageData{}), FirstAttempt::UnstructuredMesh, kNone},
+  };
+  for (const LoadOrderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(mesh_in_load_order(c.vtk, c.first).index(), c.kind);
+  }
+  const auto cloud = mesh_in_load_order(poly(one_vertex), FirstAttempt::PolygonMesh);
+  EXPECT_EQ(std::get<PointCloud>(cloud).vertex_positions.data, (std::vector<Position>{{2, 20, -2}}));
+}
+
+TEST(LoadOrder, PolyDataExtensionsStartAtThePolygonMesh) {
+  for (const char* extension : {"vtk", "vtu", "pvtu", ""}) {
+    EXPECT_EQ(first_attempt_for_extension(extension), FirstAttempt::UnstructuredMesh) << extension;
+  }
+  for (const char* extension : {"vtp", "pvtp"}) {
+    EXPECT_EQ(first_attempt_for_extension(extension), FirstAttempt::PolygonMesh) << extension;
+  }
 }
 
 }  // namespace

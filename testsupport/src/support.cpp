@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <random>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -24,22 +26,66 @@ fs::path source_dir() { return fs::path(SKELDA_SOURCE_DIR); }
 fs::path testdata_dir() { return source_dir() / "testdata"; }
 fs::path corpus_dir() { return testdata_dir() / "corpus"; }
 
-std::optional<fs::path> shared_dir() {
-  if (const char* env = std::getenv("SKELDA_SHARED_DIR"); env && *env) {
-    if (fs::exists(fs::path(env) / "vtkref")) return fs::path(env);
-    return std::nullopt;
-  }
-  const fs::path beside = source_dir().parent_path() / "shared";
-  if (fs::exists(beside / "vtkref")) return beside;
-  return std::nullopt;
+std::string reference_python() {
+  if (const char* env = std::getenv("SKELDA_REFERENCE_PYTHON"); env && *env) return env;
+  return "/usr/bin/python3";
 }
 
-bool have_reference_vtk() {
-  static const bool have = [] {
-    if (!fs::exists("/usr/bin/python3")) return false;
-    return run_command({"/usr/bin/python3", "-c", "import vtk, numpy"}).status == 0;
+std::optional<std::string> missing_reference_python() {
+  static const std::optional<std::string> missing = []() -> std::optional<std::string> {
+    if (run_command({reference_python(), "-c", ""}).status == 0) return std::nullopt;
+    return "the reference interpreter " + reference_python() + " does not run";
   }();
-  return have;
+  return missing;
+}
+
+std::optional<std::string> missing_reference_vtk() {
+  static const std::optional<std::string> missing = []() -> std::optional<std::string> {
+    if (auto python = missing_reference_python()) return python;
+    if (run_command({reference_python(), "-c", "import vtkmodules.vtkIOXML, numpy"}).status == 0) return std::nullopt;
+    return "the reference interpreter " + reference_python() +
+           " cannot import vtk and numpy (scripts/install-deps installs python3-vtk9 and python3-numpy)";
+  }();
+  return missing;
+}
+
+bool reference_required() {
+  const char* env = std::getenv("SKELDA_REQUIRE_REFERENCE");
+  return env != nullptr && std::string_view(env) == "1";
+}
+
+CommandResult run_reference(const std::string& script, const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> argv = {reference_python(), (source_dir() / "tests" / "reference" / script).string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_command(argv, input);
+}
+
+CommandResult reference_describe(const fs::path& file) { return run_reference("describe.py", {file.string()}); }
+
+CommandResult compare_descriptions(const fs::path& actual, const fs::path& expected,
+                                   const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"--problems"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {actual.string(), expected.string()});
+  return run_reference("compare.py", args);
+}
+
+std::string cross_format_mismatch(const fs::path& written, const fs::path& expected, const fs::path& dir,
+                                  const std::vector<std::string>& filter, const std::vector<std::string>& options) {
+  const auto described = reference_describe(written);
+  if (described.status < 0 || described.status > 1) {
+    return "describe.py failed (" + std::to_string(described.status) + "): " + described.out + described.err;
+  }
+  const fs::path reference = dir / "reference.json";
+  const fs::path actual = dir / "actual.json";
+  const fs::path filtered_expected = dir / "expected.json";
+  write_bytes(reference, std::vector<std::uint8_t>(described.out.begin(), described.out.end()));
+  std::vector<std::string> args = {expected.string(), filtered_expected.string(), reference.string(), actual.string()};
+  args.insert(args.end(), filter.begin(), filter.end());
+  const auto filtered = run_reference("cross_format.py", args);
+  if (filtered.status != 0) return "cross_format.py failed (" + std::to_string(filtered.status) + "): " + filtered.err;
+  const auto report = compare_descriptions(actual, filtered_expected, options);
+  return report.status == 0 ? "" : report.out + report.err;
 }
 
 std::vector<fs::path> corpus_files(const std::string& pattern) {
@@ -49,6 +95,20 @@ std::vector<fs::path> corpus_files(const std::string& pattern) {
     if (e.is_regular_file() && std::regex_match(e.path().filename().string(), re)) out.push_back(e.path());
   }
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> corpus_names(const std::string& pattern) {
+  std::vector<std::string> out;
+  for (const fs::path& p : corpus_files(pattern)) out.push_back(p.filename().string());
+  return out;
+}
+
+std::string test_name_of(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
   return out;
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // Helpers shared by the project's tests: where the test data and the reference scripts are,
 // temporary directories, and running a command.
+//
+// Reference checks run the scripts of tests/reference with the reference interpreter,
+// /usr/bin/python3 (or $SKELDA_REFERENCE_PYTHON), which needs the Debian packages
+// python3-vtk9 and python3-numpy for reading files. Without them a reference test skips,
+// saying why; with SKELDA_REQUIRE_REFERENCE=1 (scripts/run-tests sets it) it fails instead.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,18 +15,63 @@
 
 namespace testsupport {
 
+struct CommandResult {
+  int status = -1;  // exit status, or -1 when the command could not run
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs argv[0] with arguments argv (no shell), optionally feeding `input` on standard input.
+CommandResult run_command(const std::vector<std::string>& argv, const std::string& input = {});
+
 // The checkout's top directory.
 std::filesystem::path source_dir();
 // testdata/ of the checkout (holds corpus/ with the reference files and expected/).
 std::filesystem::path testdata_dir();
 std::filesystem::path corpus_dir();
-// The shared folder with vtkref/ beside the checkout (or $SKELDA_SHARED_DIR), if present.
-std::optional<std::filesystem::path> shared_dir();
-// The reference interpreter with VTK, /usr/bin/python3, if the vtk module imports.
-bool have_reference_vtk();
+
+// The reference interpreter: $SKELDA_REFERENCE_PYTHON when set, else /usr/bin/python3.
+std::string reference_python();
+// Why the reference checks cannot run, or nothing when they can: the interpreter is missing
+// (comparing descriptions needs it alone), or it cannot import vtk and numpy (reading files
+// with the reference library needs both). Each is found out once per process.
+std::optional<std::string> missing_reference_python();
+std::optional<std::string> missing_reference_vtk();
+// True when $SKELDA_REQUIRE_REFERENCE is 1: a reference check that cannot run fails.
+bool reference_required();
+
+// Runs tests/reference/<script> with the reference interpreter and `args`.
+CommandResult run_reference(const std::string& script, const std::vector<std::string>& args,
+                            const std::string& input = {});
+// The reference library's description of `file` (tests/reference/describe.py).
+CommandResult reference_describe(const std::filesystem::path& file);
+// Compares the description `actual` with `expected` (tests/reference/compare.py --problems,
+// with `options` such as {"--skip", "field_data"}); status 0 when they match.
+CommandResult compare_descriptions(const std::filesystem::path& actual, const std::filesystem::path& expected,
+                                   const std::vector<std::string>& options = {});
+
+// The reference library's reading of `written`, a file the project wrote from one whose
+// expected description is `expected`, compared with that description: cross_format.py with
+// `filter` (--drop, --strip, --dataset-type, --allow-message) prepares both, in `dir`, then
+// compare.py with `options` compares them. Empty when they match, else the report.
+std::string cross_format_mismatch(const std::filesystem::path& written, const std::filesystem::path& expected,
+                                  const std::filesystem::path& dir, const std::vector<std::string>& filter,
+                                  const std::vector<std::string>& options);
 
 // Every corpus file whose name matches `pattern` (a std::regex over the file name), sorted.
 std::vector<std::filesystem::path> corpus_files(const std::string& pattern);
+// The names of those files.
+std::vector<std::string> corpus_names(const std::string& pattern);
+// The legacy corpus files the legacy reader takes: those of the classic grammar (version 4.2
+// without data-set field data and with the classic type names) and the structured ones of
+// version 5.1, which have no cells.
+inline constexpr const char* kClassicLegacyCorpus = R"(.*_v42_(ascii|binary)\.vtk|(spoints|sgrid|rgrid)_legacy_v51_.*\.vtk)";
+// The corpus files the project's readers take: those and every XML file but the ones with
+// LZMA-compressed data or Bit arrays.
+inline constexpr const char* kReadableCorpus =
+    R"((?!.*(lzma|_bits_)).*\.(vtu|vtp|pvtu|pvtp)|.*_v42_(ascii|binary)\.vtk|(spoints|sgrid|rgrid)_legacy_v51_.*\.vtk)";
+// A test name made of `name`: every character but letters and digits as "_".
+std::string test_name_of(const std::string& name);
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
@@ -39,24 +89,17 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-struct CommandResult {
-  int status = -1;  // exit status, or -1 when the command could not run
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-// Runs argv[0] with arguments argv (no shell), optionally feeding `input` on standard input.
-CommandResult run_command(const std::vector<std::string>& argv, const std::string& input = {});
-
 }  // namespace testsupport
 
-// Skips the current test, saying why, when the shared reference folder is missing.
-#define SKIP_WITHOUT_SHARED()                                                                    \
-  do {                                                                                          \
-    if (!::testsupport::shared_dir()) GTEST_SKIP() << "../shared/vtkref not found; reference check skipped"; \
+// Skips the current test when the reference checks cannot run, saying why, or fails it when
+// they are required (reference_required).
+#define SKELDA_REFERENCE_GATE(missing)                                                            \
+  do {                                                                                            \
+    if (const std::optional<std::string> why_ = (missing)) {                                      \
+      if (::testsupport::reference_required()) FAIL() << *why_ << "; SKELDA_REQUIRE_REFERENCE=1"; \
+      GTEST_SKIP() << *why_ << "; reference check skipped";                                      \
+    }                                                                                             \
   } while (0)
-#define SKIP_WITHOUT_REFERENCE_VTK()                                                                   \
-  do {                                                                                                 \
-    SKIP_WITHOUT_SHARED();                                                                             \
-    if (!::testsupport::have_reference_vtk()) GTEST_SKIP() << "/usr/bin/python3 with vtk not found; skipped"; \
-  } while (0)
+// For tests that only compare descriptions, and for tests that read files with the library.
+#define REQUIRE_REFERENCE_PYTHON() SKELDA_REFERENCE_GATE(::testsupport::missing_reference_python())
+#define REQUIRE_REFERENCE_VTK() SKELDA_REFERENCE_GATE(::testsupport::missing_reference_vtk())

@@ -2,8 +2,11 @@
 #include <libdeflate.h>
 #include <lz4.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 
+#include "common/internal_error.hpp"
 #include "skelda/codec/base64.hpp"
 #include "skelda/codec/decompress.hpp"
 
@@ -87,6 +90,153 @@ TEST(Base64, Errors) {
   EXPECT_EQ(base64_decode("Zh==", Base64Mode::AllowTrailingBits).value(), bytes_of("f"));
   EXPECT_EQ(base64_decode("Zm9=", Base64Mode::AllowTrailingBits).value(), bytes_of("fo"));
   EXPECT_EQ(Base64DecodeError(base64_error::InvalidByte{3, 61}).to_string(), "Invalid byte 61, offset 3.");
+}
+
+// ---- the decoding paths -------------------------------------------------------------------
+
+// The paths this machine runs; the scalar one everywhere.
+std::vector<Base64Path> supported_paths() {
+  std::vector<Base64Path> out;
+  for (const Base64Path path : {Base64Path::Scalar, Base64Path::Avx2}) {
+    if (base64_path_supported(path)) out.push_back(path);
+  }
+  return out;
+}
+
+const char* path_name(Base64Path path) { return path == Base64Path::Scalar ? "scalar" : "AVX2"; }
+
+// Decodes `text` on every supported path, appending to a copy of `prefix`, and checks that
+// the paths agree: the same bytes, or the same error with `prefix` left as it was. Returns
+// the scalar path's result.
+common::Result<Bytes, Base64DecodeError> decode_on_every_path(std::string_view text, const Bytes& prefix,
+                                                               Base64Mode mode = Base64Mode::Strict) {
+  std::optional<common::Result<Bytes, Base64DecodeError>> first;
+  for (const Base64Path path : supported_paths()) {
+    SCOPED_TRACE(path_name(path));
+    Bytes out = prefix;
+    const auto r = base64_decode_append(text, out, mode, path);
+    common::Result<Bytes, Base64DecodeError> got = Bytes{};
+    if (r.ok()) {
+      EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), out.begin()));
+      got = Bytes(out.begin() + static_cast<std::ptrdiff_t>(prefix.size()), out.end());
+    } else {
+      EXPECT_EQ(out, prefix);
+      got = common::Err{r.error()};
+    }
+    if (!first) {
+      first = std::move(got);
+    } else if (first->ok() != got.ok() || (got.ok() ? first->value() != got.value() : first->error() != got.error())) {
+      ADD_FAILURE() << "the paths disagree on a text of " << text.size() << " characters";
+    }
+  }
+  return std::move(*first);
+}
+
+TEST(Base64Paths, ScalarRunsEverywhereAndTheFastestIsSupported) {
+  EXPECT_TRUE(base64_path_supported(Base64Path::Scalar));
+  EXPECT_TRUE(base64_path_supported(base64_fastest_path()));
+#if defined(__x86_64__)
+  EXPECT_EQ(base64_path_supported(Base64Path::Avx2), __builtin_cpu_supports("avx2") != 0);
+#else
+  EXPECT_FALSE(base64_path_supported(Base64Path::Avx2));
+#endif
+  if (!base64_path_supported(Base64Path::Avx2)) {
+    Bytes out;
+    EXPECT_THROW((void)base64_decode_append("Zm9v", out, Base64Mode::Strict, Base64Path::Avx2), common::InternalError);
+  }
+}
+
+// Lengths around the AVX2 blocks of 32 characters, the text at every offset of a 32-byte
+// window, appended after 0 to 31 bytes.
+TEST(Base64Paths, AgreeOnEveryLengthAndAlignment) {
+  std::mt19937 rng(3);
+  for (std::size_t n = 0; n <= 200; ++n) {
+    Bytes plain(n);
+    for (auto& x : plain) x = static_cast<std::uint8_t>(rng());
+    const std::string text = base64_encode(plain);
+    for (std::size_t offset = 0; offset < 32; ++offset) {
+      SCOPED_TRACE(testing::Message() << n << " bytes at offset " << offset);
+      const std::string buffer = std::string(offset, 'A') + text;
+      const Bytes prefix(offset, 0xA5);
+      const auto r = decode_on_every_path(std::string_view(buffer).substr(offset), prefix);
+      ASSERT_TRUE(r.ok());
+      ASSERT_EQ(r.value(), plain);
+    }
+  }
+}
+
+// The last group, "xxxx", "xxx=" or "xx==", with and without unused bits set, after texts
+// long enough for the wide loops.
+TEST(Base64Paths, AgreeOnPadding) {
+  using namespace base64_error;
+  struct Case {
+    const char* last;
+    Base64Mode mode;
+    std::optional<Bytes> bytes;  // none: InvalidLastSymbol at `at` of the last group
+    std::size_t at;
+  };
+  const Case cases[] = {
+      {"Zm9v", Base64Mode::Strict, bytes_of("foo"), 0},
+      {"Zm8=", Base64Mode::Strict, bytes_of("fo"), 0},
+      {"Zg==", Base64Mode::Strict, bytes_of("f"), 0},
+      {"Zm9=", Base64Mode::Strict, std::nullopt, 2},
+      {"Zh==", Base64Mode::Strict, std::nullopt, 1},
+      {"Zm9=", Base64Mode::AllowTrailingBits, bytes_of("fo"), 0},
+      {"Zh==", Base64Mode::AllowTrailingBits, bytes_of("f"), 0},
+      {"//8=", Base64Mode::Strict, Bytes{0xff, 0xff}, 0},
+      {"/w==", Base64Mode::Strict, Bytes{0xff}, 0},
+  };
+  for (const std::size_t groups : {0u, 1u, 7u, 8u, 9u, 16u, 40u}) {
+    const std::string head(groups * 4, '/');
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << groups << " groups before " << c.last);
+      const std::size_t last_group = head.size();
+      const auto r = decode_on_every_path(head + c.last, {}, c.mode);
+      if (c.bytes) {
+        ASSERT_TRUE(r.ok()) << r.error().to_string();
+        Bytes want(groups * 3, 0xff);
+        want.insert(want.end(), c.bytes->begin(), c.bytes->end());
+        EXPECT_EQ(r.value(), want);
+      } else {
+        ASSERT_FALSE(r.ok());
+        const std::size_t at = last_group + c.at;
+        EXPECT_EQ(r.error(), Base64DecodeError(InvalidLastSymbol{at, static_cast<std::uint8_t>(c.last[c.at])}));
+      }
+    }
+  }
+}
+
+// A character outside the alphabet at every position of a text of several blocks: both paths
+// name it, at its offset.
+TEST(Base64Paths, AgreeOnAnInvalidCharacterAtEveryPosition) {
+  std::mt19937 rng(5);
+  Bytes plain(150);
+  for (auto& x : plain) x = static_cast<std::uint8_t>(rng());
+  const std::string text = base64_encode(plain);
+  ASSERT_EQ(text.size(), 200u);
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    for (const char bad : {'*', '=', '\n', ' ', '\0', '-', '\x80', '\xff'}) {
+      SCOPED_TRACE(testing::Message() << "byte " << int(static_cast<unsigned char>(bad)) << " at " << k);
+      std::string broken = text;
+      broken[k] = bad;
+      const auto r = decode_on_every_path(broken, {7, 7, 7});
+      if (bad == '=' && k == text.size() - 1) {
+        // Padding: the character before it then holds two unused bits.
+        const unsigned char before = static_cast<unsigned char>(text[k - 1]);
+        constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        if (kAlphabet.find(static_cast<char>(before)) % 4 == 0) {
+          ASSERT_TRUE(r.ok());
+          EXPECT_EQ(r.value(), Bytes(plain.begin(), plain.end() - 1));
+        } else {
+          ASSERT_FALSE(r.ok());
+          EXPECT_EQ(r.error(), Base64DecodeError(base64_error::InvalidLastSymbol{k - 1, before}));
+        }
+        continue;
+      }
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error(), Base64DecodeError(base64_error::InvalidByte{k, static_cast<std::uint8_t>(bad)}));
+    }
+  }
 }
 
 Bytes zlib_of(const Bytes& in) {

@@ -1,8 +1,6 @@
 #include "skelda/model/data_buffer.hpp"
 
 #include <gtest/gtest.h>
-#include <libdeflate.h>
-#include <lz4.h>
 
 #include <cmath>
 #include <limits>
@@ -11,7 +9,6 @@ namespace skelda {
 namespace {
 
 using model::ScalarType;
-using xml::Compressor;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(DataBuffer, Queries) {
@@ -51,99 +48,6 @@ TEST(DataBuffer, ScalarTypeTable) {
   EXPECT_EQ(model::from_element_type<double>().value(), ScalarType::F64);
   EXPECT_EQ(model::from_element_type<Bit>().error().to_string(), "Specified type is unsupported by VTK.");
   EXPECT_FALSE(model::from_element_type<char>().ok());
-}
-
-TEST(DataBuffer, HeaderFormsUncompressed) {
-  struct Case {
-    const char* what;
-    DataBuffer buf;
-    HeaderWidth width;
-    ByteOrder order;
-    Compressor compressor;
-    std::uint32_t level;
-    Bytes want;
-  };
-  const Case cases[] = {
-      {"u32 be h64", DataBuffer(std::vector<std::uint32_t>{1, 2}), HeaderWidth::U64, ByteOrder::BigEndian,
-       Compressor::None, 0, {0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 2}},
-      {"u32 le h32", DataBuffer(std::vector<std::uint32_t>{1, 2}), HeaderWidth::U32, ByteOrder::LittleEndian,
-       Compressor::None, 0, {8, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}},
-      {"empty", DataBuffer(), HeaderWidth::U32, ByteOrder::BigEndian, Compressor::None, 5, {0, 0, 0, 0}},
-      {"lzma never compresses", DataBuffer(std::vector<std::int16_t>{-2}), HeaderWidth::U32, ByteOrder::BigEndian,
-       Compressor::LZMA, 9, {0, 0, 0, 2, 0xff, 0xfe}},
-      {"u8 zlib level 0 is raw", DataBuffer(Bytes{7, 8, 9}), HeaderWidth::U64, ByteOrder::LittleEndian,
-       Compressor::ZLib, 0, {3, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9}},
-      {"i8 lz4 level 0 is raw", DataBuffer(std::vector<std::int8_t>{-1}), HeaderWidth::U32, ByteOrder::BigEndian,
-       Compressor::LZ4, 0, {0, 0, 0, 1, 0xff}},
-      {"bit", DataBuffer(std::vector<Bit>{Bit{1}, Bit{0}}), HeaderWidth::U32, ByteOrder::BigEndian,
-       Compressor::None, 0, {0, 0, 0, 2, 1, 0}},
-      {"f64 be", DataBuffer(std::vector<double>{1.0}), HeaderWidth::U32, ByteOrder::BigEndian, Compressor::None, 0,
-       {0, 0, 0, 8, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.buf.into_bytes_with_header(c.width, c.order, c.compressor, c.level), c.want);
-  }
-}
-
-Bytes payload_of(const Bytes& form, HeaderWidth w, ByteOrder order, std::uint64_t& header) {
-  const std::size_t n = static_cast<std::size_t>(w);
-  header = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t k = order == ByteOrder::BigEndian ? i : n - 1 - i;
-    header = (header << 8) | form[k];
-  }
-  return Bytes(form.begin() + static_cast<std::ptrdiff_t>(n), form.end());
-}
-
-TEST(DataBuffer, HeaderFormsCompressedRoundTrip) {
-  std::vector<std::int32_t> values(5000);
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i % 97) - 40;
-  const DataBuffer buf(values);
-  for (auto order : {ByteOrder::BigEndian, ByteOrder::LittleEndian}) {
-    Bytes raw;
-    buf.write_bytes(raw, order);
-    for (auto width : {HeaderWidth::U32, HeaderWidth::U64}) {
-      for (auto comp : {Compressor::ZLib, Compressor::LZ4}) {
-        for (std::uint32_t level : {0u, 1u, 9u, 42u}) {
-          SCOPED_TRACE(testing::Message() << int(comp) << " level " << level << " width " << int(width));
-          const Bytes form = buf.into_bytes_with_header(width, order, comp, level);
-          std::uint64_t header = 0;
-          const Bytes payload = payload_of(form, width, order, header);
-          EXPECT_EQ(header, payload.size());
-          Bytes back(raw.size());
-          if (comp == Compressor::ZLib) {
-            auto* d = libdeflate_alloc_decompressor();
-            std::size_t got = 0;
-            EXPECT_EQ(libdeflate_zlib_decompress(d, payload.data(), payload.size(), back.data(), back.size(), &got),
-                      LIBDEFLATE_SUCCESS);
-            libdeflate_free_decompressor(d);
-            EXPECT_EQ(got, raw.size());
-          } else {
-            const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(payload.data()),
-                                                reinterpret_cast<char*>(back.data()), static_cast<int>(payload.size()),
-                                                static_cast<int>(back.size()));
-            EXPECT_EQ(got, static_cast<int>(raw.size()));
-          }
-          EXPECT_EQ(back, raw);
-          if (level > 0 || comp == Compressor::LZ4) {
-            EXPECT_LT(payload.size(), raw.size());
-          }
-        }
-      }
-    }
-  }
-}
-
-TEST(DataBuffer, ZlibLevelZeroStillCompressesWideTypes) {
-  const DataBuffer buf(std::vector<std::int16_t>{1, 2, 3});
-  const Bytes form = buf.into_bytes_with_header(HeaderWidth::U32, ByteOrder::BigEndian, Compressor::ZLib, 0);
-  std::uint64_t header = 0;
-  const Bytes payload = payload_of(form, HeaderWidth::U32, ByteOrder::BigEndian, header);
-  EXPECT_EQ(header, payload.size());
-  ASSERT_GE(payload.size(), 2u);
-  EXPECT_EQ(payload[0], 0x78);  // a zlib stream, not the raw six bytes
-  EXPECT_NE(payload.size(), 6u);
 }
 
 TEST(DataBuffer, FromBytes) {
@@ -198,6 +102,15 @@ TEST(DataBuffer, Casts) {
   EXPECT_EQ(DataBuffer(std::vector<float>{std::nanf("")}).into_u64_vec(), U());
   EXPECT_EQ(DataBuffer(std::vector<Bit>{Bit{1}}).into_u64_vec(), U());
   EXPECT_EQ(DataBuffer(std::vector<std::uint16_t>{65535}).into_u64_vec(), U(std::vector<std::uint64_t>{65535}));
+}
+
+TEST(DataBuffer, ColorBytes) {
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<float>{0, 0.5f, 1, -3, 7, std::nanf("")})),
+            (std::vector<std::uint8_t>{0, 128, 255, 0, 255, 0}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<double>{0.501961, 0.12549})), (std::vector<std::uint8_t>{128, 32}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::int32_t>{-5, 7, 300})), (std::vector<std::uint8_t>{0, 7, 255}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint64_t>{1ull << 40})), (std::vector<std::uint8_t>{255}));
+  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint8_t>{3, 200})), (std::vector<std::uint8_t>{3, 200}));
 }
 
 TEST(DataBuffer, DisplayAndDebug) {

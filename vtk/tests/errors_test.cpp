@@ -183,9 +183,75 @@ TEST(Errors, SourcesAndConversions) {
   EXPECT_TRUE(std::holds_alternative<std::monostate>(ValidationError(validation_error::Unsupported{}).source()));
 
   EXPECT_EQ(VtkError(io).into_io_error(), io);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(WriteError(write_error::FormatError{}).source()));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(
+      VtkError(vtk_error::UnknownFileExtension{"x"}).source()));
   const IoError other = VtkError(vtk_error::Unknown{}).into_io_error();
   EXPECT_EQ(other.kind, IoErrorKind::Other);
   EXPECT_EQ(other.message, "Unknown");
+}
+
+// Every alternative that wraps an error gives that very error as its source.
+template <class Error, class Inner>
+void expect_source_is_member(const Error& e, const Inner& (*member)(const Error&)) {
+  const ErrorSource source = e.source();
+  ASSERT_TRUE(std::holds_alternative<const Inner*>(source)) << common::debug_string(e);
+  EXPECT_EQ(std::get<const Inner*>(source), &member(e));
+}
+
+TEST(Errors, EveryWrappingAlternativeIsItsSource) {
+  const IoError io = IoError::custom(IoErrorKind::Other, "x");
+  const ModelError model(model_error::MissingPieceData{});
+  const ValidationError validation(validation_error::MissingDataSet{});
+  namespace v = validation_error;
+  namespace x = xml_error;
+  expect_source_is_member<ModelError, IoError>(
+      ModelError(model_error::InvalidCast{io}), [](const ModelError& e) -> const IoError& {
+        return std::get<model_error::InvalidCast>(e).error;
+      });
+  expect_source_is_member<ModelError, IoError>(
+      ModelError(io), [](const ModelError& e) -> const IoError& { return std::get<model_error::IO>(e).error; });
+  expect_source_is_member<ValidationError, IoError>(
+      ValidationError(io), [](const ValidationError& e) -> const IoError& { return std::get<v::IO>(e).error; });
+  expect_source_is_member<ValidationError, ModelError>(
+      ValidationError(model),
+      [](const ValidationError& e) -> const ModelError& { return std::get<v::Model>(e).error; });
+  expect_source_is_member<ValidationError, common::ParseIntError>(
+      ValidationError(common::parse_int<std::uint8_t>("x").error()),
+      [](const ValidationError& e) -> const common::ParseIntError& { return std::get<v::ParseInt>(e).error; });
+  expect_source_is_member<ValidationError, common::ParseFloatError>(
+      ValidationError(common::parse_float<double>("x").error()),
+      [](const ValidationError& e) -> const common::ParseFloatError& { return std::get<v::ParseFloat>(e).error; });
+  expect_source_is_member<ValidationError, codec::Base64DecodeError>(
+      ValidationError(codec::Base64DecodeError(codec::base64_error::InvalidLength{})),
+      [](const ValidationError& e) -> const codec::Base64DecodeError& { return std::get<v::Base64Decode>(e).error; });
+  expect_source_is_member<ValidationError, xml::DeError>(
+      ValidationError(xml::DeError{"d"}),
+      [](const ValidationError& e) -> const xml::DeError& { return std::get<v::Deserialize>(e).error; });
+  expect_source_is_member<XmlError, xml::SyntaxError>(
+      XmlError(xml::SyntaxError{"s"}),
+      [](const XmlError& e) -> const xml::SyntaxError& { return std::get<x::XML>(e).error; });
+  expect_source_is_member<XmlError, codec::Base64DecodeError>(
+      XmlError(codec::Base64DecodeError(codec::base64_error::InvalidLength{})),
+      [](const XmlError& e) -> const codec::Base64DecodeError& { return std::get<x::Base64Decode>(e).error; });
+  expect_source_is_member<XmlError, ValidationError>(
+      XmlError(validation),
+      [](const XmlError& e) -> const ValidationError& { return std::get<x::Validation>(e).error; });
+  expect_source_is_member<XmlError, ModelError>(
+      XmlError(model), [](const XmlError& e) -> const ModelError& { return std::get<x::Model>(e).error; });
+  expect_source_is_member<XmlError, IoError>(
+      XmlError(io), [](const XmlError& e) -> const IoError& { return std::get<x::IO>(e).error; });
+  expect_source_is_member<XmlError, xml::DeError>(
+      XmlError(xml::DeError{"d"}),
+      [](const XmlError& e) -> const xml::DeError& { return std::get<x::Deserialization>(e).error; });
+  expect_source_is_member<VtkError, WriteError>(
+      VtkError(WriteError(write_error::NewLine{})),
+      [](const VtkError& e) -> const WriteError& { return std::get<vtk_error::Write>(e).error; });
+  expect_source_is_member<VtkError, XmlError>(
+      VtkError(XmlError(xml_error::Unknown{})),
+      [](const VtkError& e) -> const XmlError& { return std::get<vtk_error::XML>(e).error; });
+  expect_source_is_member<VtkError, ModelError>(
+      VtkError(model), [](const VtkError& e) -> const ModelError& { return std::get<vtk_error::Load>(e).error; });
 }
 
 }  // namespace

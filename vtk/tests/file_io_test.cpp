@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "common/debug.hpp"
-#include "skelda/model/file_io.hpp"
+#include "skelda/io/file_io.hpp"
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
 

@@ -159,6 +159,24 @@ TEST(LegacyItems, ItemFailures) {
   EXPECT_EQ(item(field_data(as_input(cut), kAscii), cut), "Error BadValue @10");
 }
 
+TEST(LegacyItems, ItemStart) {
+  const std::pair<const char*, ItemStart> cases[] = {
+      {"SCALARS s float", ItemStart::Item},        {"field f 1\n", ItemStart::Item},
+      {"FIELD", ItemStart::Item},                  {"Field notes", ItemStart::Item},
+      {"POINT_DATA 3\n", ItemStart::Item},         {"lines 1 3\n", ItemStart::Item},
+      {"POLYGONS\n", ItemStart::Item},             {"CELL_TYPES", ItemStart::Item},
+      {"LINES -1", ItemStart::Item},               {"Fieldnotes", ItemStart::None},
+      {"lines of trailing comment", ItemStart::None}, {"POINT_DATASET 1", ItemStart::None},
+      {"Cells: 3", ItemStart::None},               {"DATASET POLYDATA", ItemStart::None},
+      {"", ItemStart::None},                       {"SCAL", ItemStart::CutShort},
+      {"point_d", ItemStart::CutShort},
+  };
+  for (const auto& [input, want] : cases) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(item_start(as_input(input)), want);
+  }
+}
+
 TEST(LegacyItems, MetaData) {
   struct Case {
     std::string_view input;

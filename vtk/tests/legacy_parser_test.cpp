@@ -292,6 +292,7 @@ std::string file(std::string_view input) {
 TEST(LegacyParse, WholeFiles) {
   const std::string head = "# vtk DataFile Version 4.2\nt\nASCII\n";
   const std::string poly = "POINTS 1 float\n0 0 0\n";
+  const std::string scalars = "POINT_DATA 1\nSCALARS s float 1\nLOOKUP_TABLE default\n0\n";
   struct Case {
     std::string input;
     std::string expected;
@@ -312,6 +313,18 @@ TEST(LegacyParse, WholeFiles) {
       {head + "DATASET UNSTRUCTURED_GRID\n" + poly + "CELLS 1 2\n1 0\nCELL_TYPES 1\n", "Error NoAlternative @35"},
       {head + "DATASET FIELD f 0\n", "Error NoAlternative @35"},
       {head + "DATASET POLYDATA\n" + poly + "garbage\x01\x02 DATASET POLYDATA\n", "PolyData 4.2 [t] | Done|garbage\x01\x02 DATASET POLYDATA\n"},
+      // Text after a complete data set that merely begins like a keyword is no item.
+      {head + "DATASET POLYDATA\n" + poly + "lines of trailing comment\n", "PolyData 4.2 [t] | Done|lines of trailing comment\n"},
+      {head + "DATASET POLYDATA\n" + poly + "Fieldnotes\n", "PolyData 4.2 [t] | Done|Fieldnotes\n"},
+      {head + "DATASET POLYDATA\n" + poly + "POINT_DATASET 1\n", "PolyData 4.2 [t] | Done|POINT_DATASET 1\n"},
+      {head + "DATASET POLYDATA\n" + poly + "Cells: none\n", "PolyData 4.2 [t] | Done|Cells: none\n"},
+      // A whole keyword with what its item needs after it is one, cut short or not read.
+      {head + "DATASET POLYDATA\n" + poly + scalars + "lines 1 2\n1 0\n", "Error NoAlternative @127"},
+      {head + "DATASET POLYDATA\n" + poly + scalars + "lines of trailing comment\n",
+       "PolyData 4.2 [t] | Done|lines of trailing comment\n"},
+      {head + "DATASET POLYDATA\n" + poly + scalars + "CELL_DATA\n", "Error NoAlternative @127"},
+      {head + "DATASET POLYDATA\n" + poly + "POLYGONS", "Error NoAlternative @73"},
+      {head + "DATASET POLYDATA\n" + poly + "Field notes 1\n", "Error NoAlternative @73"},
       {head + "DATASET POLYDATA\nPOINTS 2 float\n0 0 0", "Error NoAlternative @35"},
       {head + "DATASET POLYD", "Error NoAlternative @35"},
       {head, "Error NoAlternative @35"},
@@ -326,6 +339,14 @@ TEST(LegacyParse, WholeFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(file(c.input), c.expected);
+  }
+  // Trailing text that is no item leaves the model as it is without it.
+  const std::string whole = head + "DATASET POLYDATA\n" + poly + scalars;
+  for (const char* trailing : {"lines of trailing comment\n", "Fieldnotes"}) {
+    auto with = parse_legacy(as_input(whole + trailing));
+    auto without = parse_legacy(as_input(whole));
+    ASSERT_TRUE(with.is_done() && without.is_done()) << trailing;
+    EXPECT_EQ(with.done().value, without.done().value) << trailing;
   }
 }
 

@@ -210,10 +210,6 @@ TEST(LegacyTokens, Names) {
     auto r = name(as_input(c.input));
     EXPECT_EQ(r.is_done() ? r.done().value : outcome(r, c.input), c.expected);
   }
-  EXPECT_FALSE(is_utf8(as_input("\xC0\x80")));      // overlong
-  EXPECT_FALSE(is_utf8(as_input("\xED\xA0\x80")));  // surrogate
-  EXPECT_FALSE(is_utf8(as_input("\xF4\x90\x80\x80")));
-  EXPECT_TRUE(is_utf8(as_input("\xF0\x9F\x98\x80")));
 }
 
 TEST(LegacyTokens, Header) {

@@ -98,15 +98,34 @@ TEST(LegacyWriter, StructuredKinds) {
   model::data_set::ImageData image;
   image.extent = model::ExtentDims{{3, 3, 3}};
   image.origin = {0.5f, -1, 1e20f};
-  image.spacing = {1e-6f, -0.0f, std::numeric_limits<float>::infinity()};
+  image.spacing = {1e-6f, -0.0f, 3e38f};
   image.pieces.emplace_back(ImageDataPiece{image.extent, {}});
   const std::string tail =
       "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 3 3\nORIGIN 0.5 -1 100000000000000000000\n";
   EXPECT_EQ(written(model_of(image, {1, 0})),
             "# vtk DataFile Version 1.0\ntitle\nBINARY\n\n" + tail +
-                "ASPECT_RATIO 0.000001 -0 inf\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+                "ASPECT_RATIO 0.000001 -0 300000000000000000000000000000000000000\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
   EXPECT_EQ(written(model_of(image, {2, 0})), "# vtk DataFile Version 2.0\ntitle\nBINARY\n\n" + tail +
-                                                  "SPACING 0.000001 -0 inf\n\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+                                                  "SPACING 0.000001 -0 300000000000000000000000000000000000000\n"
+                                                  "\nPOINT_DATA 27\n\nCELL_DATA 8\n\n");
+  // An origin or spacing that is no number has no text the reader takes.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::array<float, 3> origin, spacing;
+    const char* error;
+  } not_numbers[] = {
+      {{0, std::nanf(""), 0}, {1, 1, 1}, "Data set: Structured points: Origin"},
+      {{-kInf, 0, 0}, {1, 1, 1}, "Data set: Structured points: Origin"},
+      {{0, 0, 0}, {1, 1, kInf}, "Data set: Structured points: Spacing: Header"},
+      {{0, 0, 0}, {std::nanf(""), 1, 1}, "Data set: Structured points: Spacing: Header"},
+  };
+  for (const auto& c : not_numbers) {
+    model::data_set::ImageData bad = image;
+    bad.origin = c.origin;
+    bad.spacing = c.spacing;
+    EXPECT_EQ(write_error(model_of(bad)), c.error);
+    EXPECT_EQ(write_error(model_of(bad, {1, 0})), c.error);
+  }
 
   // Structured grid: the points must match the dimensions.
   const auto sgrid = [](std::size_t points) {
@@ -164,6 +183,10 @@ TEST(LegacyWriter, CellCounts) {
       {"an unnamed lookup table", model::DataArray{"s", element_kind::Scalars{1, ""}, DataBuffer(std::vector<int>(3))}, true, "Attribute: Scalars: Header"},
       {"an unnamed field", model::Field{"", {FieldArray{"a", 1, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field: Header"},
       {"an unnamed field array", model::Field{"f", {FieldArray{"", 1, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field array: Header"},
+      // Lookup tables and field arrays have no count line of the section, but must hold whole
+      // colours and tuples.
+      {"a lookup table of 6 values", model::DataArray{"l", element_kind::LookupTable{}, DataBuffer(std::vector<float>(6))}, false, "Attribute: Lookup table: Sizes"},
+      {"a field array of 3 values in pairs", model::Field{"f", {FieldArray{"a", 2, DataBuffer(std::vector<int>(3))}}}, true, "Attribute: Field array: Sizes"},
   };
   for (const Misfit& m : misfits) {
     SCOPED_TRACE(m.what);
@@ -183,6 +206,30 @@ TEST(LegacyWriter, CellCounts) {
   EXPECT_NE(g.find("\nCELLS 2 4\n"), std::string::npos);
   EXPECT_NE(g.find("\nCELL_TYPES 1\n"), std::string::npos);
   EXPECT_NE(g.find("\nCELL_DATA 2\n"), std::string::npos);
+}
+
+// The title is one line the reader gives back as it is: no line break, and UTF-8.
+TEST(LegacyWriter, Titles) {
+  for (const char* title : {"a\nb", "a\rb", "trailing\r", "\n", "\xFF"}) {
+    SCOPED_TRACE(title);
+    Vtk vtk = model_of(model::Field{"f", {}});
+    vtk.title = title;
+    std::vector<std::uint8_t> out;
+    const auto r = write_legacy(out, std::move(vtk));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().to_string(), "Header: Title");
+    EXPECT_TRUE(out.empty());
+  }
+  for (const char* title : {"", "a\tb", "x y \xC3\xA9"}) {
+    SCOPED_TRACE(title);
+    Vtk vtk = model_of(model::Field{"f", {}});
+    vtk.title = title;
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(write_legacy(out, std::move(vtk)).ok());
+    const auto back = parser::parse_legacy(out);
+    ASSERT_TRUE(back.is_done());
+    EXPECT_EQ(back.done().value.title, title);
+  }
 }
 
 TEST(LegacyWriter, Pieces) {
@@ -233,15 +280,34 @@ TEST(LegacyWriter, FieldsAndGenericArrays) {
   EXPECT_EQ(attribute(model::DataArray{"n", element_kind::Normals{}, DataBuffer(std::vector<double>{})}), "NORMALS n double\n\n");
   EXPECT_EQ(attribute(model::DataArray{"t", element_kind::Tensors{}, DataBuffer(std::vector<std::int64_t>{})}),
             "TENSORS t long\n\n");
+  EXPECT_EQ(attribute(model::DataArray{"l", element_kind::LookupTable{}, DataBuffer(std::vector<float>(8, 1.0f))}),
+            "LOOKUP_TABLE l 2\n" + std::string(8, '\xff') + "\n");
+  EXPECT_EQ(attribute(model::Field{"my field", {FieldArray{"a\"b", 2, DataBuffer(std::vector<std::int32_t>{1, 2, 3, 4})}}}),
+            "FIELD my%20field 1\na%22b 2 2 int\n" + be(1) + be(2) + be(3) + be(4) + "\n");
+  // Values that are not whole colours or tuples would be read short, and every item after them
+  // misread or lost.
   EXPECT_EQ(attribute(model::DataArray{"l", element_kind::LookupTable{}, DataBuffer(std::vector<float>(10, 1.0f))}),
-            "LOOKUP_TABLE l 2\n" + std::string(10, '\xff') + "\n");
+            "Attribute: Lookup table: Sizes");
   EXPECT_EQ(attribute(model::Field{"my field", {FieldArray{"a\"b", 2, DataBuffer(std::vector<std::int32_t>{1, 2, 3})}}}),
-            "FIELD my%20field 1\na%22b 2 1 int\n" + be(1) + be(2) + be(3) + "\n");
+            "Attribute: Field array: Sizes");
 
   // A field data set is its FIELD block alone.
   const model::DataSet field = model::Field{"f", {FieldArray{"a", 1, DataBuffer(std::vector<double>{0.5})}}};
   EXPECT_EQ(written(model_of(field)), "# vtk DataFile Version 4.2\ntitle\nBINARY\n\nFIELD f 1\na 1 1 double\n" + be(0.5) + "\n\n");
   EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"a", 0, DataBuffer()}}})), "Data set: Field array: Header");
+  EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"a", 2, DataBuffer(std::vector<double>{1, 2, 3})}}})),
+            "Data set: Field array: Sizes");
+  // Its names are tokens of at least one byte too, as the reader needs them.
+  EXPECT_EQ(write_error(model_of(model::Field{"", {FieldArray{"a", 1, DataBuffer(std::vector<double>{0.5})}}})),
+            "Data set: Field data header");
+  EXPECT_EQ(write_error(model_of(model::Field{"f", {FieldArray{"", 1, DataBuffer(std::vector<double>{0.5})}}})),
+            "Data set: Field array: Header");
+  for (const model::DataSet& unnamed :
+       {model::DataSet(model::Field{"", {}}), model::DataSet(model::Field{"f", {FieldArray{"", 1, DataBuffer()}}})}) {
+    std::vector<std::uint8_t> out;
+    const bool wrote = write_legacy(out, model_of(unnamed)).ok();
+    EXPECT_TRUE(!wrote || parser::parse_legacy(out).is_done()) << "written but not read back";
+  }
 }
 
 TEST(LegacyWriter, BlocksNamesAndNumbers) {
@@ -254,13 +320,6 @@ TEST(LegacyWriter, BlocksNamesAndNumbers) {
   EXPECT_EQ(block(DataBuffer(std::vector<Bit>(9, Bit{1}))), "\xFF\x80\n");
   EXPECT_EQ(block(DataBuffer(std::vector<Bit>{})), "\n");
   EXPECT_EQ(block(DataBuffer(std::vector<std::uint16_t>{258})), "\x01\x02\n");
-
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<float>{0, 0.5f, 1, -3, 7, std::nanf("")})),
-            (std::vector<std::uint8_t>{0, 128, 255, 0, 255, 0}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<double>{0.501961, 0.12549})), (std::vector<std::uint8_t>{128, 32}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::int32_t>{-5, 7, 300})), (std::vector<std::uint8_t>{0, 7, 255}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint64_t>{1ull << 40})), (std::vector<std::uint8_t>{255}));
-  EXPECT_EQ(color_bytes(DataBuffer(std::vector<std::uint8_t>{3, 200})), (std::vector<std::uint8_t>{3, 200}));
 
   struct Name {
     std::string_view in, out;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "common/debug.hpp"
-#include "skelda/model/piece_loading.hpp"
+#include "skelda/io/piece_loading.hpp"
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
 
@@ -36,7 +36,7 @@ TEST(PieceLoading, ResolvePiecePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.piece);
-    EXPECT_EQ(model::resolve_piece_path(c.piece, c.base), c.want);
+    EXPECT_EQ(resolve_piece_path(c.piece, c.base), c.want);
   }
 }
 

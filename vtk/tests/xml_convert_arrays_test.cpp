@@ -1,11 +1,14 @@
-// Encoding buffers as inline Base64 arrays, and point and cell data between the schema's
+// Byte forms behind a size header, encoding buffers as inline Base64 arrays, and point and cell data between the schema's
 // records and the model's attribute lists.
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
+#include <lz4.h>
 
 #include "common/debug.hpp"
 #include "skelda/xml/attributes.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
+#include "skelda/xml/encode.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {
@@ -39,7 +42,7 @@ TEST(EncodeDataArray, Records) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const DataArray a = encode_data_array(c.buffer, c.info);
+    const DataArray a = encode_data_array(c.buffer, c.info).value();
     EXPECT_EQ(a.scalar_type, c.type);
     EXPECT_EQ(a.name, "");
     EXPECT_EQ(a.format, DataArrayFormat::Binary);
@@ -50,9 +53,9 @@ TEST(EncodeDataArray, Records) {
     ASSERT_EQ(a.data.size(), 1u);
     EXPECT_EQ(text_of_array(a), b64(c.bytes));
   }
-  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(std::vector<float>{}), info(BE))), "AAAAAAAAAAA=");
-  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE))).size(), 44u);
-  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE, ScalarType::UInt32))).size(), 40u);
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(std::vector<float>{}), info(BE)).value()), "AAAAAAAAAAA=");
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE)).value()).size(), 44u);
+  EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE, ScalarType::UInt32)).value()).size(), 40u);
 }
 
 // What is encoded decodes to the same values, for every type, byte order and header width.
@@ -66,7 +69,7 @@ TEST(EncodeDataArray, DecodesBack) {
     for (const ByteOrder order : {BE, LE}) {
       for (const ScalarType header : {ScalarType::UInt32, ScalarType::UInt64}) {
         SCOPED_TRACE(common::debug_string(type) + " " + common::debug_string(order) + " " + common::debug_string(header));
-        DataArray a = encode_data_array(buffer, info(order, header));
+        DataArray a = encode_data_array(buffer, info(order, header)).value();
         a.num_comp = 3;
         auto back = decode_data_array(std::move(a), 2, std::nullopt, info(order, header));
         ASSERT_TRUE(back.ok()) << common::debug_string(back.error());
@@ -74,6 +77,99 @@ TEST(EncodeDataArray, DecodesBack) {
       }
     }
   }
+}
+
+TEST(BytesWithHeader, Uncompressed) {
+  struct Case {
+    const char* what;
+    DataBuffer buf;
+    HeaderWidth width;
+    ByteOrder order;
+    Compressor compressor;
+    std::uint32_t level;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"u32 be h64", DataBuffer(std::vector<std::uint32_t>{1, 2}), HeaderWidth::U64, ByteOrder::BigEndian,
+       Compressor::None, 0, {0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 2}},
+      {"u32 le h32", DataBuffer(std::vector<std::uint32_t>{1, 2}), HeaderWidth::U32, ByteOrder::LittleEndian,
+       Compressor::None, 0, {8, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}},
+      {"empty", DataBuffer(), HeaderWidth::U32, ByteOrder::BigEndian, Compressor::None, 5, {0, 0, 0, 0}},
+      {"lzma never compresses", DataBuffer(std::vector<std::int16_t>{-2}), HeaderWidth::U32, ByteOrder::BigEndian,
+       Compressor::LZMA, 9, {0, 0, 0, 2, 0xff, 0xfe}},
+      {"u8 zlib level 0 is raw", DataBuffer(Bytes{7, 8, 9}), HeaderWidth::U64, ByteOrder::LittleEndian,
+       Compressor::ZLib, 0, {3, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9}},
+      {"i8 lz4 level 0 is raw", DataBuffer(std::vector<std::int8_t>{-1}), HeaderWidth::U32, ByteOrder::BigEndian,
+       Compressor::LZ4, 0, {0, 0, 0, 1, 0xff}},
+      {"bit", DataBuffer(std::vector<Bit>{Bit{1}, Bit{0}}), HeaderWidth::U32, ByteOrder::BigEndian,
+       Compressor::None, 0, {0, 0, 0, 2, 1, 0}},
+      {"f64 be", DataBuffer(std::vector<double>{1.0}), HeaderWidth::U32, ByteOrder::BigEndian, Compressor::None, 0,
+       {0, 0, 0, 8, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(bytes_with_header(c.buf, c.width, c.order, c.compressor, c.level).value(), c.want);
+  }
+}
+
+Bytes payload_of(const Bytes& form, HeaderWidth w, ByteOrder order, std::uint64_t& header) {
+  const std::size_t n = static_cast<std::size_t>(w);
+  header = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t k = order == ByteOrder::BigEndian ? i : n - 1 - i;
+    header = (header << 8) | form[k];
+  }
+  return Bytes(form.begin() + static_cast<std::ptrdiff_t>(n), form.end());
+}
+
+TEST(BytesWithHeader, CompressedRoundTrip) {
+  std::vector<std::int32_t> values(5000);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int32_t>(i % 97) - 40;
+  const DataBuffer buf(values);
+  for (auto order : {ByteOrder::BigEndian, ByteOrder::LittleEndian}) {
+    Bytes raw;
+    buf.write_bytes(raw, order);
+    for (auto width : {HeaderWidth::U32, HeaderWidth::U64}) {
+      for (auto comp : {Compressor::ZLib, Compressor::LZ4}) {
+        for (std::uint32_t level : {0u, 1u, 9u, 42u}) {
+          SCOPED_TRACE(::testing::Message() << int(comp) << " level " << level << " width " << int(width));
+          const Bytes form = bytes_with_header(buf, width, order, comp, level).value();
+          std::uint64_t header = 0;
+          const Bytes payload = payload_of(form, width, order, header);
+          EXPECT_EQ(header, payload.size());
+          Bytes back(raw.size());
+          if (comp == Compressor::ZLib) {
+            auto* d = libdeflate_alloc_decompressor();
+            std::size_t got = 0;
+            EXPECT_EQ(libdeflate_zlib_decompress(d, payload.data(), payload.size(), back.data(), back.size(), &got),
+                      LIBDEFLATE_SUCCESS);
+            libdeflate_free_decompressor(d);
+            EXPECT_EQ(got, raw.size());
+          } else {
+            const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(payload.data()),
+                                                reinterpret_cast<char*>(back.data()), static_cast<int>(payload.size()),
+                                                static_cast<int>(back.size()));
+            EXPECT_EQ(got, static_cast<int>(raw.size()));
+          }
+          EXPECT_EQ(back, raw);
+          if (level > 0 || comp == Compressor::LZ4) {
+            EXPECT_LT(payload.size(), raw.size());
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(BytesWithHeader, ZlibLevelZeroStillCompressesWideTypes) {
+  const DataBuffer buf(std::vector<std::int16_t>{1, 2, 3});
+  const Bytes form = bytes_with_header(buf, HeaderWidth::U32, ByteOrder::BigEndian, Compressor::ZLib, 0).value();
+  std::uint64_t header = 0;
+  const Bytes payload = payload_of(form, HeaderWidth::U32, ByteOrder::BigEndian, header);
+  EXPECT_EQ(header, payload.size());
+  ASSERT_GE(payload.size(), 2u);
+  EXPECT_EQ(payload[0], 0x78);  // a zlib stream, not the raw six bytes
+  EXPECT_NE(payload.size(), 6u);
 }
 
 TEST(Attributes, Classification) {
@@ -156,7 +252,7 @@ TEST(Attributes, ToXml) {
       with(model::DataArray::tensors("T"), DataBuffer(std::vector<float>(9))),
       with(model::DataArray::normals("N"), f3),
   };
-  const AttributeData d = attributes_to_xml(list, info(BE));
+  const AttributeData d = attributes_to_xml(list, info(BE)).value();
   EXPECT_EQ(d.vectors, "a");
   EXPECT_EQ(d.scalars, "s");
   EXPECT_EQ(d.tcoords, "uv");

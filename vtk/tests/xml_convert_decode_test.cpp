@@ -7,7 +7,8 @@
 #include <random>
 
 #include "common/debug.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
+#include "skelda/xml/encode.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {
@@ -116,7 +117,7 @@ TEST(DecodeDataArray, LongBase64Text) {
       for (const ByteOrder order : {LE, BE}) {
         SCOPED_TRACE(common::debug_string(values.scalar_type()) + " " + common::debug_string(header) + " " +
                      common::debug_string(order));
-        DataArray a = encode_data_array(values, info(order, header));
+        DataArray a = encode_data_array(values, info(order, header)).value();
         ASSERT_GT(std::get<data_item::Data>(a.data[0]).text.size(), std::size_t{1} << 17);
         auto r = decode_data_array(a, n, std::nullopt, info(order, header));
         ASSERT_TRUE(r.ok()) << common::debug_string(r.error());
@@ -124,7 +125,7 @@ TEST(DecodeDataArray, LongBase64Text) {
       }
     }
   }
-  const std::string good = std::get<data_item::Data>(encode_data_array(DataBuffer(f64), info(LE)).data[0]).text;
+  const std::string good = std::get<data_item::Data>(encode_data_array(DataBuffer(f64), info(LE)).value().data[0]).text;
   std::string bad_char = good;
   bad_char[100001] = '*';
   std::string early_padding = good;

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/debug.hpp"
-#include "skelda/xml/convert.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
+#include "skelda/xml/from_model.hpp"
 #include "skelda/xml/read.hpp"
+#include "skelda/xml/to_model.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {
@@ -94,6 +95,48 @@ TEST(IntoVtk, Failures) {
   }
 }
 
+// Raw appended data runs to the last end tag of its element: one that comes before the data
+// set, or a second one, would swallow the data set or be swallowed.
+TEST(IntoVtk, RawAppendedDataLast) {
+  const std::string head =
+      "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt32\">";
+  const std::string grid =
+      "<UnstructuredGrid><Piece NumberOfPoints=\"1\" NumberOfCells=\"0\"><Points><DataArray type=\"Float32\" "
+      "NumberOfComponents=\"3\" format=\"appended\" offset=\"0\"/></Points></Piece></UnstructuredGrid>";
+  const std::string raw = "<AppendedData encoding=\"raw\">_" + std::string("\x0c\0\0\0", 4) + std::string(12, '\0') +
+                          "</AppendedData>";
+  const std::string base64 = "<AppendedData encoding=\"base64\">_DAAAAAAAAAAAAAAAAAAAAA==</AppendedData>";
+  const std::string tail = "</VTKFile>";
+  const std::string before = "XML error: Deserialization error: AppendedData element with raw data must follow the data set";
+  const std::string twice =
+      "XML error: Deserialization error: AppendedData element with raw data must be the only AppendedData element";
+  const std::pair<std::string, std::string> cases[] = {
+      {head + grid + raw + tail, "ok"},
+      {head + grid + base64 + tail, "ok"},
+      {head + base64 + grid + tail, "ok"},
+      {head + raw + grid + tail, before},
+      {head + raw + grid + raw + tail, twice},
+      {head + grid + raw + raw + tail, twice},
+      {head + grid + raw + "\n<!-- x -->\n" + raw + tail, twice},
+  };
+  for (const auto& [text, want] : cases) {
+    SCOPED_TRACE(text);
+    const auto v = model_of(text);
+    ASSERT_EQ(v.ok() ? "ok" : v.error().to_string(), want);
+    if (v.ok()) {
+      const auto& piece = piece_of<UnstructuredGridPiece>(set_of<model::data_set::UnstructuredGrid>(*v));
+      EXPECT_EQ(piece.points, DataBuffer(std::vector<float>{0, 0, 0}));
+    }
+  }
+  // Raw bytes that hold only the start of such a tag, or no end tag before it, are data.
+  for (const std::string bytes : {"<AppendedData>", "</AppendedData <AppendedData>", "</AppendedData><AppendedDatum>"}) {
+    SCOPED_TRACE(bytes);
+    const std::string odd = "<AppendedData encoding=\"raw\">_" + std::string("\x0c\0\0\0", 4) + std::string(12, '\0') +
+                            bytes + "</AppendedData>";
+    EXPECT_TRUE(model_of(head + grid + odd + tail).ok());
+  }
+}
+
 TEST(IntoVtk, UnstructuredGrid) {
   const auto v = model_of(doc(
       "UnstructuredGrid",
@@ -152,6 +195,16 @@ TEST(IntoVtk, StructuredKinds) {
   const auto& flat = piece_of<ImageDataPiece>(set, 1);
   EXPECT_EQ(flat.data.point.size(), 1u);  // 16 points
   EXPECT_EQ(flat.data.cell.size(), 1u);   // 3 x 3 pixels, as VTK counts a flat piece
+
+  // An axis of no points leaves no cell, as the model counts it: an empty cell array fits.
+  const auto empty = model_of(doc("ImageData", "<Piece Extent=\"0 -1 0 1 0 1\"><PointData>" + ascii("Int16", "p", "") +
+                                                   "</PointData><CellData>" + ascii("Int16", "c", "") + "</CellData></Piece>",
+                                  "", " WholeExtent=\"0 -1 0 1 0 1\" Origin=\"0 0 0\" Spacing=\"1 1 1\""));
+  ASSERT_TRUE(empty.ok()) << empty.error().to_string();
+  const auto& none = piece_of<ImageDataPiece>(set_of<model::data_set::ImageData>(*empty));
+  EXPECT_EQ(none.extent.num_cells(), 0u);
+  EXPECT_EQ(none.data.point.size(), 1u);
+  EXPECT_EQ(none.data.cell.size(), 1u);
 
   const auto rect = model_of(doc("RectilinearGrid", "<Piece Extent=\"0 1 0 2 0 0\"><Coordinates>" + ascii("Float64", "x", "0 1") +
                                                         ascii("Float64", "y", "0 1 2") + ascii("Float32", "z", "5") +
@@ -281,6 +334,29 @@ TEST(FromVtk, StructuredAndField) {
   EXPECT_EQ(only(y.pieces[1].cell_data.data_array).name, "b");
   EXPECT_EQ(only(y.pieces[1].cell_data.data_array).num_comp, 3u);
   EXPECT_EQ(y.pieces[1].cell_data.scalars, std::nullopt);
+}
+
+// Names with white space come back as they were written; a name XML cannot hold is refused.
+TEST(FromVtk, NamesXmlCanHold) {
+  const auto with_name = [](std::string name) {
+    PolyDataPiece p;
+    p.points = DataBuffer(std::vector<float>{0, 0, 0});
+    p.data.point.push_back(model::DataArray{std::move(name), element_kind::Generic{1}, DataBuffer(std::vector<float>{1})});
+    return model_with(model::DataSet::from_piece(std::move(p)));
+  };
+  for (const char* name : {"a\tb", "line\nbreak", "cr\rlf\r\n", " spaced  out "}) {
+    SCOPED_TRACE(name);
+    auto bytes = write_xml_bytes(with_name(name));
+    ASSERT_TRUE(bytes.ok()) << bytes.error().to_string();
+    auto back = parse_xml_bytes(*bytes);
+    ASSERT_TRUE(back.ok()) << back.error().to_string();
+    const auto& piece = piece_of<PolyDataPiece>(set_of<model::data_set::PolyData>(*back));
+    EXPECT_EQ(piece.data.point.at(0).name(), name);
+  }
+  const auto refused = write_xml_bytes(with_name("bell\x07"));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().to_string(),
+            R"(XML error: Deserialization error: text "bell\u{7}" holds U+0007, which XML cannot hold)");
 }
 
 TEST(FromVtk, Refusals) {

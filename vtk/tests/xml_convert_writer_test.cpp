@@ -129,6 +129,39 @@ DataArray binary_array(std::string name, std::string text) {
   return a;
 }
 
+// White space a reader would turn into spaces is written as character references; characters
+// XML cannot hold, and text that is not UTF-8, are refused with nothing written.
+TEST(XmlElements, TextsXmlCanHold) {
+  EXPECT_EQ(written(std::string("a\tb\nc\rd")), "a&#9;b&#10;c&#13;d");
+  EXPECT_EQ(written(std::string("\x7f\xC2\x85\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80")),
+            "\x7f\xC2\x85\xC3\xA9\xEF\xBF\xBD\xF0\x9F\x98\x80");
+  const std::pair<std::string, std::string> refused[] = {
+      {"a\x01" "b", R"(text "a\u{1}b" holds U+0001, which XML cannot hold)"},
+      {std::string("\0", 1), R"(text "\u{0}" holds U+0000, which XML cannot hold)"},
+      {"x\x1f", R"(text "x\u{1f}" holds U+001F, which XML cannot hold)"},
+      {"\xEF\xBF\xBE", "text \"\xEF\xBF\xBE\" holds U+FFFE, which XML cannot hold"},
+      {"\xEF\xBF\xBF", "text \"\xEF\xBF\xBF\" holds U+FFFF, which XML cannot hold"},
+      {"a\xFF" "b", "text is not valid UTF-8"},
+  };
+  for (const auto& [text, message] : refused) {
+    SCOPED_TRACE(text);
+    std::string out = "<";
+    XmlSerializer s(out);
+    const Written r = serialize(s, text);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, message);
+    EXPECT_EQ(out, "<");
+  }
+  // A record with such a name is no document.
+  DataArray named = binary_array("a\tb", "");
+  EXPECT_EQ(written(named), R"(<DataArray type="UInt8" Name="a&#9;b" format="binary" NumberOfComponents="1"/>)");
+  named.name = "a\x02";
+  std::string out;
+  XmlSerializer s(out);
+  EXPECT_EQ(serialize(s, named).error().message, R"(text "a\u{2}" holds U+0002, which XML cannot hold)");
+  EXPECT_EQ(out, "");
+}
+
 TEST(XmlElements, DataArrays) {
   DataArray plain = binary_array("", "AAAA");
   EXPECT_EQ(written(plain), R"(<DataArray type="UInt8" format="binary" NumberOfComponents="1">AAAA</DataArray>)");

@@ -182,7 +182,7 @@ TEST(XmlAppendedData, EncodingsAndContent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
-    EXPECT_EQ(appended_bytes("<VTKFile>" + c.element + "<PolyData><Piece/></PolyData></VTKFile>"), c.want);
+    EXPECT_EQ(appended_bytes("<VTKFile><PolyData><Piece/></PolyData>" + c.element + "</VTKFile>"), c.want);
   }
   EXPECT_EQ(appended_bytes("<VTKFile AppendedData=''/>"), "absent");
 }

@@ -211,18 +211,14 @@ TEST(XmlText, Unescape) {
   }
 }
 
-TEST(XmlText, Utf8AndWhiteSpace) {
-  EXPECT_TRUE(is_utf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
-  for (const char* bad : {"\x80", "\xC0\xAF", "\xC3", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"}) {
-    EXPECT_FALSE(is_utf8(bad)) << bad;
-  }
+TEST(XmlText, WhiteSpaceNamesAndQuoting) {
   EXPECT_EQ(trim_end_unicode_space("1 2 \t\v\f\r\n\xC2\xA0\xC2\x85\xE3\x80\x80"), "1 2");
   EXPECT_EQ(trim_end_unicode_space("x\xC3\xA9"), "x\xC3\xA9");
   EXPECT_EQ(trim_end_unicode_space("  "), "");
   EXPECT_EQ(local_name("a:b:c"), "b:c");
   EXPECT_EQ(local_name("abc"), "abc");
   std::string quoted;
-  append_quoted_value(quoted, "a\\b\"c\td\re\nf\x01g\x7f\xC2\x85h\xC3\xA9");
+  common::write_quoted(quoted, "a\\b\"c\td\re\nf\x01g\x7f\xC2\x85h\xC3\xA9", common::QuoteMode::Characters);
   EXPECT_EQ(quoted, "\"a\\\\b\\\"c\\td\\re\\nf\\u{1}g\\u{7f}\\u{85}h\xC3\xA9\"");
 }
 

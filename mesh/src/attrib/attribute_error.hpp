@@ -11,47 +11,15 @@
 namespace polvane {
 
 namespace attribute_error {
-struct AlreadyExists {
-  std::string name;
-  bool operator==(const AlreadyExists&) const = default;
-  DEBUG_TUPLE(AlreadyExists, name)
-};
-struct TypeMismatch {
-  ElemType expected;
-  ElemType actual;
-  bool operator==(const TypeMismatch&) const = default;
-  DEBUG_RECORD(TypeMismatch, expected, actual)
-};
-struct DoesNotExist {
-  std::string name;
-  bool operator==(const DoesNotExist&) const = default;
-  DEBUG_TUPLE(DoesNotExist, name)
-};
-struct WrongSize {
-  std::uint64_t expected_size;
-  std::uint64_t given_size;
-  bool operator==(const WrongSize&) const = default;
-  DEBUG_RECORD(WrongSize, expected_size, given_size)
-};
-struct KindMismatchFoundDirect {
-  bool operator==(const KindMismatchFoundDirect&) const = default;
-  DEBUG_UNIT(KindMismatchFoundDirect)
-};
-struct KindMismatchFoundIndirect {
-  bool operator==(const KindMismatchFoundIndirect&) const = default;
-  DEBUG_UNIT(KindMismatchFoundIndirect)
-};
-struct MissingAttributeValueCache {
-  bool operator==(const MissingAttributeValueCache&) const = default;
-  DEBUG_UNIT(MissingAttributeValueCache)
-};
+DEBUG_TUPLE_STRUCT(AlreadyExists, (std::string, name));
+DEBUG_RECORD_STRUCT(TypeMismatch, (ElemType, expected), (ElemType, actual));
+DEBUG_TUPLE_STRUCT(DoesNotExist, (std::string, name));
+DEBUG_RECORD_STRUCT(WrongSize, (std::uint64_t, expected_size), (std::uint64_t, given_size));
+DEBUG_UNIT_STRUCT(KindMismatchFoundDirect);
+DEBUG_UNIT_STRUCT(KindMismatchFoundIndirect);
+DEBUG_UNIT_STRUCT(MissingAttributeValueCache);
 // A string index at or past the end of the string table (`len` texts).
-struct IndexOutOfBounds {
-  std::uint64_t len;
-  std::int64_t index;
-  bool operator==(const IndexOutOfBounds&) const = default;
-  DEBUG_RECORD(IndexOutOfBounds, len, index)
-};
+DEBUG_RECORD_STRUCT(IndexOutOfBounds, (std::uint64_t, len), (std::int64_t, index));
 }  // namespace attribute_error
 
 struct AttributeError

@@ -2,7 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "common/error_source.hpp"
+
 namespace polvane {
+
+namespace {
+
+// The member that holds the inner error of an alternative.
+constexpr auto kWrapped = [](const auto& alternative) -> decltype((alternative.source)) { return alternative.source; };
+
+}  // namespace
 
 std::string MeshFormatError::to_string() const {
   using namespace mesh_format_error;
@@ -15,9 +24,7 @@ std::string MeshFormatError::to_string() const {
 }
 
 std::variant<const MshError*, const ExternalError*> MeshFormatError::source() const {
-  if (const auto* msh = std::get_if<mesh_format_error::Msh>(this)) return &msh->source;
-  if (const auto* vtk = std::get_if<mesh_format_error::Vtk>(this)) return &vtk->source;
-  return &std::get<mesh_format_error::Obj>(*this).source;
+  return common::wrapped_error<std::variant<const MshError*, const ExternalError*>>(*this, kWrapped);
 }
 
 std::string MeshIoError::to_string() const {
@@ -39,9 +46,9 @@ std::string MeshIoError::to_string() const {
 }
 
 std::variant<std::monostate, const common::IoError*, const MeshFormatError*> MeshIoError::source() const {
-  if (const auto* io = std::get_if<mesh_io_error::IO>(this)) return &io->source;
-  if (const auto* mesh_io = std::get_if<mesh_io_error::MeshIO>(this)) return &mesh_io->source;
-  return std::monostate{};
+  // An attribute error is not among the sources: Attrib wraps none.
+  return common::wrapped_error<std::variant<std::monostate, const common::IoError*, const MeshFormatError*>>(*this,
+                                                                                                             kWrapped);
 }
 
 }  // namespace polvane

@@ -36,21 +36,9 @@ struct ExternalError {
 };
 
 namespace mesh_format_error {
-struct Msh {
-  MshError source;
-  bool operator==(const Msh&) const = default;
-  DEBUG_RECORD(Msh, source)
-};
-struct Vtk {
-  ExternalError source;
-  bool operator==(const Vtk&) const = default;
-  DEBUG_RECORD(Vtk, source)
-};
-struct Obj {
-  ExternalError source;
-  bool operator==(const Obj&) const = default;
-  DEBUG_RECORD(Obj, source)
-};
+DEBUG_RECORD_STRUCT(Msh, (MshError, source));
+DEBUG_RECORD_STRUCT(Vtk, (ExternalError, source));
+DEBUG_RECORD_STRUCT(Obj, (ExternalError, source));
 }  // namespace mesh_format_error
 
 struct MeshFormatError : std::variant<mesh_format_error::Msh, mesh_format_error::Vtk, mesh_format_error::Obj> {
@@ -62,37 +50,13 @@ struct MeshFormatError : std::variant<mesh_format_error::Msh, mesh_format_error:
 };
 
 namespace mesh_io_error {
-struct IO {
-  common::IoError source;
-  bool operator==(const IO&) const = default;
-  DEBUG_RECORD(IO, source)
-};
-struct MeshIO {
-  MeshFormatError source;
-  bool operator==(const MeshIO&) const = default;
-  DEBUG_RECORD(MeshIO, source)
-};
-struct Attrib {
-  AttributeError source;
-  bool operator==(const Attrib&) const = default;
-  DEBUG_RECORD(Attrib, source)
-};
-struct UnsupportedFileFormat {
-  bool operator==(const UnsupportedFileFormat&) const = default;
-  DEBUG_UNIT(UnsupportedFileFormat)
-};
-struct UnsupportedDataFormat {
-  bool operator==(const UnsupportedDataFormat&) const = default;
-  DEBUG_UNIT(UnsupportedDataFormat)
-};
-struct MeshTypeMismatch {
-  bool operator==(const MeshTypeMismatch&) const = default;
-  DEBUG_UNIT(MeshTypeMismatch)
-};
-struct MissingMeshData {
-  bool operator==(const MissingMeshData&) const = default;
-  DEBUG_UNIT(MissingMeshData)
-};
+DEBUG_RECORD_STRUCT(IO, (common::IoError, source));
+DEBUG_RECORD_STRUCT(MeshIO, (MeshFormatError, source));
+DEBUG_RECORD_STRUCT(Attrib, (AttributeError, source));
+DEBUG_UNIT_STRUCT(UnsupportedFileFormat);
+DEBUG_UNIT_STRUCT(UnsupportedDataFormat);
+DEBUG_UNIT_STRUCT(MeshTypeMismatch);
+DEBUG_UNIT_STRUCT(MissingMeshData);
 }  // namespace mesh_io_error
 
 struct MeshIoError

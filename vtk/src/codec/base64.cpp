@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+#include "common/internal_error.hpp"
+
 namespace skelda::codec {
 
 namespace {
@@ -99,16 +101,50 @@ __attribute__((target("avx2"))) std::size_t decode_blocks_avx2(const unsigned ch
   return done;
 }
 
-bool have_avx2() {
+#endif
+
+bool cpu_has_avx2() {
+#if defined(__x86_64__)
   static const bool have = __builtin_cpu_supports("avx2");
   return have;
-}
+#else
+  return false;
 #endif
+}
+
+// Decodes as many whole groups of the first `groups` as a path's wide loop takes, into `out`;
+// returns how many it decoded.
+using BlockDecoder = std::size_t (*)(const unsigned char* in, std::size_t groups, std::uint8_t* out);
+
+std::size_t no_blocks(const unsigned char*, std::size_t, std::uint8_t*) { return 0; }
+
+BlockDecoder block_decoder(Base64Path path) {
+  if (!base64_path_supported(path)) throw common::InternalError("Base64 decoding path not supported here");
+#if defined(__x86_64__)
+  if (path == Base64Path::Avx2) return decode_blocks_avx2;
+#endif
+  return no_blocks;
+}
 
 }  // namespace
 
+bool base64_path_supported(Base64Path path) {
+  return path == Base64Path::Scalar || (path == Base64Path::Avx2 && cpu_has_avx2());
+}
+
+Base64Path base64_fastest_path() {
+  static const Base64Path fastest = base64_path_supported(Base64Path::Avx2) ? Base64Path::Avx2 : Base64Path::Scalar;
+  return fastest;
+}
+
 common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
                                                              Base64Mode mode) {
+  return base64_decode_append(text, out, mode, base64_fastest_path());
+}
+
+common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
+                                                             Base64Mode mode, Base64Path path) {
+  const BlockDecoder decode_blocks = block_decoder(path);
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   if (n == 0) return common::Ok;
@@ -132,13 +168,8 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
   };
 
   const std::size_t full = groups - 1;  // the last group may hold padding
-  std::size_t g = 0;
-#if defined(__x86_64__)
-  if (have_avx2()) {
-    g = decode_blocks_avx2(in, full, dst);
-    dst += g * 3;
-  }
-#endif
+  std::size_t g = decode_blocks(in, full, dst);
+  dst += g * 3;
   for (; g + 4 <= full; g += 4) {
     const unsigned char* p = in + g * 4;
     const std::uint32_t w0 = group_word(p), w1 = group_word(p + 4), w2 = group_word(p + 8), w3 = group_word(p + 12);

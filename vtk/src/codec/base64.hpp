@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "skelda/codec/codec_errors.hpp"
+#include "skelda/model/codec_errors.hpp"
 
 namespace skelda::codec {
 
@@ -23,10 +23,23 @@ constexpr std::size_t base64_decoded_bound(std::size_t n) { return n / 4 * 3; }
 // The encoded length of `n` bytes: 4 * ceil(n / 3).
 constexpr std::size_t base64_encoded_len(std::size_t n) { return (n + 2) / 3 * 4; }
 
+// How the decoder goes through the groups of a text: four table lookups per group, or AVX2
+// blocks of 32 characters with table lookups for the rest. Both give the same results.
+enum class Base64Path : std::uint8_t { Scalar, Avx2 };
+
+// Whether this machine runs `path`: Scalar always, Avx2 on x86-64 processors that have AVX2.
+bool base64_path_supported(Base64Path path);
+// The fastest path this machine runs, found once per process.
+Base64Path base64_fastest_path();
+
 // Decodes `text` (no whitespace allowed; length a multiple of four; "=" only as the last one
-// or two characters) and appends the bytes to `out`. On failure `out` is left as it was.
+// or two characters) and appends the bytes to `out`, on the fastest path. On failure `out` is
+// left as it was.
 common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
                                                              Base64Mode mode = Base64Mode::Strict);
+// The same on `path`, which the machine must support (else common::InternalError is thrown).
+common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
+                                                             Base64Mode mode, Base64Path path);
 common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::string_view text,
                                                                            Base64Mode mode = Base64Mode::Strict);
 

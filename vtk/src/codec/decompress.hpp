@@ -9,7 +9,7 @@
 
 #include "common/io_error.hpp"
 #include "common/result.hpp"
-#include "skelda/codec/codec_errors.hpp"
+#include "skelda/model/codec_errors.hpp"
 
 namespace skelda::codec {
 

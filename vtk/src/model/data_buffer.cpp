@@ -1,15 +1,9 @@
 #include "skelda/model/data_buffer.hpp"
 
-#include <libdeflate.h>
-#include <lz4.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <memory>
-
-#include "common/internal_error.hpp"
 
 namespace skelda {
 
@@ -47,47 +41,19 @@ void append_element_text(std::string& out, T v) {
   else out.append(std::to_string(static_cast<unsigned long long>(v)));
 }
 
-void put_header(std::vector<std::uint8_t>& out, HeaderWidth width, ByteOrder order, std::uint64_t value) {
-  if (width == HeaderWidth::U64) {
-    std::uint64_t v = value;
-    to_byte_order(std::span<std::uint64_t>(&v, 1), order);
-    std::memcpy(out.data(), &v, 8);
+// A value clamped to 0..255 as a colour byte.
+template <class T>
+std::uint8_t color_byte(T v) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(v)) return 0;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(static_cast<double>(v), 0.0, 1.0) * 255.0));
+  } else if constexpr (std::is_same_v<T, Bit>) {
+    return static_cast<std::uint8_t>(v);
+  } else if constexpr (std::is_signed_v<T>) {
+    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
   } else {
-    std::uint32_t v = static_cast<std::uint32_t>(value);
-    to_byte_order(std::span<std::uint32_t>(&v, 1), order);
-    std::memcpy(out.data(), &v, 4);
+    return static_cast<std::uint8_t>(std::min<std::uint64_t>(v, 255));
   }
-}
-
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
-void zlib_compress(std::vector<std::uint8_t>& out, std::size_t start, std::uint32_t level) {
-  const int clamped = static_cast<int>(std::min<std::uint32_t>(level, 9));
-  std::unique_ptr<libdeflate_compressor, CompressorDeleter> c(libdeflate_alloc_compressor(clamped));
-  if (!c) throw common::InternalError("zlib compressor could not be created");
-  const std::size_t in_len = out.size() - start;
-  const std::size_t bound = libdeflate_zlib_compress_bound(c.get(), in_len);
-  std::vector<std::uint8_t> packed(start + bound);
-  std::memcpy(packed.data(), out.data(), start);
-  const std::size_t n = libdeflate_zlib_compress(c.get(), out.data() + start, in_len, packed.data() + start, bound);
-  if (n == 0) throw common::InternalError("zlib compression failed");
-  packed.resize(start + n);
-  out = std::move(packed);
-}
-
-void lz4_compress(std::vector<std::uint8_t>& out, std::size_t start) {
-  const std::size_t in_len = out.size() - start;
-  if (in_len > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE)) throw common::InternalError("array too large for one LZ4 block");
-  const int bound = LZ4_compressBound(static_cast<int>(in_len));
-  std::vector<std::uint8_t> packed(start + static_cast<std::size_t>(bound));
-  std::memcpy(packed.data(), out.data(), start);
-  const int n = LZ4_compress_default(reinterpret_cast<const char*>(out.data() + start),
-                                     reinterpret_cast<char*>(packed.data() + start), static_cast<int>(in_len), bound);
-  if (n <= 0 && in_len > 0) throw common::InternalError("LZ4 compression failed");
-  packed.resize(start + static_cast<std::size_t>(std::max(n, 0)));
-  out = std::move(packed);
 }
 
 }  // namespace
@@ -212,24 +178,6 @@ void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) co
       static_cast<const BufferStorage&>(*this));
 }
 
-std::vector<std::uint8_t> DataBuffer::into_bytes_with_header(HeaderWidth width, ByteOrder order,
-                                                             xml::Compressor compressor, std::uint32_t level) const {
-  const std::size_t w = static_cast<std::size_t>(width);
-  std::vector<std::uint8_t> out(w, 0);
-  out.reserve(w + num_bytes());
-  write_bytes(out, order);
-
-  const bool one_byte = scalar_size() == 1;
-  const bool stored = compressor == xml::Compressor::None || compressor == xml::Compressor::LZMA ||
-                      (one_byte && level == 0);
-  if (!stored) {
-    if (compressor == xml::Compressor::ZLib) zlib_compress(out, w, level);
-    else lz4_compress(out, w);
-  }
-  put_header(out, width, order, out.size() - w);
-  return out;
-}
-
 DataBuffer DataBuffer::from_bytes(std::span<const std::uint8_t> bytes, model::ScalarType type, ByteOrder order) {
   if (type == model::ScalarType::Bit) type = model::ScalarType::U8;
   return model::visit_scalar_type(type, [&](auto id) {
@@ -256,6 +204,16 @@ std::string DataBuffer::to_string() const {
       },
       static_cast<const BufferStorage&>(*this));
   return out;
+}
+
+std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer) {
+  return std::visit(
+      [](const auto& values) {
+        std::vector<std::uint8_t> out(values.size());
+        std::transform(values.begin(), values.end(), out.begin(), [](auto v) { return color_byte(v); });
+        return out;
+      },
+      static_cast<const BufferStorage&>(buffer));
 }
 
 void debug_fmt(common::DebugOut& o, const DataBuffer& b) {

@@ -12,7 +12,6 @@
 #include "common/io_error.hpp"
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
-#include "skelda/xml/compressor.hpp"
 
 namespace skelda {
 
@@ -20,9 +19,6 @@ using BufferStorage =
     std::variant<std::vector<Bit>, std::vector<std::uint8_t>, std::vector<std::int8_t>, std::vector<std::uint16_t>,
                  std::vector<std::int16_t>, std::vector<std::uint32_t>, std::vector<std::int32_t>,
                  std::vector<std::uint64_t>, std::vector<std::int64_t>, std::vector<float>, std::vector<double>>;
-
-// Width of the size header word in front of a byte form.
-enum class HeaderWidth : std::uint8_t { U32 = 4, U64 = 8 };
 
 // The alternative index is the scalar type's number. The default buffer is an empty F32 buffer.
 struct DataBuffer : BufferStorage {
@@ -57,13 +53,6 @@ struct DataBuffer : BufferStorage {
   // integer, and for a float not in (-1, 2^64); floats are cut toward zero.
   std::optional<std::vector<std::uint64_t>> into_u64_vec() const&;
 
-  // The byte form behind a size header: the header word (unsigned, `width` bytes, in `order`)
-  // then the element bytes, compressed as `compressor` and `level` say: nothing is compressed
-  // for None or LZMA, nor for one-byte types at level 0; ZLib makes one zlib stream at the
-  // level (clamped to 0..9), LZ4 one raw LZ4 block. The header holds the payload's length.
-  std::vector<std::uint8_t> into_bytes_with_header(HeaderWidth width, ByteOrder order, xml::Compressor compressor,
-                                                   std::uint32_t level) const;
-
   // Appends every element in `order`.
   void write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const;
 
@@ -77,6 +66,10 @@ struct DataBuffer : BufferStorage {
 
   friend void debug_fmt(common::DebugOut& o, const DataBuffer& b);
 };
+
+// Colour values as bytes, as legacy files hold colour scalars and lookup tables: U8 as they
+// are, floats as round(clamp(v, 0, 1) * 255) (NaN as 0), other integers clamped to 0..255.
+std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer);
 
 // Elements of T from bytes in `order` (bytes after the last whole element are ignored).
 template <class T>

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "common/error_source.hpp"
+
 namespace skelda {
 
 namespace {
@@ -31,6 +33,9 @@ constexpr std::string_view kSectionKindNames[] = {"FieldDataHeader", "FieldArray
 constexpr std::string_view kSectionKindTexts[] = {"Field data header", "Field array: ", "Poly data: ",
                                                   "Unstructured grid: ", "Structured grid: ", "Structured points: ",
                                                   "Rectilinear grid: ", "Piece data mismatch", "Missing piece data"};
+
+// The member that holds the inner error of an alternative.
+constexpr auto kWrapped = [](const auto& alternative) -> decltype((alternative.error)) { return alternative.error; };
 
 template <class E>
 std::size_t idx(E e) {
@@ -149,15 +154,7 @@ std::string ModelError::to_string() const {
       static_cast<const variant&>(*this));
 }
 
-ErrorSource ModelError::source() const {
-  return std::visit(Overloaded{
-                        [](const model_error::InvalidCast& e) -> ErrorSource { return &e.error; },
-                        [](const model_error::IO& e) -> ErrorSource { return &e.error; },
-                        [](const model_error::Skelda& e) -> ErrorSource { return &*e.error; },
-                        [](const auto&) -> ErrorSource { return {}; },
-                    },
-                    static_cast<const variant&>(*this));
-}
+ErrorSource ModelError::source() const { return common::wrapped_error<ErrorSource>(*this, kWrapped); }
 
 // ---- ValidationError --------------------------------------------------------------------
 
@@ -197,20 +194,7 @@ std::string ValidationError::to_string() const {
       static_cast<const variant&>(*this));
 }
 
-ErrorSource ValidationError::source() const {
-  namespace v = validation_error;
-  return std::visit(Overloaded{
-                        [](const v::IO& e) -> ErrorSource { return &e.error; },
-                        [](const v::Model& e) -> ErrorSource { return &e.error; },
-                        [](const v::ParseFloat& e) -> ErrorSource { return &e.error; },
-                        [](const v::ParseInt& e) -> ErrorSource { return &e.error; },
-                        [](const v::Base64Decode& e) -> ErrorSource { return &e.error; },
-                        [](const v::Deserialize& e) -> ErrorSource { return &e.error; },
-                        [](const v::LZ4DecompressError& e) -> ErrorSource { return &e.error; },
-                        [](const auto&) -> ErrorSource { return {}; },
-                    },
-                    static_cast<const variant&>(*this));
-}
+ErrorSource ValidationError::source() const { return common::wrapped_error<ErrorSource>(*this, kWrapped); }
 
 // ---- XmlError ---------------------------------------------------------------------------
 
@@ -238,19 +222,7 @@ std::string XmlError::to_string() const {
       static_cast<const variant&>(*this));
 }
 
-ErrorSource XmlError::source() const {
-  namespace x = xml_error;
-  return std::visit(Overloaded{
-                        [](const x::XML& e) -> ErrorSource { return &e.error; },
-                        [](const x::Base64Decode& e) -> ErrorSource { return &e.error; },
-                        [](const x::Validation& e) -> ErrorSource { return &e.error; },
-                        [](const x::Model& e) -> ErrorSource { return &e.error; },
-                        [](const x::IO& e) -> ErrorSource { return &e.error; },
-                        [](const x::Deserialization& e) -> ErrorSource { return &e.error; },
-                        [](const auto&) -> ErrorSource { return {}; },
-                    },
-                    static_cast<const variant&>(*this));
-}
+ErrorSource XmlError::source() const { return common::wrapped_error<ErrorSource>(*this, kWrapped); }
 
 // ---- VtkError ---------------------------------------------------------------------------
 
@@ -272,17 +244,7 @@ std::string VtkError::to_string() const {
       static_cast<const variant&>(*this));
 }
 
-ErrorSource VtkError::source() const {
-  namespace k = vtk_error;
-  return std::visit(Overloaded{
-                        [](const k::IO& e) -> ErrorSource { return &e.error; },
-                        [](const k::Write& e) -> ErrorSource { return &e.error; },
-                        [](const k::XML& e) -> ErrorSource { return &e.error; },
-                        [](const k::Load& e) -> ErrorSource { return &e.error; },
-                        [](const auto&) -> ErrorSource { return {}; },
-                    },
-                    static_cast<const variant&>(*this));
-}
+ErrorSource VtkError::source() const { return common::wrapped_error<ErrorSource>(*this, kWrapped); }
 
 common::IoError VtkError::into_io_error() && {
   if (auto* e = std::get_if<vtk_error::IO>(this)) return std::move(e->error);

@@ -12,9 +12,9 @@
 #include "common/debug.hpp"
 #include "common/io_error.hpp"
 #include "common/parse_number.hpp"
-#include "skelda/codec/codec_errors.hpp"
-#include "skelda/xml/compressor.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/codec_errors.hpp"
+#include "skelda/model/compressor.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda {
 
@@ -43,16 +43,12 @@ inline void debug_fmt(common::DebugOut& o, ParseErrorKind k) { o.raw(parse_error
 // ---- legacy writer ----------------------------------------------------------------------
 
 namespace entry_item {
-struct Tags { bool operator==(const Tags&) const = default; DEBUG_UNIT(Tags) };
-struct Sizes { bool operator==(const Sizes&) const = default; DEBUG_UNIT(Sizes) };
-struct Header { bool operator==(const Header&) const = default; DEBUG_UNIT(Header) };
+DEBUG_UNIT_STRUCT(Tags);
+DEBUG_UNIT_STRUCT(Sizes);
+DEBUG_UNIT_STRUCT(Header);
 // Present when the item failed because the output failed.
-struct Data {
-  std::optional<common::IoErrorKind> io_kind;
-  bool operator==(const Data&) const = default;
-  DEBUG_TUPLE(Data, io_kind)
-};
-struct LookupTable { bool operator==(const LookupTable&) const = default; DEBUG_UNIT(LookupTable) };
+DEBUG_TUPLE_STRUCT(Data, (std::optional<common::IoErrorKind>, io_kind));
+DEBUG_UNIT_STRUCT(LookupTable);
 }  // namespace entry_item
 
 struct EntryItem : std::variant<entry_item::Tags, entry_item::Sizes, entry_item::Header, entry_item::Data,
@@ -107,30 +103,14 @@ struct DataSetSection {
 };
 
 namespace write_error {
-struct PointDataHeader { bool operator==(const PointDataHeader&) const = default; DEBUG_UNIT(PointDataHeader) };
-struct CellDataHeader { bool operator==(const CellDataHeader&) const = default; DEBUG_UNIT(CellDataHeader) };
-struct Attribute {
-  AttributeSection section;
-  bool operator==(const Attribute&) const = default;
-  DEBUG_TUPLE(Attribute, section)
-};
-struct Header {
-  HeaderSection section;
-  bool operator==(const Header&) const = default;
-  DEBUG_TUPLE(Header, section)
-};
-struct DataSet {
-  DataSetSection section;
-  bool operator==(const DataSet&) const = default;
-  DEBUG_TUPLE(DataSet, section)
-};
-struct NewLine { bool operator==(const NewLine&) const = default; DEBUG_UNIT(NewLine) };
-struct FormatError { bool operator==(const FormatError&) const = default; DEBUG_UNIT(FormatError) };
-struct IOError {
-  common::IoErrorKind kind;
-  bool operator==(const IOError&) const = default;
-  DEBUG_TUPLE(IOError, kind)
-};
+DEBUG_UNIT_STRUCT(PointDataHeader);
+DEBUG_UNIT_STRUCT(CellDataHeader);
+DEBUG_TUPLE_STRUCT(Attribute, (AttributeSection, section));
+DEBUG_TUPLE_STRUCT(Header, (HeaderSection, section));
+DEBUG_TUPLE_STRUCT(DataSet, (DataSetSection, section));
+DEBUG_UNIT_STRUCT(NewLine);
+DEBUG_UNIT_STRUCT(FormatError);
+DEBUG_TUPLE_STRUCT(IOError, (common::IoErrorKind, kind));
 }  // namespace write_error
 
 // The error of the legacy writer: a small plain value naming what was being written.
@@ -154,24 +134,12 @@ struct WriteError : std::variant<write_error::PointDataHeader, write_error::Cell
 // ---- piece loading ----------------------------------------------------------------------
 
 namespace model_error {
-struct InvalidCast {
-  common::IoError error;
-  bool operator==(const InvalidCast&) const = default;
-  DEBUG_TUPLE(InvalidCast, error)
-};
-struct FailedToLoadPieceData { bool operator==(const FailedToLoadPieceData&) const = default; DEBUG_UNIT(FailedToLoadPieceData) };
-struct MissingPieceData { bool operator==(const MissingPieceData&) const = default; DEBUG_UNIT(MissingPieceData) };
-struct PieceDataMismatch { bool operator==(const PieceDataMismatch&) const = default; DEBUG_UNIT(PieceDataMismatch) };
-struct IO {
-  common::IoError error;
-  bool operator==(const IO&) const = default;
-  DEBUG_TUPLE(IO, error)
-};
-struct Skelda {
-  common::Box<VtkError> error;
-  bool operator==(const Skelda&) const = default;
-  DEBUG_TUPLE(Skelda, error)
-};
+DEBUG_TUPLE_STRUCT(InvalidCast, (common::IoError, error));
+DEBUG_UNIT_STRUCT(FailedToLoadPieceData);
+DEBUG_UNIT_STRUCT(MissingPieceData);
+DEBUG_UNIT_STRUCT(PieceDataMismatch);
+DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+DEBUG_TUPLE_STRUCT(Skelda, (common::Box<VtkError>, error));
 }  // namespace model_error
 
 struct ModelError : std::variant<model_error::InvalidCast, model_error::FailedToLoadPieceData,
@@ -191,79 +159,25 @@ struct ModelError : std::variant<model_error::InvalidCast, model_error::FailedTo
 // ---- XML conversion ---------------------------------------------------------------------
 
 namespace validation_error {
-struct MissingDataSet { bool operator==(const MissingDataSet&) const = default; DEBUG_UNIT(MissingDataSet) };
-struct DataSetMismatch { bool operator==(const DataSetMismatch&) const = default; DEBUG_UNIT(DataSetMismatch) };
-struct InvalidDataFormat { bool operator==(const InvalidDataFormat&) const = default; DEBUG_UNIT(InvalidDataFormat) };
-struct IO {
-  common::IoError error;
-  bool operator==(const IO&) const = default;
-  DEBUG_TUPLE(IO, error)
-};
-struct Model {
-  ModelError error;
-  bool operator==(const Model&) const = default;
-  DEBUG_TUPLE(Model, error)
-};
-struct ParseFloat {
-  common::ParseFloatError error;
-  bool operator==(const ParseFloat&) const = default;
-  DEBUG_TUPLE(ParseFloat, error)
-};
-struct ParseInt {
-  common::ParseIntError error;
-  bool operator==(const ParseInt&) const = default;
-  DEBUG_TUPLE(ParseInt, error)
-};
-struct InvalidCellType {
-  std::uint8_t number;
-  bool operator==(const InvalidCellType&) const = default;
-  DEBUG_TUPLE(InvalidCellType, number)
-};
-struct TooManyElements {
-  std::uint32_t count;
-  bool operator==(const TooManyElements&) const = default;
-  DEBUG_TUPLE(TooManyElements, count)
-};
-struct UnexpectedBytesInAppendedData {
-  std::uint64_t expected;
-  std::uint64_t found;
-  bool operator==(const UnexpectedBytesInAppendedData&) const = default;
-  DEBUG_TUPLE(UnexpectedBytesInAppendedData, expected, found)
-};
-struct MissingTopologyOffsets { bool operator==(const MissingTopologyOffsets&) const = default; DEBUG_UNIT(MissingTopologyOffsets) };
-struct MissingReferencedAppendedData {
-  bool operator==(const MissingReferencedAppendedData&) const = default;
-  DEBUG_UNIT(MissingReferencedAppendedData)
-};
-struct MissingCoordinates { bool operator==(const MissingCoordinates&) const = default; DEBUG_UNIT(MissingCoordinates) };
-struct MissingCompressionLibrary {
-  xml::Compressor compressor;
-  bool operator==(const MissingCompressionLibrary&) const = default;
-  DEBUG_TUPLE(MissingCompressionLibrary, compressor)
-};
-struct DataArraySizeMismatch {
-  std::string name;
-  std::uint64_t expected;
-  std::uint64_t actual;
-  bool operator==(const DataArraySizeMismatch&) const = default;
-  DEBUG_RECORD(DataArraySizeMismatch, name, expected, actual)
-};
-struct Base64Decode {
-  codec::Base64DecodeError error;
-  bool operator==(const Base64Decode&) const = default;
-  DEBUG_TUPLE(Base64Decode, error)
-};
-struct Deserialize {
-  xml::DeError error;
-  bool operator==(const Deserialize&) const = default;
-  DEBUG_TUPLE(Deserialize, error)
-};
-struct LZ4DecompressError {
-  codec::Lz4DecompressError error;
-  bool operator==(const LZ4DecompressError&) const = default;
-  DEBUG_TUPLE(LZ4DecompressError, error)
-};
-struct Unsupported { bool operator==(const Unsupported&) const = default; DEBUG_UNIT(Unsupported) };
+DEBUG_UNIT_STRUCT(MissingDataSet);
+DEBUG_UNIT_STRUCT(DataSetMismatch);
+DEBUG_UNIT_STRUCT(InvalidDataFormat);
+DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+DEBUG_TUPLE_STRUCT(Model, (ModelError, error));
+DEBUG_TUPLE_STRUCT(ParseFloat, (common::ParseFloatError, error));
+DEBUG_TUPLE_STRUCT(ParseInt, (common::ParseIntError, error));
+DEBUG_TUPLE_STRUCT(InvalidCellType, (std::uint8_t, number));
+DEBUG_TUPLE_STRUCT(TooManyElements, (std::uint32_t, count));
+DEBUG_TUPLE_STRUCT(UnexpectedBytesInAppendedData, (std::uint64_t, expected), (std::uint64_t, found));
+DEBUG_UNIT_STRUCT(MissingTopologyOffsets);
+DEBUG_UNIT_STRUCT(MissingReferencedAppendedData);
+DEBUG_UNIT_STRUCT(MissingCoordinates);
+DEBUG_TUPLE_STRUCT(MissingCompressionLibrary, (xml::Compressor, compressor));
+DEBUG_RECORD_STRUCT(DataArraySizeMismatch, (std::string, name), (std::uint64_t, expected), (std::uint64_t, actual));
+DEBUG_TUPLE_STRUCT(Base64Decode, (codec::Base64DecodeError, error));
+DEBUG_TUPLE_STRUCT(Deserialize, (xml::DeError, error));
+DEBUG_TUPLE_STRUCT(LZ4DecompressError, (codec::Lz4DecompressError, error));
+DEBUG_UNIT_STRUCT(Unsupported);
 }  // namespace validation_error
 
 struct ValidationError
@@ -291,46 +205,18 @@ struct ValidationError
 };
 
 namespace xml_error {
-struct XML {
-  xml::SyntaxError error;
-  bool operator==(const XML&) const = default;
-  DEBUG_TUPLE(XML, error)
-};
-struct Base64Decode {
-  codec::Base64DecodeError error;
-  bool operator==(const Base64Decode&) const = default;
-  DEBUG_TUPLE(Base64Decode, error)
-};
-struct Validation {
-  ValidationError error;
-  bool operator==(const Validation&) const = default;
-  DEBUG_TUPLE(Validation, error)
-};
-struct Model {
-  ModelError error;
-  bool operator==(const Model&) const = default;
-  DEBUG_TUPLE(Model, error)
-};
-struct IO {
-  common::IoError error;
-  bool operator==(const IO&) const = default;
-  DEBUG_TUPLE(IO, error)
-};
-struct Deserialization {
-  xml::DeError error;
-  bool operator==(const Deserialization&) const = default;
-  DEBUG_TUPLE(Deserialization, error)
-};
-struct InvalidVersion { bool operator==(const InvalidVersion&) const = default; DEBUG_UNIT(InvalidVersion) };
-struct TypeExtensionMismatch { bool operator==(const TypeExtensionMismatch&) const = default; DEBUG_UNIT(TypeExtensionMismatch) };
-struct InvalidType { bool operator==(const InvalidType&) const = default; DEBUG_UNIT(InvalidType) };
-struct InvalidByteOrder { bool operator==(const InvalidByteOrder&) const = default; DEBUG_UNIT(InvalidByteOrder) };
-struct UnexpectedElement {
-  std::string name;
-  bool operator==(const UnexpectedElement&) const = default;
-  DEBUG_TUPLE(UnexpectedElement, name)
-};
-struct Unknown { bool operator==(const Unknown&) const = default; DEBUG_UNIT(Unknown) };
+DEBUG_TUPLE_STRUCT(XML, (xml::SyntaxError, error));
+DEBUG_TUPLE_STRUCT(Base64Decode, (codec::Base64DecodeError, error));
+DEBUG_TUPLE_STRUCT(Validation, (ValidationError, error));
+DEBUG_TUPLE_STRUCT(Model, (ModelError, error));
+DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+DEBUG_TUPLE_STRUCT(Deserialization, (xml::DeError, error));
+DEBUG_UNIT_STRUCT(InvalidVersion);
+DEBUG_UNIT_STRUCT(TypeExtensionMismatch);
+DEBUG_UNIT_STRUCT(InvalidType);
+DEBUG_UNIT_STRUCT(InvalidByteOrder);
+DEBUG_TUPLE_STRUCT(UnexpectedElement, (std::string, name));
+DEBUG_UNIT_STRUCT(Unknown);
 }  // namespace xml_error
 
 struct XmlError : std::variant<xml_error::XML, xml_error::Base64Decode, xml_error::Validation, xml_error::Model,
@@ -359,38 +245,14 @@ struct XmlError : std::variant<xml_error::XML, xml_error::Base64Decode, xml_erro
 // ---- whole files ------------------------------------------------------------------------
 
 namespace vtk_error {
-struct IO {
-  common::IoError error;
-  bool operator==(const IO&) const = default;
-  DEBUG_TUPLE(IO, error)
-};
-struct Write {
-  WriteError error;
-  bool operator==(const Write&) const = default;
-  DEBUG_TUPLE(Write, error)
-};
-struct Parse {
-  ParseErrorKind kind;
-  bool operator==(const Parse&) const = default;
-  DEBUG_TUPLE(Parse, kind)
-};
-struct XML {
-  XmlError error;
-  bool operator==(const XML&) const = default;
-  DEBUG_TUPLE(XML, error)
-};
+DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+DEBUG_TUPLE_STRUCT(Write, (WriteError, error));
+DEBUG_TUPLE_STRUCT(Parse, (ParseErrorKind, kind));
+DEBUG_TUPLE_STRUCT(XML, (XmlError, error));
 // The extension that named no known format; none when the path had no usable extension.
-struct UnknownFileExtension {
-  std::optional<std::string> extension;
-  bool operator==(const UnknownFileExtension&) const = default;
-  DEBUG_TUPLE(UnknownFileExtension, extension)
-};
-struct Load {
-  ModelError error;
-  bool operator==(const Load&) const = default;
-  DEBUG_TUPLE(Load, error)
-};
-struct Unknown { bool operator==(const Unknown&) const = default; DEBUG_UNIT(Unknown) };
+DEBUG_TUPLE_STRUCT(UnknownFileExtension, (std::optional<std::string>, extension));
+DEBUG_TUPLE_STRUCT(Load, (ModelError, error));
+DEBUG_UNIT_STRUCT(Unknown);
 }  // namespace vtk_error
 
 struct VtkError : std::variant<vtk_error::IO, vtk_error::Write, vtk_error::Parse, vtk_error::XML,

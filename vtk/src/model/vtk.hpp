@@ -24,43 +24,19 @@ namespace skelda {
 // ---- element kinds ----------------------------------------------------------------------
 
 namespace element_kind {
-struct ColorScalars {
-  std::uint32_t n;
-  bool operator==(const ColorScalars&) const = default;
-  DEBUG_TUPLE(ColorScalars, n)
-};
-struct LookupTable {
-  bool operator==(const LookupTable&) const = default;
-  DEBUG_UNIT(LookupTable)
-};
+DEBUG_TUPLE_STRUCT(ColorScalars, (std::uint32_t, n));
+DEBUG_UNIT_STRUCT(LookupTable);
 struct Scalars {
   std::uint32_t num_comp = 1;
   std::optional<std::string> lookup_table;  // absent: the default table
   bool operator==(const Scalars&) const = default;
   DEBUG_RECORD(Scalars, num_comp, lookup_table)
 };
-struct Vectors {
-  bool operator==(const Vectors&) const = default;
-  DEBUG_UNIT(Vectors)
-};
-struct Normals {
-  bool operator==(const Normals&) const = default;
-  DEBUG_UNIT(Normals)
-};
-struct TCoords {
-  std::uint32_t n;
-  bool operator==(const TCoords&) const = default;
-  DEBUG_TUPLE(TCoords, n)
-};
-struct Tensors {
-  bool operator==(const Tensors&) const = default;
-  DEBUG_UNIT(Tensors)
-};
-struct Generic {
-  std::uint32_t n;
-  bool operator==(const Generic&) const = default;
-  DEBUG_TUPLE(Generic, n)
-};
+DEBUG_UNIT_STRUCT(Vectors);
+DEBUG_UNIT_STRUCT(Normals);
+DEBUG_TUPLE_STRUCT(TCoords, (std::uint32_t, n));
+DEBUG_UNIT_STRUCT(Tensors);
+DEBUG_TUPLE_STRUCT(Generic, (std::uint32_t, n));
 }  // namespace element_kind
 
 // How the values of a data array are read. The default is Generic with one component.
@@ -193,7 +169,7 @@ struct Coordinates {
 }  // namespace model
 
 // Each piece record has `from_data_set`: the record of the first piece of a data set of its
-// kind, that piece loaded (piece_loading.cpp) with `base_path` as the base of relative piece
+// kind, that piece loaded (io/piece_loading.cpp) with `base_path` as the base of relative piece
 // paths. A data set of another kind fails with PieceDataMismatch, one without pieces with
 // MissingPieceData.
 struct ImageDataPiece {
@@ -296,7 +272,7 @@ struct Piece : std::variant<piece::Source, piece::Loaded, piece::Inline<P>> {
   using Base::Base;
   Piece(P record) : Base(piece::Inline<P>{common::Box<P>(std::move(record))}) {}  // NOLINT: conversion
 
-  // The piece's record (piece_loading.cpp): an Inline piece's own, a Loaded data set's first
+  // The piece's record (io/piece_loading.cpp): an Inline piece's own, a Loaded data set's first
   // piece, or the first piece of the file a Source names, read with Vtk::import_file from its
   // path resolved against the directory of `base_path`. A file that is already being loaded
   // further up the chain, or a chain of more than 32 files, fails with FailedToLoadPieceData.
@@ -430,7 +406,7 @@ struct Vtk {
   // The path of the file the model was read from; set only when an XML file is read by path.
   std::optional<std::string> file_path;
 
-  // Reads a file by its extension (file_io.cpp): "vtk" with the legacy parser, the serial and
+  // Reads a file by its extension (io/file_io.cpp): "vtk" with the legacy parser, the serial and
   // parallel XML extensions of FileType with the XML reader, whose type must fit the
   // extension. An XML model's file_path is `path`; a legacy model has none.
   static common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path);
@@ -440,7 +416,7 @@ struct Vtk {
   static common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path& path);
 
   // Reads every piece kept in another file and replaces the references by the pieces read, in
-  // place (piece_loading.cpp); files that hold another kind of data set add nothing. The meta
+  // place (io/piece_loading.cpp); files that hold another kind of data set add nothing. The meta
   // data is dropped. A failure leaves the pieces before the failing one loaded.
   common::Result<void, ModelError> load_all_pieces();
 

@@ -29,7 +29,9 @@ ParseResult<std::vector<model::Attribute>> section(Input in, std::string_view wo
 
   std::vector<model::Attribute> items;
   Input at = whitespace(blanks(count.done().rest));
-  while (!at.empty()) {
+  // Text that is no item ends the section, as after a complete data set; an item cut short by
+  // the end of the input drops the section.
+  while (!at.empty() && item_start(whitespace(at)) != ItemStart::None) {
     auto item = attribute(whitespace(at), n, format);
     if (item.is_error()) break;
     if (item.is_incomplete()) return discard(ParseErrorKind::Truncated);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/utf8.hpp"
 #include "skelda/parser/tokens.hpp"
 
 namespace skelda::parser {
@@ -28,7 +29,7 @@ ParseResult<Header> header(Input in) {
   std::size_t title_len = static_cast<std::size_t>(lf - in.begin());
   const std::size_t line_len = title_len + 1;
   if (title_len > 0 && in[title_len - 1] == '\r') --title_len;
-  if (!is_utf8(in.first(title_len))) return fail(ParseErrorKind::Conversion, in);
+  if (!common::is_utf8(as_text(in.first(title_len)))) return fail(ParseErrorKind::Conversion, in);
   h.title = std::string(as_text(in.first(title_len)));
   in = in.subspan(line_len);
 

@@ -124,6 +124,36 @@ ParseResult<DataBuffer> color_scalars_data(Input in, std::uint64_t count, Format
   return done(block.rest, DataBuffer(std::move(block.value)));
 }
 
+ItemStart item_start(Input in) {
+  struct Item {
+    std::string_view word;
+    bool counted;
+  };
+  constexpr Item kItems[] = {
+      {"POINT_DATA", true},    {"CELL_DATA", true}, {"SCALARS", false},        {"COLOR_SCALARS", false},
+      {"LOOKUP_TABLE", false}, {"VECTORS", false},  {"NORMALS", false},        {"TEXTURE_COORDINATES", false},
+      {"TENSORS", false},      {"FIELD", false},    {"METADATA", false},       {"VERTICES", true},
+      {"LINES", true},         {"POLYGONS", true},  {"TRIANGLE_STRIPS", true}, {"CELLS", true},
+      {"CELL_TYPES", true},
+  };
+  if (in.empty()) return ItemStart::None;
+  bool cut_short = false;
+  for (const Item& item : kItems) {
+    auto word = keyword(in, item.word);
+    cut_short = cut_short || word.is_incomplete();
+    if (!word.is_done()) continue;
+    const Input after = word.done().rest;
+    if (!after.empty() && !is_whitespace(after[0])) continue;  // a longer word
+    if (!item.counted) return ItemStart::Item;
+    const Input count = blanks(after);
+    if (count.empty() || count[0] == '\n' || count[0] == '\r' || is_digit(count[0]) || count[0] == '+' ||
+        count[0] == '-') {
+      return ItemStart::Item;
+    }
+  }
+  return cut_short ? ItemStart::CutShort : ItemStart::None;
+}
+
 ParseResult<Nothing> meta_data(Input in) {
   in = whitespace(in);
   auto word = keyword(in, "METADATA");

@@ -42,6 +42,15 @@ ParseResult<FieldArray> field_array(Input in, Format format);
 // A colour-scalars block: ASCII floats into F32, binary single bytes into U8.
 ParseResult<DataBuffer> color_scalars_data(Input in, std::uint64_t count, Format format);
 
+// How `in` begins: with an item when it begins with the keyword of a section or attribute item
+// as a whole word (followed by whitespace or the end of the input) and, for the items that
+// begin with a count (POINT_DATA, CELL_DATA, the cell sections, CELLS and CELL_TYPES), with a
+// number or nothing after it on its line; CutShort when the input, not empty, ends inside such
+// a keyword; else None. Text that only begins like a keyword, such as "Fieldnotes" or "lines of trailing
+// comment", is no item.
+enum class ItemStart : std::uint8_t { None, Item, CutShort };
+ItemStart item_start(Input in);
+
 // Skips "METADATA" and everything up to the first empty line ("\n\n") and the whitespace
 // after it. Never Incomplete: a keyword cut short or too little input fails with Truncated,
 // no empty line with NotFound.

@@ -37,22 +37,6 @@ ParseResult<model::DataSet> data_set(Input in, Format format) {
   return fail(ParseErrorKind::NoAlternative, in);
 }
 
-// True when `rest` starts with the keyword of a section or attribute item: the data set
-// stopped at something it could not read (an item of a type name outside the eleven, the
-// OFFSETS layout, a cell section cut short, ...), and reporting the part before it as the whole
-// file would lose data.
-bool stopped_at_item(Input rest) {
-  constexpr std::string_view kItems[] = {
-      "POINT_DATA", "CELL_DATA", "SCALARS", "COLOR_SCALARS", "LOOKUP_TABLE", "VECTORS", "NORMALS",
-      "TEXTURE_COORDINATES", "TENSORS", "FIELD", "METADATA", "VERTICES", "LINES", "POLYGONS", "TRIANGLE_STRIPS",
-      "CELLS", "CELL_TYPES",
-  };
-  for (std::string_view word : kItems) {
-    if (keyword(rest, word).is_done()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 ParseResult<Vtk> parse_legacy(Input input, ByteOrder byte_order) {
@@ -76,8 +60,11 @@ ParseResult<Vtk> parse_legacy(Input input, ByteOrder byte_order) {
   } else {
     return fail(ParseErrorKind::NoAlternative, p);
   }
+  // A section or attribute item here is one the data set could not read (an item of a type
+  // name outside the eleven, the OFFSETS layout, a cell section cut short, ...): reporting the
+  // part before it as the whole file would lose data. Other text changes nothing.
   rest = whitespace(rest);
-  if (stopped_at_item(rest)) return fail(ParseErrorKind::NoAlternative, rest);
+  if (item_start(rest) == ItemStart::Item) return fail(ParseErrorKind::NoAlternative, rest);
   return done(rest, std::move(vtk));
 }
 

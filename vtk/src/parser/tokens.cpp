@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/parse_number.hpp"
+#include "common/utf8.hpp"
 
 namespace skelda::parser {
 
@@ -151,40 +152,6 @@ ParseResult<LegacyFileType> file_type(Input in) {
   return fail(ParseErrorKind::NoAlternative, in);
 }
 
-bool is_utf8(Input bytes) {
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  while (i < n) {
-    const std::uint8_t c = bytes[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    std::uint8_t lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;  // no overlong forms
-      if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    if (bytes[i + 1] < lo || bytes[i + 1] > hi) return false;
-    for (std::size_t k = 2; k < len; ++k) {
-      if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return false;
-    }
-    i += len;
-  }
-  return true;
-}
-
 std::string decode_name(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
@@ -200,9 +167,9 @@ std::string decode_name(std::string_view raw) {
 }
 
 std::optional<std::string> name_text(Input raw) {
-  if (!is_utf8(raw)) return std::nullopt;
+  if (!common::is_utf8(as_text(raw))) return std::nullopt;
   std::string decoded = decode_name(as_text(raw));
-  if (!is_utf8(as_input(decoded))) return std::nullopt;
+  if (!common::is_utf8(decoded)) return std::nullopt;
   return decoded;
 }
 

@@ -57,9 +57,6 @@ ParseResult<model::ScalarType> scalar_type(Input in);
 // "ASCII" or "BINARY" by keyword match.
 ParseResult<LegacyFileType> file_type(Input in);
 
-// True when the bytes are well-formed UTF-8.
-bool is_utf8(Input bytes);
-
 // A name: the bytes up to the next whitespace or the end of the input, with every "%XX"
 // (two hex digits) decoded to its byte. Empty input is Incomplete; bytes that are not
 // UTF-8, before or after decoding, fail with Conversion at the name.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "common/utf8.hpp"
+
 namespace skelda::writer {
 
 namespace {
@@ -48,15 +50,24 @@ common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces, 
 
 // ---- fields -----------------------------------------------------------------------------
 
-// The arrays of a FIELD block; `header_error` is the failure of an array without components.
-common::Result<void, WriteError> write_field_arrays(Bytes& out, std::vector<FieldArray> arrays, WriteError header_error,
-                                                    ByteOrder order) {
+// The entry item at fault in the arrays of a FIELD block: Header for an array without a name
+// or without components, Sizes for one whose values are not whole tuples (the reader reads
+// whole tuples, and would misread everything after a block of another length); none when the
+// block can be written.
+std::optional<EntryItem> field_arrays_fault(const std::vector<FieldArray>& arrays) {
+  for (const FieldArray& array : arrays) {
+    if (array.name.empty() || array.elem == 0) return entry_item::Header{};
+    if (array.data.len() % array.elem != 0) return entry_item::Sizes{};
+  }
+  return std::nullopt;
+}
+
+// The arrays of a FIELD block that field_arrays_fault passes.
+void write_field_arrays(Bytes& out, std::vector<FieldArray> arrays, ByteOrder order) {
   for (FieldArray& array : arrays) {
-    if (array.elem == 0) return common::Err{header_error};
     line(out, "{} {} {} {}", encode_name(array.name), array.elem, array.data.len() / array.elem, type_word(array.data));
     write_data_buffer(out, std::move(array.data), order);
   }
-  return common::Ok;
 }
 
 // ---- data sets --------------------------------------------------------------------------
@@ -82,7 +93,16 @@ struct Counts {
   std::uint64_t cells = 0;
 };
 
-Counts write_image_data(Bytes& out, const model::data_set::ImageData& set, Version version) {
+// A float the reader takes back: the text of NaN and the infinities is no number to it.
+bool all_finite(const std::array<float, 3>& v) {
+  return std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); });
+}
+
+common::Result<Counts, WriteError> write_image_data(Bytes& out, const model::data_set::ImageData& set, Version version) {
+  if (!all_finite(set.origin)) return common::Err{data_set_error(SectionKind::StructuredPoints, EntryKind::Origin, {})};
+  if (!all_finite(set.spacing)) {
+    return common::Err{data_set_error(SectionKind::StructuredPoints, EntryKind::Spacing, entry_item::Header{})};
+  }
   const auto d = set.extent.into_dims();
   append(out, "DATASET STRUCTURED_POINTS\n");
   write_dimensions(out, d);
@@ -203,21 +223,6 @@ common::Result<void, WriteError> write_array(Bytes& out, model::DataArray array,
       static_cast<ElementKind::variant&>(array.elem));
 }
 
-// A value clamped to 0..255 as a colour byte.
-template <class T>
-std::uint8_t color_byte(T v) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(v)) return 0;
-    return static_cast<std::uint8_t>(std::lround(std::clamp(static_cast<double>(v), 0.0, 1.0) * 255.0));
-  } else if constexpr (std::is_same_v<T, Bit>) {
-    return static_cast<std::uint8_t>(v);
-  } else if constexpr (std::is_signed_v<T>) {
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
-  } else {
-    return static_cast<std::uint8_t>(std::min<std::uint64_t>(v, 255));
-  }
-}
-
 }  // namespace
 
 void write_data_buffer(Bytes& out, DataBuffer buffer, ByteOrder order) {
@@ -252,13 +257,13 @@ AttributeKind item_kind(const ElementKind& elem) {
       static_cast<const ElementKind::variant&>(elem));
 }
 
-// A name is one token of at least one byte: an empty one would shift every word after it.
-common::Result<void, WriteError> check_names(const model::Attribute& attribute) {
+// An attribute item the file can hold in any section: names of one token of at least one byte
+// (an empty one would shift every word after it), field arrays as field_arrays_fault passes
+// them, and lookup tables of whole colours of four values.
+common::Result<void, WriteError> check_item(const model::Attribute& attribute) {
   if (const auto* field = std::get_if<model::Field>(&attribute)) {
     if (field->name.empty()) return common::Err{attribute_error(AttributeKind::Field, entry_item::Header{})};
-    for (const FieldArray& a : field->data_array) {
-      if (a.name.empty()) return common::Err{attribute_error(AttributeKind::FieldArray, entry_item::Header{})};
-    }
+    if (auto fault = field_arrays_fault(field->data_array)) return common::Err{attribute_error(AttributeKind::FieldArray, *fault)};
     return common::Ok;
   }
   const auto& array = std::get<model::DataArray>(attribute);
@@ -266,14 +271,17 @@ common::Result<void, WriteError> check_names(const model::Attribute& attribute) 
   if (array.name.empty() || (scalars && scalars->lookup_table && scalars->lookup_table->empty())) {
     return common::Err{attribute_error(item_kind(array.elem), entry_item::Header{})};
   }
+  if (std::holds_alternative<element_kind::LookupTable>(array.elem) && array.data.len() % 4 != 0) {
+    return common::Err{attribute_error(AttributeKind::LookupTable, entry_item::Sizes{})};
+  }
   return common::Ok;
 }
 
-// An attribute the file can hold: names of at least one byte, and a data array of one tuple per
-// point or cell of its section (the count line comes from the geometry, and a block of another
-// length would be misread with everything after it).
+// An attribute the file can hold in a section of `count` points or cells: check_item, and a
+// data array of one tuple per point or cell (the count line comes from the geometry, and a
+// block of another length would be misread with everything after it).
 common::Result<void, WriteError> check_array(const model::Attribute& attribute, std::uint64_t count) {
-  TRY(check_names(attribute));
+  TRY(check_item(attribute));
   const auto* array = std::get_if<model::DataArray>(&attribute);
   if (!array || std::holds_alternative<element_kind::LookupTable>(array->elem)) return common::Ok;
   std::uint64_t values = 0;
@@ -303,11 +311,12 @@ common::Result<void, WriteError> write_attributes(Bytes& out, Attributes attribu
 }
 
 common::Result<void, WriteError> write_attribute(Bytes& out, model::Attribute attribute, ByteOrder order) {
+  TRY(check_item(attribute));
   if (auto* array = std::get_if<model::DataArray>(&attribute)) return write_array(out, std::move(*array), order);
   auto& field = std::get<model::Field>(attribute);
   line(out, "FIELD {} {}", encode_name(field.name), field.data_array.size());
-  return write_field_arrays(out, std::move(field.data_array), attribute_error(AttributeKind::FieldArray, entry_item::Header{}),
-                            order);
+  write_field_arrays(out, std::move(field.data_array), order);
+  return common::Ok;
 }
 
 common::Result<void, WriteError> write_cell_section(Bytes& out, std::string_view word, CellVertices cells,
@@ -320,6 +329,10 @@ common::Result<void, WriteError> write_cell_section(Bytes& out, std::string_view
 }
 
 common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
+  // The title is one line, read up to its line end and refused when it is not UTF-8.
+  if (vtk.title.find_first_of("\r\n") != std::string::npos || !common::is_utf8(vtk.title)) {
+    return common::Err{WriteError(write_error::Header{HeaderSection::Title})};
+  }
   const ByteOrder order = vtk.byte_order;
   line(out, "# vtk DataFile Version {}", vtk.version.to_string());
   append(out, vtk.title);
@@ -332,14 +345,17 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
       [&](auto& set) -> common::Result<void, WriteError> {
         using S = std::decay_t<decltype(set)>;
         if constexpr (std::is_same_v<S, model::Field>) {
+          if (set.name.empty()) return common::Err{WriteError::data_set(DataSetSection{SectionKind::FieldDataHeader, {}, {}})};
+          if (auto fault = field_arrays_fault(set.data_array)) {
+            return common::Err{WriteError::data_set(DataSetSection{SectionKind::FieldArray, *fault, {}})};
+          }
           line(out, "FIELD {} {}", encode_name(set.name), set.data_array.size());
-          return write_field_arrays(out, std::move(set.data_array),
-                                    WriteError::data_set(DataSetSection{SectionKind::FieldArray, entry_item::Header{}, {}}),
-                                    order);
+          write_field_arrays(out, std::move(set.data_array), order);
+          return common::Ok;
         } else {
           auto piece = TRY(first_piece(set.pieces, vtk.file_path));
           if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
-            return with_attributes(piece, write_image_data(out, set, vtk.version));
+            return with_attributes(piece, TRY(write_image_data(out, set, vtk.version)));
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {
             return with_attributes(piece, TRY(write_structured_grid(out, piece, set.extent, order)));
           } else if constexpr (std::is_same_v<S, model::data_set::RectilinearGrid>) {
@@ -355,16 +371,6 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
   TRY(std::move(written));
   out.push_back('\n');
   return common::Ok;
-}
-
-std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer) {
-  return std::visit(
-      [](const auto& values) {
-        std::vector<std::uint8_t> out(values.size());
-        std::transform(values.begin(), values.end(), out.begin(), [](auto v) { return color_byte(v); });
-        return out;
-      },
-      static_cast<const BufferStorage&>(buffer));
 }
 
 std::string encode_name(std::string_view name) {

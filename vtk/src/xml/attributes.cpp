@@ -1,7 +1,7 @@
 #include "skelda/xml/attributes.hpp"
 
-#include "skelda/writer/legacy.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
+#include "skelda/xml/encode.hpp"
 
 namespace skelda::xml {
 
@@ -56,7 +56,8 @@ std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data) {
   return out;
 }
 
-AttributeData attributes_to_xml(std::vector<model::Attribute> attributes, EncodingInfo info) {
+common::Result<AttributeData, ValidationError> attributes_to_xml(std::vector<model::Attribute> attributes,
+                                                                 EncodingInfo info) {
   AttributeData out;
   for (model::Attribute& attribute : attributes) {
     auto* array = std::get_if<model::DataArray>(&attribute);
@@ -65,16 +66,16 @@ AttributeData attributes_to_xml(std::vector<model::Attribute> attributes, Encodi
     if (!array || std::holds_alternative<element_kind::LookupTable>(array->elem)) continue;
     std::optional<std::string>* role = role_of(out, array->elem);
     if (role && !*role) *role = array->name;
-    out.data_array.push_back(data_array_to_xml(std::move(*array), info));
+    out.data_array.push_back(TRY(data_array_to_xml(std::move(*array), info)));
   }
   return out;
 }
 
-DataArray data_array_to_xml(model::DataArray array, EncodingInfo info) {
+common::Result<DataArray, ValidationError> data_array_to_xml(model::DataArray array, EncodingInfo info) {
   const std::uint32_t num_comp = array.elem.num_comp();
   // Colours are bytes, as legacy files and their readers hold them.
-  if (std::holds_alternative<element_kind::ColorScalars>(array.elem)) array.data = DataBuffer(writer::color_bytes(array.data));
-  DataArray out = encode_data_array(std::move(array.data), info);
+  if (std::holds_alternative<element_kind::ColorScalars>(array.elem)) array.data = DataBuffer(color_bytes(array.data));
+  DataArray out = TRY(encode_data_array(std::move(array.data), info));
   out.name = std::move(array.name);
   out.num_comp = num_comp;
   return out;

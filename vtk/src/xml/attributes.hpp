@@ -33,11 +33,12 @@ std::vector<model::Attribute> attributes_from_xml(AttributeData data, std::uint6
 std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data);
 
 // `attributes` (consumed) as inline binary arrays. Fields and lookup tables are not written;
-// the first array of each role kind names its role.
-AttributeData attributes_to_xml(std::vector<model::Attribute> attributes, EncodingInfo info);
+// the first array of each role kind names its role. Fails as encode_data_array fails.
+common::Result<AttributeData, ValidationError> attributes_to_xml(std::vector<model::Attribute> attributes,
+                                                                 EncodingInfo info);
 
 // One array as an inline binary record with its name and its kind's component count; colour
-// scalars as bytes (floats in [0, 1] scaled to 0..255).
-DataArray data_array_to_xml(model::DataArray array, EncodingInfo info);
+// scalars as bytes (floats in [0, 1] scaled to 0..255). Fails as encode_data_array fails.
+common::Result<DataArray, ValidationError> data_array_to_xml(model::DataArray array, EncodingInfo info);
 
 }  // namespace skelda::xml

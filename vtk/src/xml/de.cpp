@@ -21,7 +21,7 @@ common::Result<T, DeError> lift(common::Result<T, SyntaxError> r) {
 std::string describe(const Event& e) {
   const auto quoted = [](std::string_view text) {
     std::string out;
-    append_quoted_value(out, shown_name(text));
+    common::write_quoted(out, shown_name(text), common::QuoteMode::Characters);
     return out;
   };
   switch (e.kind) {
@@ -71,7 +71,7 @@ DeError invalid_length(std::size_t n, std::string_view description) {
 
 DeError invalid_type_string(std::string_view text, std::string_view description) {
   std::string message = "invalid type: string ";
-  append_quoted_value(message, text);
+  common::write_quoted(message, text, common::QuoteMode::Characters);
   message.append(", expected ");
   message.append(description);
   return DeError{std::move(message)};

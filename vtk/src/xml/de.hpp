@@ -14,7 +14,7 @@
 
 #include "common/result.hpp"
 #include "skelda/xml/reader.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda::xml {
 
@@ -75,6 +75,9 @@ class Deserializer {
   Reader reader_;
 };
 
+// What the reading of one key's value gives: nothing, or the failure.
+using KeyRead = common::Result<void, DeError>;
+
 // One key of an element and where its value stands.
 struct Key {
   enum class Source : std::uint8_t { Attribute, Child, Content };
@@ -95,6 +98,17 @@ class Element {
   // The next key, or none at an end tag or the end of input (not taken). `raw_content`: a text
   // run next is the raw appended data (Reader::peek_raw).
   common::Result<std::optional<Key>, DeError> next_key(bool raw_content = false);
+  // Hands every key that is left, in turn, to `on_key` (a callable taking `const Key&` and
+  // returning KeyRead), up to the end tag or the end of input (not taken); the
+  // first failure ends the loop and is returned. The one loop of the element readers.
+  template <class OnKey>
+  KeyRead for_each_key(OnKey&& on_key) {
+    for (;;) {
+      const std::optional<Key> key = TRY(next_key());
+      if (!key) return common::Ok;
+      TRY(on_key(*key));
+    }
+  }
   // Reads the rest of the element up to and including its end tag.
   common::Result<void, DeError> end();
 

@@ -1,3 +1,5 @@
+#include "skelda/xml/decode.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "common/parse_number.hpp"
 #include "skelda/codec/base64.hpp"
 #include "skelda/codec/decompress.hpp"
-#include "skelda/xml/encoding.hpp"
 #include "skelda/xml/values.hpp"
 
 namespace skelda::xml {

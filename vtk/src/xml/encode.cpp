@@ -1,16 +1,61 @@
+#include "skelda/xml/encode.hpp"
+
+#include <cstring>
+
 #include "skelda/codec/base64.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/codec/compress.hpp"
 
 namespace skelda::xml {
 
-DataArray encode_data_array(DataBuffer buffer, EncodingInfo info) {
+namespace {
+
+void put_header(std::vector<std::uint8_t>& out, HeaderWidth width, ByteOrder order, std::uint64_t value) {
+  if (width == HeaderWidth::U64) {
+    std::uint64_t v = value;
+    to_byte_order(std::span<std::uint64_t>(&v, 1), order);
+    std::memcpy(out.data(), &v, 8);
+  } else {
+    std::uint32_t v = static_cast<std::uint32_t>(value);
+    to_byte_order(std::span<std::uint32_t>(&v, 1), order);
+    std::memcpy(out.data(), &v, 4);
+  }
+}
+
+}  // namespace
+
+common::Result<std::vector<std::uint8_t>, common::IoError> bytes_with_header(const DataBuffer& buffer, HeaderWidth width,
+                                                                             ByteOrder order, Compressor compressor,
+                                                                             std::uint32_t level) {
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> out(w, 0);
+  const bool one_byte = buffer.scalar_size() == 1;
+  const bool stored =
+      compressor == Compressor::None || compressor == Compressor::LZMA || (one_byte && level == 0);
+  if (stored) {
+    out.reserve(w + buffer.num_bytes());
+    buffer.write_bytes(out, order);
+  } else {
+    std::vector<std::uint8_t> raw;
+    raw.reserve(buffer.num_bytes());
+    buffer.write_bytes(raw, order);
+    if (compressor == Compressor::ZLib) {
+      codec::zlib_compress_append(raw, level, out);
+    } else {
+      TRY(codec::lz4_compress_append(raw, out));
+    }
+  }
+  put_header(out, width, order, out.size() - w);
+  return out;
+}
+
+common::Result<DataArray, ValidationError> encode_data_array(DataBuffer buffer, EncodingInfo info) {
   const HeaderWidth width = info.header_type == ScalarType::UInt64 ? HeaderWidth::U64 : HeaderWidth::U32;
   DataArray out;
   out.scalar_type = to_xml_type(buffer.scalar_type());
   out.format = DataArrayFormat::Binary;
   {
     const std::vector<std::uint8_t> bytes =
-        std::move(buffer).into_bytes_with_header(width, info.byte_order, info.compressor, info.compression_level);
+        TRY(bytes_with_header(buffer, width, info.byte_order, info.compressor, info.compression_level));
     buffer = DataBuffer();
     std::string text;
     codec::base64_encode_append(bytes, text);

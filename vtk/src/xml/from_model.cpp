@@ -2,9 +2,10 @@
 #include <limits>
 #include <variant>
 
+#include "skelda/xml/from_model.hpp"
+
 #include "skelda/xml/attributes.hpp"
-#include "skelda/xml/convert.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/encode.hpp"
 #include "skelda/xml/write.hpp"
 
 namespace skelda::xml {
@@ -46,25 +47,26 @@ Checked<Extent> xml_extent(const model::Extent& e) {
 struct Encoder {
   EncodingInfo info;
 
-  DataArray array(DataBuffer values, std::uint32_t num_comp = 1, std::string name = {}) const {
-    DataArray out = encode_data_array(std::move(values), info);
+  Checked<DataArray> array(DataBuffer values, std::uint32_t num_comp = 1, std::string name = {}) const {
+    DataArray out = TRY(encode_data_array(std::move(values), info));
     out.name = std::move(name);
     out.num_comp = num_comp;
     return out;
   }
-  DataArray indices(std::vector<std::uint64_t> values, std::string name) const {
+  Checked<DataArray> indices(std::vector<std::uint64_t> values, std::string name) const {
     return array(DataBuffer(std::move(values)), 1, std::move(name));
   }
-  Points points(DataBuffer values) const { return Points{array(std::move(values), 3)}; }
-  void attributes(Attributes data, Piece& out) const {
-    out.point_data = attributes_to_xml(std::move(data.point), info);
-    out.cell_data = attributes_to_xml(std::move(data.cell), info);
+  Checked<Points> points(DataBuffer values) const { return Points{TRY(array(std::move(values), 3))}; }
+  Checked<std::monostate> attributes(Attributes data, Piece& out) const {
+    out.point_data = TRY(attributes_to_xml(std::move(data.point), info));
+    out.cell_data = TRY(attributes_to_xml(std::move(data.cell), info));
+    return std::monostate{};
   }
-  // A section's cell list in the XML layout; none when it does not convert.
-  std::optional<Topo> topo(CellVertices section) const {
+  // A section's cell list in the XML layout; InvalidDataFormat when it does not convert.
+  Checked<Topo> topo(CellVertices section) const {
     auto xml = std::move(section).into_xml();
-    if (!xml) return std::nullopt;
-    return Topo{indices(std::move(xml->connectivity), "connectivity"), indices(std::move(xml->offsets), "offsets")};
+    if (!xml) return Err{invalid_format()};
+    return Topo{TRY(indices(std::move(xml->connectivity), "connectivity")), TRY(indices(std::move(xml->offsets), "offsets"))};
   }
 };
 
@@ -73,15 +75,16 @@ struct Encoder {
 Checked<Piece> image_piece(ImageDataPiece p, const Encoder& e) {
   Piece out;
   out.extent = TRY(xml_extent(p.extent));
-  e.attributes(std::move(p.data), out);
+  TRY(e.attributes(std::move(p.data), out));
   return out;
 }
 
 Checked<Piece> rectilinear_piece(RectilinearGridPiece p, const Encoder& e) {
   Piece out;
   out.extent = TRY(xml_extent(p.extent));
-  e.attributes(std::move(p.data), out);
-  out.coordinates = Coordinates{{e.array(std::move(p.coords.x)), e.array(std::move(p.coords.y)), e.array(std::move(p.coords.z))}};
+  TRY(e.attributes(std::move(p.data), out));
+  out.coordinates = Coordinates{
+      {TRY(e.array(std::move(p.coords.x))), TRY(e.array(std::move(p.coords.y))), TRY(e.array(std::move(p.coords.z)))}};
   return out;
 }
 
@@ -89,8 +92,8 @@ Checked<Piece> structured_piece(StructuredGridPiece p, const Encoder& e) {
   Piece out;
   out.extent = TRY(xml_extent(p.extent));
   if (p.num_points() == 0 && p.extent.num_points() > 0) return Err{invalid_format()};
-  e.attributes(std::move(p.data), out);
-  out.points = e.points(std::move(p.points));
+  TRY(e.attributes(std::move(p.data), out));
+  out.points = TRY(e.points(std::move(p.points)));
   return out;
 }
 
@@ -111,10 +114,10 @@ Checked<Piece> unstructured_piece(UnstructuredGridPiece p, const Encoder& e) {
   std::vector<std::uint8_t> types(p.cells.types.size());
   std::transform(p.cells.types.begin(), p.cells.types.end(), types.begin(),
                  [](model::CellType t) { return static_cast<std::uint8_t>(t); });
-  e.attributes(std::move(p.data), out);
-  out.points = e.points(std::move(p.points));
-  out.cells = Cells{e.indices(std::move(xml->connectivity), "connectivity"), e.indices(std::move(xml->offsets), "offsets"),
-                    e.array(DataBuffer(std::move(types)), 1, "types")};
+  TRY(e.attributes(std::move(p.data), out));
+  out.points = TRY(e.points(std::move(p.points)));
+  out.cells = Cells{TRY(e.indices(std::move(xml->connectivity), "connectivity")),
+                    TRY(e.indices(std::move(xml->offsets), "offsets")), TRY(e.array(DataBuffer(std::move(types)), 1, "types"))};
   return out;
 }
 
@@ -129,8 +132,7 @@ Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
   const auto section = [&](std::optional<CellVertices>& cells, std::optional<Topo>& into) -> Checked<std::monostate> {
     if (!cells) return std::monostate{};
     cells_name_points = cells_name_points || names_points(*cells);
-    into = e.topo(std::move(*cells));
-    if (!into) return Err{invalid_format()};
+    into = TRY(e.topo(std::move(*cells)));
     return std::monostate{};
   };
   TRY(section(p.verts, out.verts));
@@ -138,8 +140,8 @@ Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
   TRY(section(p.strips, out.strips));
   TRY(section(p.polys, out.polys));
   if (out.number_of_points == 0 && cells_name_points) return Err{invalid_format()};
-  e.attributes(std::move(p.data), out);
-  out.points = e.points(std::move(p.points));
+  TRY(e.attributes(std::move(p.data), out));
+  out.points = TRY(e.points(std::move(p.points)));
   return out;
 }
 
@@ -173,7 +175,7 @@ Checked<ImageData> field_to_xml(model::Field field, const Encoder& e) {
   for (FieldArray& a : field.data_array) {
     Piece piece;
     piece.extent = TRY(extent_along_x(a.data.len()));
-    piece.cell_data.data_array.push_back(e.array(std::move(a.data), a.elem, std::move(a.name)));
+    piece.cell_data.data_array.push_back(TRY(e.array(std::move(a.data), a.elem, std::move(a.name))));
     out.pieces.push_back(std::move(piece));
   }
   return out;
@@ -218,7 +220,9 @@ struct FromModel {
 
 }  // namespace
 
-std::optional<Topo> topo_to_xml(CellVertices section, EncodingInfo info) { return Encoder{info}.topo(std::move(section)); }
+common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info) {
+  return Encoder{info}.topo(std::move(section));
+}
 
 common::Result<VTKFile, XmlError> from_vtk(Vtk vtk, Compressor compressor, std::uint32_t level) {
   const Encoder encoder{EncodingInfo{vtk.byte_order, ScalarType::UInt64, compressor, level}};

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "common/result.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/xml_errors.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {

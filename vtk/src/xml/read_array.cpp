@@ -35,37 +35,33 @@ common::Result<DataArray, DeError> DataArray::deserialize(Deserializer& de) {
   Element el = TRY(Element::begin(de, true));
   DataArray array;
   detail::CheckedKeys keys{std::span(kKeys)};
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    if (!key->is_attribute()) {
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    if (!key.is_attribute()) {
       // The content: every text run, CDATA section and child element up to the end tag.
-      for (;;) {
-        const Event e = TRY(de.peek());
-        if (e.kind == EventKind::End || e.kind == EventKind::Eof) break;
-        array.data.push_back(TRY(Data::deserialize(de)));
-      }
-      continue;
+      std::vector<Data> items = TRY(detail::read_content_list<Data>(de));
+      array.data.insert(array.data.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+      return common::Ok;
     }
-    if (key->name == kContentKey) return common::Err{invalid_attribute(*key, detail::kSequence)};
-    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
-    if (!index) continue;
+    if (key.name == kContentKey) return common::Err{invalid_attribute(key, detail::kSequence)};
+    const std::optional<std::size_t> index = TRY(keys.take(de, key));
+    if (!index) return common::Ok;
     switch (*index) {
-      case kType: array.scalar_type = TRY(read_enum<ScalarType>(de, *key)); break;
-      case kName: array.name = TRY(attribute_text(key->value)); break;
-      case kFormat: array.format = TRY(read_enum<DataArrayFormat>(de, *key)); break;
+      case kType: array.scalar_type = TRY(read_enum<ScalarType>(de, key)); break;
+      case kName: array.name = TRY(attribute_text(key.value)); break;
+      case kFormat: array.format = TRY(read_enum<DataArrayFormat>(de, key)); break;
       case kOffset:
-        if (key->value.empty()) {
+        if (key.value.empty()) {
           array.offset.reset();
         } else {
-          array.offset = TRY(read_u32(de, *key));
+          array.offset = TRY(read_u32(de, key));
         }
         break;
-      case kNumberOfComponents: array.num_comp = TRY(read_u32(de, *key)); break;
-      case kRangeMin: array.range_min = TRY(optional_range(key->value)); break;
-      case kRangeMax: array.range_max = TRY(optional_range(key->value)); break;
+      case kNumberOfComponents: array.num_comp = TRY(read_u32(de, key)); break;
+      case kRangeMin: array.range_min = TRY(optional_range(key.value)); break;
+      case kRangeMax: array.range_max = TRY(optional_range(key.value)); break;
     }
-  }
+    return common::Ok;
+  }));
   if (!keys.seen(kType)) return common::Err{missing_field("type")};
   if (!keys.seen(kFormat)) return common::Err{missing_field("format")};
   TRY(el.end());
@@ -78,17 +74,16 @@ common::Result<PDataArray, DeError> PDataArray::deserialize(Deserializer& de) {
   Element el = TRY(Element::begin(de, false));
   PDataArray array;
   detail::CheckedKeys keys{std::span(kKeys)};
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
-    if (!index) continue;
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    const std::optional<std::size_t> index = TRY(keys.take(de, key));
+    if (!index) return common::Ok;
     switch (*index) {
-      case kType: array.scalar_type = TRY(read_enum<ScalarType>(de, *key)); break;
-      case kName: array.name = TRY(read_text(de, *key)); break;
-      case kNumberOfComponents: array.num_comp = TRY(read_u32(de, *key)); break;
+      case kType: array.scalar_type = TRY(read_enum<ScalarType>(de, key)); break;
+      case kName: array.name = TRY(read_text(de, key)); break;
+      case kNumberOfComponents: array.num_comp = TRY(read_u32(de, key)); break;
     }
-  }
+    return common::Ok;
+  }));
   if (!keys.seen(kType)) return common::Err{missing_field("type")};
   TRY(el.end());
   return array;

@@ -116,15 +116,13 @@ struct ArrayNames<PDataArray> {
   static constexpr std::string_view kThree = "an array of 3 PDataArrays";
 };
 
-// The next array of a container that takes nothing else ("Coordinates", "Cells", the topology
-// sections, "PCoordinates"): none when no key is left; any other key is refused.
+// The array of a key of a container that takes nothing else ("Coordinates", "Cells", the
+// topology sections, "PCoordinates"); any other key is refused.
 template <class Arr>
-common::Result<std::optional<Arr>, DeError> next_array_entry(Element& el) {
+common::Result<Arr, DeError> array_entry(Deserializer& de, const Key& key) {
   using Names = ArrayNames<Arr>;
-  const std::optional<Key> key = TRY(el.next_key());
-  if (!key) return std::optional<Arr>{};
-  if (key->name != Names::kElement[0]) return common::Err{unknown_field(key->name, Names::kElement)};
-  return std::optional<Arr>{TRY(read_record<Arr>(el.de(), *key, Names::kDescription))};
+  if (key.name != Names::kElement[0]) return common::Err{unknown_field(key.name, Names::kElement)};
+  return read_record<Arr>(de, key, Names::kDescription);
 }
 
 // Three arrays in document order ("Coordinates", "PCoordinates"); what follows the third is
@@ -134,9 +132,9 @@ common::Result<std::array<Arr, 3>, DeError> read_three_arrays(Deserializer& de) 
   Element el = TRY(Element::begin(de, false));
   std::array<Arr, 3> arrays;
   for (std::size_t i = 0; i < arrays.size(); ++i) {
-    std::optional<Arr> array = TRY(next_array_entry<Arr>(el));
-    if (!array) return common::Err{invalid_length(i, ArrayNames<Arr>::kThree)};
-    arrays[i] = std::move(*array);
+    const std::optional<Key> key = TRY(el.next_key());
+    if (!key) return common::Err{invalid_length(i, ArrayNames<Arr>::kThree)};
+    arrays[i] = TRY(array_entry<Arr>(de, *key));
   }
   TRY(el.end());
   return arrays;
@@ -149,11 +147,10 @@ common::Result<Arr, DeError> read_single_array(Deserializer& de) {
   Element el = TRY(Element::begin(de, false));
   CheckedKeys keys{std::span(Names::kElement)};
   std::optional<Arr> array;
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    if (TRY(keys.take(de, *key))) array = TRY(read_record<Arr>(de, *key, Names::kDescription));
-  }
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    if (TRY(keys.take(de, key))) array = TRY(read_record<Arr>(de, key, Names::kDescription));
+    return common::Ok;
+  }));
   if (!array) return common::Err{missing_field(Names::kElement[0])};
   TRY(el.end());
   return std::move(*array);
@@ -171,19 +168,18 @@ common::Result<R, DeError> read_attribute_data(Deserializer& de) {
   std::optional<std::string>* const fields[] = {&record.scalars, &record.vectors, &record.normals, &record.tensors,
                                                 &record.tcoords};
   CheckedKeys keys{std::span(kNames)};
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    if (key->name == kContentKey) {
-      if (key->is_attribute()) return common::Err{invalid_attribute(*key, kSequence)};
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    if (key.name == kContentKey) {
+      if (key.is_attribute()) return common::Err{invalid_attribute(key, kSequence)};
       record.data_array = TRY(read_content_list<Arr>(de));
-      continue;
+      return common::Ok;
     }
-    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
-    if (!index) continue;
-    std::string text = TRY(attribute_text(key->value));
+    const std::optional<std::size_t> index = TRY(keys.take(de, key));
+    if (!index) return common::Ok;
+    std::string text = TRY(attribute_text(key.value));
     *fields[*index] = text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
-  }
+    return common::Ok;
+  }));
   TRY(el.end());
   return record;
 }

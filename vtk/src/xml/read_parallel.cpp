@@ -12,17 +12,16 @@ common::Result<PieceSource, DeError> PieceSource::deserialize(Deserializer& de) 
   Element el = TRY(Element::begin(de, false));
   PieceSource piece;
   detail::CheckedKeys keys{std::span(kKeys)};
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    const std::optional<std::size_t> index = TRY(keys.take(de, *key));
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    const std::optional<std::size_t> index = TRY(keys.take(de, key));
     if (index == kSource) {
-      piece.source = TRY(read_text(de, *key));
-    } else if (index == kExtent && (!key->is_attribute() || !key->value.empty())) {
+      piece.source = TRY(read_text(de, key));
+    } else if (index == kExtent && (!key.is_attribute() || !key.value.empty())) {
       // An empty attribute gives no extent, but counts as given.
-      piece.extent = TRY(Extent::deserialize(de, *key));
+      piece.extent = TRY(Extent::deserialize(de, key));
     }
-  }
+    return common::Ok;
+  }));
   if (!keys.seen(kSource)) return common::Err{missing_field("Source")};
   TRY(el.end());
   return piece;

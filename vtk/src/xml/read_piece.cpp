@@ -23,13 +23,13 @@ common::Result<std::array<DataArray, N>, DeError> read_named_arrays(Deserializer
                                                                     std::string_view message) {
   Element el = TRY(Element::begin(de, false));
   std::array<std::optional<DataArray>, N> slots;
-  for (;;) {
-    std::optional<DataArray> array = TRY(detail::next_array_entry<DataArray>(el));
-    if (!array) break;
-    const auto slot = key_index(array->name, names);
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    DataArray array = TRY(detail::array_entry<DataArray>(de, key));
+    const auto slot = key_index(array.name, names);
     if (!slot) return common::Err{DeError{std::string(message)}};
-    slots[*slot] = std::move(*array);
-  }
+    slots[*slot] = std::move(array);
+    return common::Ok;
+  }));
   std::array<DataArray, N> arrays;
   for (std::size_t i = 0; i < N; ++i) {
     if (!slots[i]) return common::Err{DeError{std::string(message)}};
@@ -80,40 +80,39 @@ common::Result<Piece, DeError> Piece::deserialize(Deserializer& de) {
   std::uint32_t* const counts[] = {&piece.number_of_points, &piece.number_of_cells, &piece.number_of_lines,
                                    &piece.number_of_strips, &piece.number_of_polys, &piece.number_of_verts};
   // A key given again replaces the earlier value.
-  for (;;) {
-    const std::optional<Key> key = TRY(el.next_key());
-    if (!key) break;
-    const auto index = key_index(key->name, kKeys);
-    if (!index) return common::Err{unknown_field(key->name, kKeys)};
+  TRY(el.for_each_key([&](const Key& key) -> KeyRead {
+    const auto index = key_index(key.name, kKeys);
+    if (!index) return common::Err{unknown_field(key.name, kKeys)};
     switch (*index) {
       case kExtent:
-        if (key->is_attribute() && key->value.empty()) {
+        if (key.is_attribute() && key.value.empty()) {
           piece.extent.reset();
         } else {
-          piece.extent = TRY(Extent::deserialize(de, *key));
+          piece.extent = TRY(Extent::deserialize(de, key));
         }
         break;
       case kNumberOfPoints: case kNumberOfCells: case kNumberOfLines:
       case kNumberOfStrips: case kNumberOfPolys: case kNumberOfVerts:
-        *counts[*index - kNumberOfPoints] = TRY(read_u32(de, *key));
+        *counts[*index - kNumberOfPoints] = TRY(read_u32(de, key));
         break;
       case kPointData:
-        piece.point_data = TRY(detail::read_record<AttributeData>(de, *key, kAttributeData));
+        piece.point_data = TRY(detail::read_record<AttributeData>(de, key, kAttributeData));
         break;
       case kCellData:
-        piece.cell_data = TRY(detail::read_record<AttributeData>(de, *key, kAttributeData));
+        piece.cell_data = TRY(detail::read_record<AttributeData>(de, key, kAttributeData));
         break;
-      case kPoints: piece.points = TRY(read_optional_record<Points>(de, *key, "struct Points")); break;
-      case kCells: piece.cells = TRY(read_optional_record<Cells>(de, *key, kTopoData)); break;
-      case kVerts: piece.verts = TRY(read_optional_record<Topo>(de, *key, kTopoData)); break;
-      case kLines: piece.lines = TRY(read_optional_record<Topo>(de, *key, kTopoData)); break;
-      case kStrips: piece.strips = TRY(read_optional_record<Topo>(de, *key, kTopoData)); break;
-      case kPolys: piece.polys = TRY(read_optional_record<Topo>(de, *key, kTopoData)); break;
+      case kPoints: piece.points = TRY(read_optional_record<Points>(de, key, "struct Points")); break;
+      case kCells: piece.cells = TRY(read_optional_record<Cells>(de, key, kTopoData)); break;
+      case kVerts: piece.verts = TRY(read_optional_record<Topo>(de, key, kTopoData)); break;
+      case kLines: piece.lines = TRY(read_optional_record<Topo>(de, key, kTopoData)); break;
+      case kStrips: piece.strips = TRY(read_optional_record<Topo>(de, key, kTopoData)); break;
+      case kPolys: piece.polys = TRY(read_optional_record<Topo>(de, key, kTopoData)); break;
       case kCoordinates:
-        piece.coordinates = TRY(read_optional_record<Coordinates>(de, *key, "an array of 3 DataArrays"));
+        piece.coordinates = TRY(read_optional_record<Coordinates>(de, key, "an array of 3 DataArrays"));
         break;
     }
-  }
+    return common::Ok;
+  }));
   TRY(el.end());
   return piece;
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda::xml {
 

@@ -4,37 +4,14 @@
 
 #include <fmt/format.h>
 
+#include "common/utf8.hpp"
+
 namespace skelda::xml {
 
 namespace {
 
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is malformed.
-std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& out) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) {
-    out = b0;
-    return 1;
-  }
-  std::size_t len = 0;
-  char32_t min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, min = 0x80, out = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, min = 0x800, out = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, min = 0x10000, out = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < len) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    out = (out << 6) | (b & 0x3F);
-  }
-  if (out < min || out > 0x10FFFF || (out >= 0xD800 && out <= 0xDFFF)) return 0;
-  return len;
-}
+using common::decode_utf8;
+using common::is_utf8;
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -93,21 +70,6 @@ std::size_t next_char(std::string_view text, std::size_t i, char32_t& c) {
   if (n != 0) return n;
   c = 0xFFFD;
   return 1;
-}
-
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    char32_t c = 0;
-    const std::size_t n = decode_utf8(text, i, c);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
 }
 
 common::Result<std::string_view, SyntaxError> check_utf8(std::string_view text, std::string_view what) {
@@ -180,34 +142,6 @@ std::string shown_name(std::string_view name) {
   std::size_t cut = kMax;
   while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
   return std::string(name.substr(0, cut)) + "...";
-}
-
-void append_quoted_value(std::string& out, std::string_view text) {
-  out.push_back('"');
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char32_t c = 0;
-    std::size_t n = decode_utf8(text, i, c);
-    if (n == 0) {  // not UTF-8: show the byte
-      c = static_cast<unsigned char>(text[i]);
-      n = 1;
-    }
-    switch (c) {
-      case '\\': out.append("\\\\"); break;
-      case '"': out.append("\\\""); break;
-      case '\t': out.append("\\t"); break;
-      case '\r': out.append("\\r"); break;
-      case '\n': out.append("\\n"); break;
-      default:
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-          out.append(fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c)));
-        } else {
-          out.append(text.substr(i, n));
-        }
-    }
-    i += n;
-  }
-  out.push_back('"');
 }
 
 }  // namespace skelda::xml

@@ -6,15 +6,13 @@
 #include <string_view>
 
 #include "common/result.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda::xml {
 
 // Tab, line feed, carriage return and space: the white space the tokenizer trims.
 constexpr bool is_xml_whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool is_utf8(std::string_view text);
 // `text` when it is UTF-8, else the UTF-8 error naming `what` ("attribute value", "text", ...).
 common::Result<std::string_view, SyntaxError> check_utf8(std::string_view text, std::string_view what);
 
@@ -37,9 +35,5 @@ std::string_view trim_end_unicode_space(std::string_view text);
 
 // A name as messages show it: itself when it is short UTF-8, else cut short or replaced.
 std::string shown_name(std::string_view name);
-
-// Appends `text` in double quotes, with backslash, double quote, tab, carriage return and line
-// feed escaped by a backslash and other control characters written as "\u{..}".
-void append_quoted_value(std::string& out, std::string_view text);
 
 }  // namespace skelda::xml

@@ -1,9 +1,10 @@
 #include <array>
 #include <variant>
 
+#include "skelda/xml/to_model.hpp"
+
 #include "skelda/xml/attributes.hpp"
-#include "skelda/xml/convert.hpp"
-#include "skelda/xml/encoding.hpp"
+#include "skelda/xml/decode.hpp"
 #include "skelda/xml/read.hpp"
 
 namespace skelda::xml {
@@ -16,32 +17,25 @@ using Checked = common::Result<T, ValidationError>;
 
 ValidationError invalid_format() { return validation_error::InvalidDataFormat{}; }
 
-std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t r;
-  return __builtin_mul_overflow(a, b, &r) ? UINT64_MAX : r;
-}
-
 model::Extent to_model_extent(const Extent& e) {
   const auto& r = e.ranges;
   return model::ExtentRanges{{model::IndexRange{r[0], r[1]}, model::IndexRange{r[2], r[3]}, model::IndexRange{r[4], r[5]}}};
 }
 
-// Points and cells of a structured piece: sizes end - start + 1 (0 when negative); points
-// their product, cells the product of size - 1 (a size of 1 counts as 1, as VTK counts a flat
-// set; a size of 0 counts as the largest value),
-// both saturating so that an overflow cannot match any array.
+// Points and cells of a structured piece, counted as the model counts them; the sizes along
+// each axis are end - start + 1 (0 when negative).
 struct StructuredCounts {
   std::array<std::uint64_t, 3> sizes{};
-  std::uint64_t points = 1;
-  std::uint64_t cells = 1;
+  std::uint64_t points = 0;
+  std::uint64_t cells = 0;
 
   explicit StructuredCounts(const Extent& e) {
     for (std::size_t a = 0; a < 3; ++a) {
       const std::int64_t n = std::int64_t{e.ranges[2 * a + 1]} - e.ranges[2 * a] + 1;
       sizes[a] = n < 0 ? 0 : static_cast<std::uint64_t>(n);
-      points = saturating_mul(points, sizes[a]);
-      cells = saturating_mul(cells, sizes[a] == 1 ? 1 : sizes[a] - 1);
     }
+    points = model::structured_num_points(sizes);
+    cells = model::structured_num_cells(sizes);
   }
 };
 

@@ -18,8 +18,8 @@
 #include "common/debug.hpp"
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
-#include "skelda/xml/compressor.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/compressor.hpp"
+#include "skelda/model/xml_errors.hpp"
 
 namespace skelda::xml {
 
@@ -77,6 +77,26 @@ template <class E>
 constexpr std::string_view xml_name(E value) {
   return XmlNames<E>::kNames[static_cast<std::size_t>(value)];
 }
+
+// The model's value type of a schema type (Int8 is I8, ...); the schema has no Bit.
+constexpr model::ScalarType to_model_type(ScalarType t) {
+  constexpr model::ScalarType kTypes[] = {
+      model::ScalarType::I8,  model::ScalarType::U8,  model::ScalarType::I16, model::ScalarType::U16,
+      model::ScalarType::I32, model::ScalarType::U32, model::ScalarType::I64, model::ScalarType::U64,
+      model::ScalarType::F32, model::ScalarType::F64};
+  return kTypes[static_cast<std::size_t>(t)];
+}
+
+// The schema type a model value type is written as; Bit is written as UInt8.
+constexpr ScalarType to_xml_type(model::ScalarType t) {
+  constexpr ScalarType kTypes[] = {ScalarType::UInt8, ScalarType::UInt8,  ScalarType::Int8,    ScalarType::UInt16,
+                                   ScalarType::Int16, ScalarType::UInt32, ScalarType::Int32,   ScalarType::UInt64,
+                                   ScalarType::Int64, ScalarType::Float32, ScalarType::Float64};
+  return kTypes[static_cast<std::size_t>(t)];
+}
+
+// Bytes per value: 1, 1, 2, 2, 4, 4, 8, 8, 4, 8.
+constexpr std::size_t value_size(ScalarType t) { return model::size(to_model_type(t)); }
 
 // Debug forms: the variant names.
 inline void debug_fmt(common::DebugOut& o, DataSetType t) { o.raw(xml_name(t)); }

@@ -1,9 +1,9 @@
 #pragma once
 // The VTK-to-mesh conversions: a model of the unstructured-grid or poly-data kind becomes one
 // mesh, its pieces converted in order and joined, their point and cell data imported as
-// attributes (import_attributes.hpp). Each reads the model and never changes it. The load
-// drivers try them in order: unstructured_mesh_from_vtk (not for ".vtp"), then
-// polymesh_from_vtk when its mesh has a face, then point_cloud_from_vtk.
+// attributes (import_attributes.hpp). Each reads the model and never changes it. A load tries
+// them in order (mesh_in_load_order, load_order.hpp): unstructured_mesh_from_vtk (not for
+// ".vtp"), then polymesh_from_vtk when its mesh has a face, then point_cloud_from_vtk.
 //
 // A piece that cannot be loaded, whose points are Bit values, whose cell lists do not hold
 // together, or whose faces or kept cells name a point it does not have, is skipped without a

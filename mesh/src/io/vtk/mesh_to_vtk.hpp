@@ -34,17 +34,8 @@ inline void debug_fmt(common::DebugOut& o, Count c) {
   o.raw(c == Count::VertexIndex ? "VertexIndex" : c == Count::CellVertexCount ? "CellVertexCount" : "CellCount");
 }
 
-struct CountOverflow {
-  Count count;
-  std::uint64_t value;
-  bool operator==(const CountOverflow&) const = default;
-  DEBUG_RECORD(CountOverflow, count, value)
-};
-struct InvalidMesh {
-  std::string detail;
-  bool operator==(const InvalidMesh&) const = default;
-  DEBUG_TUPLE(InvalidMesh, detail)
-};
+DEBUG_RECORD_STRUCT(CountOverflow, (Count, count), (std::uint64_t, value));
+DEBUG_TUPLE_STRUCT(InvalidMesh, (std::string, detail));
 }  // namespace mesh_to_vtk_error
 
 struct MeshToVtkError : std::variant<mesh_to_vtk_error::CountOverflow, mesh_to_vtk_error::InvalidMesh> {

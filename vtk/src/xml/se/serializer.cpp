@@ -1,7 +1,13 @@
 #include "skelda/xml/se/serializer.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
+
+#include "common/debug.hpp"
+#include "common/utf8.hpp"
+#include "skelda/xml/text.hpp"
 
 namespace skelda::xml {
 
@@ -47,31 +53,51 @@ Written integer(XmlSerializer& s, I v) {
 
 }  // namespace
 
-void XmlSerializer::text(std::string_view text) {
-  constexpr std::string_view kSpecial = "&<>'\"";
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t next = text.find_first_of(kSpecial, at);
-    sink_.append(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-    if (next == std::string_view::npos) break;
-    switch (text[next]) {
-      case '&': sink_.append("&amp;"); break;
-      case '<': sink_.append("&lt;"); break;
-      case '>': sink_.append("&gt;"); break;
-      case '\'': sink_.append("&apos;"); break;
-      default: sink_.append("&quot;"); break;
+Written XmlSerializer::text(std::string_view text) {
+  const std::size_t start = sink_.size();
+  const auto refuse = [&](std::string message) -> Written {
+    sink_.resize(start);
+    return common::Err{DeError{std::move(message)}};
+  };
+  std::size_t run = 0;  // the first byte not yet written
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const char* reference = nullptr;
+    switch (b) {
+      case '&': reference = "&amp;"; break;
+      case '<': reference = "&lt;"; break;
+      case '>': reference = "&gt;"; break;
+      case '\'': reference = "&apos;"; break;
+      case '"': reference = "&quot;"; break;
+      case '\t': reference = "&#9;"; break;
+      case '\n': reference = "&#10;"; break;
+      case '\r': reference = "&#13;"; break;
+      default: break;
     }
-    at = next + 1;
+    if (reference) {
+      sink_.append(text.substr(run, i - run)).append(reference);
+      run = ++i;
+      continue;
+    }
+    char32_t c = b;
+    const std::size_t n = b < 0x80 ? 1 : common::decode_utf8(text, i, c);
+    if (n == 0) return refuse("text is not valid UTF-8");
+    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) {
+      std::string message = "text ";
+      common::write_quoted(message, shown_name(text), common::QuoteMode::Characters);
+      return refuse(message + fmt::format(" holds U+{:04X}, which XML cannot hold", static_cast<std::uint32_t>(c)));
+    }
+    i += n;
   }
+  sink_.append(text.substr(run));
+  return common::Ok;
 }
 
 std::string float_text(float v) { return positional(v); }
 std::string float_text(double v) { return positional(v); }
 
-Written serialize(XmlSerializer& s, std::string_view text) {
-  s.text(text);
-  return common::Ok;
-}
+Written serialize(XmlSerializer& s, std::string_view text) { return s.text(text); }
 Written serialize(XmlSerializer& s, const std::string& text) { return serialize(s, std::string_view(text)); }
 Written serialize(XmlSerializer& s, std::uint32_t v) { return integer(s, v); }
 Written serialize(XmlSerializer& s, std::uint64_t v) { return integer(s, v); }

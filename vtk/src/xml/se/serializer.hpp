@@ -20,14 +20,15 @@
 
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
-#include "skelda/xml/compressor.hpp"
-#include "skelda/xml/reader_error.hpp"
+#include "skelda/model/compressor.hpp"
+#include "skelda/model/xml_errors.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
 
-// The serializer's failures share the deserializer's error type; writing into memory, the only
-// one is "end tag not found", for a value that wrote malformed element text.
+// The serializer's failures share the deserializer's error type; writing into memory, they are
+// "end tag not found", for a value that wrote malformed element text, and the refusal of a text
+// XML cannot hold.
 using Written = common::Result<void, DeError>;
 
 // The key under which a field's text is the element's content.
@@ -39,8 +40,11 @@ class XmlSerializer {
   explicit XmlSerializer(std::string& sink) : sink_(sink) {}
 
   std::string& sink() { return sink_; }
-  // `text` with "&", "<", ">", "'" and '"' as entities.
-  void text(std::string_view text);
+  // `text` with "&", "<", ">", "'" and '"' as entities and tab, line feed and carriage return
+  // as character references, so that a reader gives them back as they are (white space in an
+  // attribute value is read as spaces). Text that is not UTF-8, or that holds a character XML
+  // cannot hold (another control character, U+FFFE, U+FFFF), is refused and nothing written.
+  Written text(std::string_view text);
   // `bytes` as they are.
   void raw(std::string_view bytes) { sink_.append(bytes); }
   void raw(std::span<const std::uint8_t> bytes) { sink_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
@@ -74,8 +78,7 @@ Written serialize(XmlSerializer& s, Compressor c);                   // None has
 template <class E>
   requires requires { XmlNames<E>::kNames; }
 Written serialize(XmlSerializer& s, E value) {
-  s.text(xml_name(value));
-  return common::Ok;
+  return s.text(xml_name(value));
 }
 
 // Absent writes nothing.

@@ -1,0 +1,5 @@
+#include "brannoc/lib/insert_numeric_impl.hpp"
+
+namespace bridge::detail {
+BRIDGE_FOR_EACH_MESH_KIND(BRIDGE_INSTANTIATE_ADD_NUMERIC, double)
+}  // namespace bridge::detail

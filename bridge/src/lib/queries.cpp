@@ -1,0 +1,59 @@
+#include <algorithm>
+
+#include "brannoc/lib/bridge.hpp"
+#include "brannoc/lib/convert.hpp"
+#include "polvane/mesh/polymesh.hpp"
+#include "polvane/mesh/tetmesh.hpp"
+#include "polvane/mesh/unstructured_mesh.hpp"
+
+namespace bridge {
+
+std::vector<std::uint64_t> PolyMesh::get_indices() const {
+  const polvane::PolyMesh& m = mesh();
+  std::vector<std::uint64_t> out;
+  out.reserve(m.num_faces() + m.indices.size());
+  for (const auto face : m.face_iter()) {
+    out.push_back(face.size());
+    out.insert(out.end(), face.begin(), face.end());
+  }
+  return out;
+}
+
+std::vector<std::uint64_t> TetMesh::get_indices() const {
+  const auto& tets = mesh().indices.data;
+  std::vector<std::uint64_t> out;
+  out.reserve(4 * tets.size());
+  for (const auto& t : tets) out.insert(out.end(), t.begin(), t.end());
+  return out;
+}
+
+std::vector<std::uint64_t> UnstructuredMesh::get_indices() const { return mesh().indices.flat_indices; }
+
+std::vector<std::uint64_t> UnstructuredMesh::get_cell_counts() const {
+  const auto& cells = mesh().indices.clump_cell_offsets;
+  std::vector<std::uint64_t> out;
+  for (std::size_t k = 0; k + 1 < cells.size(); ++k) out.push_back(cells[k + 1] - cells[k]);
+  return out;
+}
+
+std::vector<std::uint64_t> UnstructuredMesh::get_cell_sizes() const {
+  const auto& cells = mesh().indices.clump_cell_offsets;
+  const auto& entries = mesh().indices.clump_index_offsets;
+  std::vector<std::uint64_t> out;
+  const std::size_t clumps = std::min(cells.size(), entries.size());
+  for (std::size_t k = 0; k + 1 < clumps; ++k) {
+    const std::uint64_t cell_span = cells[k + 1] - cells[k];
+    // A clump without cells has no cell size; it takes no indices either.
+    out.push_back(cell_span == 0 ? 0 : (entries[k + 1] - entries[k]) / cell_span);
+  }
+  return out;
+}
+
+std::vector<CellType> UnstructuredMesh::get_cell_types() const {
+  const auto& types = mesh().types;
+  std::vector<CellType> out(types.size());
+  std::transform(types.begin(), types.end(), out.begin(), to_cell_type);
+  return out;
+}
+
+}  // namespace bridge

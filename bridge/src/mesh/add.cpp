@@ -1,0 +1,169 @@
+// Adding a mesh to a detail, for a load: its points in one block, its primitives with one
+// block build per polygon run list or clump, then one attribute pass per location. Nothing is
+// reported to the caller; a topology that fails its checks costs the primitives and their
+// attributes, with a warning line, and keeps the points.
+
+#include <algorithm>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include <GA/GA_ATINumeric.h>
+#include <GEO/GEO_Face.h>
+#include <GEO/GEO_PrimTetrahedron.h>
+#include <GU/GU_Detail.h>
+
+#include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/attributes.hpp"
+#include "brannoc/mesh/call_layer.hpp"
+#include "brannoc/mesh/topology.hpp"
+#include "common/warning.hpp"
+
+namespace bridge::host {
+
+namespace {
+
+constexpr std::string_view kAddFailed = "The mesh was not fully added to the detail";
+
+// Appends a block of one point per x, y, z triple, positions narrowed to the nearest 32-bit
+// float (an infinity beyond their range); returns the first point's offset.
+GA_Offset add_points(GU_Detail& detail, std::span<const double> coords) {
+  const GA_Size n = static_cast<GA_Size>(coords.size() / 3);
+  const GA_Offset first = detail.getPointMap().addElementBlock(n);
+  GA_ATINumeric* positions = GA_ATINumeric::cast(detail.getP());
+  if (positions && positions->getStorage() == GA_STORE_REAL32 && positions->getTupleSize() == 3) {
+    fpreal32* to = static_cast<fpreal32*>(positions->rawData()) + 3 * first;
+    for (std::size_t i = 0; i < 3 * static_cast<std::size_t>(n); ++i) to[i] = static_cast<fpreal32>(coords[i]);
+  } else {
+    for (GA_Size i = 0; i < n; ++i) {
+      const double* xyz = coords.data() + 3 * i;
+      detail.setPos3(first + i, fpreal32(xyz[0]), fpreal32(xyz[1]), fpreal32(xyz[2]));
+    }
+  }
+  return first;
+}
+
+template <class Handle>
+void add_location(GU_Detail& detail, GA_Offset start, const Handle& mesh, AttribLocation location,
+                  GA_AttributeOwner owner) {
+  add_attributes(detail, start, mesh.attrib_iter(location), owner);
+}
+
+void warn_left_out(const TopologyFault& fault) {
+  common::warn(fmt::format("WARNING: The mesh's primitives and their attributes are left out: {}", fault.message));
+}
+
+}  // namespace
+
+void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
+  run_guarded(kAddFailed, [&] {
+    const GA_Offset first_point = add_points(detail, mesh.get_point_coords());
+    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+  });
+}
+
+void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
+  run_guarded(kAddFailed, [&] {
+    const GA_Offset first_vertex = detail.getNumVertexOffsets();
+    const std::vector<double> coords = mesh.get_point_coords();
+    const std::vector<std::uint64_t> polygons = mesh.get_indices();
+    if (polygons.empty()) return;
+    const GA_Offset first_point = add_points(detail, coords);
+    const auto block = polygon_block(polygons, coords.size() / 3);
+    if (block.ok()) {
+      const GA_Offset first_primitive = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point,
+                                                             detail.getNumPointOffsets(), block->sizes,
+                                                             block->points.data(), true);
+      add_location(detail, first_primitive, mesh, AttribLocation::FACE, GA_ATTRIB_PRIMITIVE);
+      add_location(detail, first_vertex, mesh, AttribLocation::FACEVERTEX, GA_ATTRIB_VERTEX);
+    } else {
+      warn_left_out(block.error());
+    }
+    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+  });
+}
+
+void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
+  run_guarded(kAddFailed, [&] {
+    const GA_Offset first_vertex = detail.getNumVertexOffsets();
+    const std::vector<double> coords = mesh.get_point_coords();
+    const std::vector<std::uint64_t> tets = mesh.get_indices();
+    if (tets.empty()) return;
+    const auto points = tetrahedron_points(tets, coords.size() / 3);
+    const GA_Offset first_point = add_points(detail, coords);
+    GA_Offset first_primitive = 0;
+    if (points.ok()) {
+      first_primitive = GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(),
+                                                        static_cast<GA_Size>(points->size() / 4), points->data());
+    } else {
+      warn_left_out(points.error());
+    }
+    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+    if (!points.ok()) return;
+    add_location(detail, first_primitive, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
+    add_location(detail, first_vertex, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
+  });
+}
+
+void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
+  run_guarded(kAddFailed, [&] {
+    const GA_Offset first_vertex = detail.getNumVertexOffsets();
+    const std::vector<double> coords = mesh.get_point_coords();
+    const std::vector<std::uint64_t> indices = mesh.get_indices();
+    const std::vector<std::uint64_t> counts = mesh.get_cell_counts();
+    const std::vector<std::uint64_t> sizes = mesh.get_cell_sizes();
+    const std::vector<CellType> types = mesh.get_cell_types();
+    if (indices.empty()) return;
+    const GA_Offset first_point = add_points(detail, coords);
+    const auto points = clump_points(Clumps{counts, sizes, types}, indices, coords.size() / 3);
+    if (points.ok()) {
+      GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
+      const int* numbers = points->data();
+      for (std::size_t k = 0; k < types.size(); ++k) {
+        if (counts[k] == 0) continue;
+        const auto cells = static_cast<GA_Size>(counts[k]);
+        GA_Offset built = 0;
+        if (types[k] == CellType::Tetrahedron) {
+          built = GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(), cells, numbers);
+        } else {
+          GEO_PolyCounts run;
+          for (std::uint64_t left = counts[k]; left > 0;) {
+            const std::uint64_t part = std::min<std::uint64_t>(left, std::numeric_limits<int>::max());
+            run.append(static_cast<int>(sizes[k]), static_cast<int>(part));
+            left -= part;
+          }
+          built = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point, detail.getNumPointOffsets(), run, numbers,
+                                       true);
+        }
+        if (k == 0) first_primitive = built;
+        numbers += counts[k] * sizes[k];
+      }
+      add_location(detail, first_primitive, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
+      add_location(detail, first_vertex, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
+    } else {
+      warn_left_out(points.error());
+    }
+    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+  });
+}
+
+void update_points(GU_Detail& detail, const PointCloud& mesh) {
+  run_guarded("The points were not fully updated", [&] {
+    const std::vector<double> coords = mesh.get_point_coords();
+    const GA_Size n = static_cast<GA_Size>(coords.size() / 3);
+    if (n > detail.getNumPoints()) {
+      common::warn(fmt::format("WARNING: The points were not updated: the mesh has {} points, the detail {}", n,
+                               detail.getNumPoints()));
+      return;
+    }
+    for (GA_Size i = 0; i < n; ++i) {
+      const double* xyz = coords.data() + 3 * i;
+      detail.setPos3(detail.pointOffset(i), fpreal32(xyz[0]), fpreal32(xyz[1]), fpreal32(xyz[2]));
+    }
+    update_attributes(detail, mesh.attrib_iter(AttribLocation::VERTEX), GA_ATTRIB_POINT);
+  });
+}
+
+}  // namespace bridge::host

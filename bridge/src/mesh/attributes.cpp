@@ -1,0 +1,121 @@
+#include "brannoc/mesh/attributes.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include <GA/GA_ATIString.h>
+#include <GA/GA_Handle.h>
+#include <GU/GU_Detail.h>
+#include <UT/UT_String.h>
+
+namespace bridge::host {
+
+namespace {
+
+UT_StringHolder host_name(std::string_view mesh_name) {
+  UT_String name{std::string(mesh_name)};
+  name.forceValidVariableName();
+  return UT_StringHolder(name);
+}
+
+int host_tuple_size(std::uint64_t tuple_size) {
+  return static_cast<int>(std::min<std::uint64_t>(tuple_size, INT_MAX));
+}
+
+// A new or reused attribute of the class for `values`, bound as a handle of their type;
+// unbound when addTuple gives none or no numeric one.
+template <class T>
+GA_RWHandleT<T> numeric_attribute(GU_Detail& detail, GA_AttributeOwner owner, const UT_StringHolder& name,
+                                  const TupleVec<T>& values) {
+  GA_RWHandleT<T> handle(detail.addTuple(GA_StorageOf<T>::value, owner, GA_SCOPE_PUBLIC, name,
+                                         host_tuple_size(values.tuple_size), GA_Defaults(0.0), nullptr, nullptr,
+                                         GA_ReuseStrategy()));
+  if (handle.isValid() && handle.getTupleSize() < 1) handle.clear();
+  return handle;
+}
+
+// Hands `write` the values of each component the handle's attribute has, with their count and
+// stride: write(elements, first value, stride, component).
+template <class T, class Write>
+void write_components(const GA_RWHandleT<T>& handle, const TupleVec<T>& values, Write&& write) {
+  if (!handle.isValid() || values.tuple_size == 0) return;
+  const auto tuple = static_cast<GA_Size>(values.tuple_size);
+  const auto elements = static_cast<GA_Size>(values.vec.size()) / tuple;
+  const int components = static_cast<int>(std::min<GA_Size>(tuple, handle.getTupleSize()));
+  for (int c = 0; c < components; ++c) write(elements, values.vec.data() + c, static_cast<int>(tuple), c);
+}
+
+template <class T>
+void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, const UT_StringHolder& name,
+                 const TupleVec<T>& values) {
+  GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
+  write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {
+    handle.setBlock(start, n, first, stride, c);
+  });
+}
+
+void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, const UT_StringHolder& name,
+                 const TupleVecStr& values) {
+  const std::uint64_t tuple = values.tuple_size();
+  GA_ATIString* strings = GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, owner, GA_SCOPE_PUBLIC, name,
+                                                             host_tuple_size(tuple), GA_Defaults(0.0), nullptr,
+                                                             nullptr, GA_ReuseStrategy()));
+  if (!strings || strings->getTupleSize() < 1 || tuple == 0) return;
+  const std::uint64_t elements = values.len() / tuple;
+  const int components = static_cast<int>(std::min<std::uint64_t>(tuple, std::uint64_t(strings->getTupleSize())));
+  // Equal texts of one mesh share their storage, so a run of them makes one holder.
+  std::string_view last;
+  UT_StringHolder holder;
+  for (std::uint64_t e = 0; e < elements; ++e) {
+    for (int c = 0; c < components; ++c) {
+      const std::string_view text = values.get_str(e * tuple + std::uint64_t(c));
+      if (text.data() != last.data() || text.size() != last.size()) {
+        holder = UT_StringHolder(text.data(), exint(text.size()));
+        last = text;
+      }
+      strings->setString(start + static_cast<GA_Offset>(e), holder, c);
+    }
+  }
+}
+
+}  // namespace
+
+void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_AttributeOwner owner) {
+  while (iter.has_next()) {
+    const Attribute attribute = iter.next();
+    const UT_StringHolder name = host_name(attribute.name());
+    switch (attribute.data_type()) {
+      case DataType::I8: add_numeric(detail, owner, start, name, attribute.get_data_i8()); break;
+      case DataType::I32: add_numeric(detail, owner, start, name, attribute.get_data_i32()); break;
+      case DataType::I64: add_numeric(detail, owner, start, name, attribute.get_data_i64()); break;
+      case DataType::F32: add_numeric(detail, owner, start, name, attribute.get_data_f32()); break;
+      case DataType::F64: add_numeric(detail, owner, start, name, attribute.get_data_f64()); break;
+      case DataType::STR: add_strings(detail, owner, start, name, attribute.get_data_str()); break;
+      default: break;
+    }
+  }
+}
+
+void update_attributes(GU_Detail& detail, AttribIter iter, GA_AttributeOwner owner) {
+  const auto update = [&]<class T>(const UT_StringHolder& name, const TupleVec<T>& values) {
+    GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
+    write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {
+      handle.setBlockFromIndices(0, n, first, stride, c);
+    });
+  };
+  while (iter.has_next()) {
+    const Attribute attribute = iter.next();
+    const UT_StringHolder name = host_name(attribute.name());
+    switch (attribute.data_type()) {
+      case DataType::I8: update(name, attribute.get_data_i8()); break;
+      case DataType::I32: update(name, attribute.get_data_i32()); break;
+      case DataType::I64: update(name, attribute.get_data_i64()); break;
+      case DataType::F32: update(name, attribute.get_data_f32()); break;
+      case DataType::F64: update(name, attribute.get_data_f64()); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace bridge::host

@@ -1,0 +1,25 @@
+#pragma once
+// Creating host attributes from the attributes of one location of a mesh, for a load. Each
+// mesh attribute becomes a public attribute of the class under its name made a valid host
+// name, of the storage its value type names (i8 as 8-bit, i32 and i64 as 32- and 64-bit
+// integers, f32 and f64 as 32- and 64-bit floats, strings as strings), with its tuple size,
+// created with default 0 by GEO_Detail::addTuple and its default reuse. Attributes of other
+// element types are passed over. Components beyond the host attribute's own tuple size (when
+// addTuple hands back an existing, smaller one) are not written.
+
+#include <GA/GA_Types.h>
+
+#include "brannoc/lib/bridge.hpp"
+
+class GU_Detail;
+
+namespace bridge::host {
+
+// Writes mesh element e of every attribute of `iter` to the element at offset start + e.
+void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_AttributeOwner owner);
+
+// Writes mesh element e of every numeric attribute of `iter` to the class's element of index
+// e; strings are passed over.
+void update_attributes(GU_Detail& detail, AttribIter iter, GA_AttributeOwner owner);
+
+}  // namespace bridge::host

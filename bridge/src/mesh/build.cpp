@@ -1,0 +1,167 @@
+// Building a mesh of one kind from a detail, for a save: every point's position (mesh vertex
+// k is the point of index k), the primitives of the kind in index order, then the detail's
+// attributes.
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <stdexcept>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include <GA/GA_ATINumeric.h>
+#include <GA/GA_Primitive.h>
+#include <GA/GA_Range.h>
+#include <GU/GU_Detail.h>
+
+#include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/elements.hpp"
+#include "brannoc/mesh/export.hpp"
+
+namespace bridge::host {
+
+namespace {
+
+// x, y and z of every point, widened from the host's 32-bit floats; all 0 when the detail's
+// positions are not a numeric attribute of three 32-bit floats.
+std::vector<double> read_coordinates(const GA_Detail& detail, const ElementRuns& points) {
+  std::vector<double> coords(3 * static_cast<std::size_t>(points.size()));
+  const GA_ATINumeric* positions = GA_ATINumeric::cast(detail.getP());
+  if (!positions || positions->getStorage() != GA_STORE_REAL32 || positions->getTupleSize() < 3) return coords;
+  const GA_Size tuple = positions->getTupleSize();
+  const auto* values = static_cast<const fpreal32*>(positions->rawData());
+  double* out = coords.data();
+  for (const OffsetRun& run : points.runs()) {
+    const fpreal32* from = values + run.start * tuple;
+    for (GA_Size i = 0; i < run.count; ++i, from += tuple, out += 3) {
+      out[0] = from[0];
+      out[1] = from[1];
+      out[2] = from[2];
+    }
+  }
+  return coords;
+}
+
+// The point index of a primitive's vertex. A vertex without a point, or on a deleted one,
+// fails the build: a mesh cannot name it.
+class PointIndexer {
+ public:
+  explicit PointIndexer(const GA_Detail& detail)
+      : detail_(detail), trivial_(detail.getPointMap().isTrivialMap()), offsets_(detail.getNumPointOffsets()) {}
+
+  std::uint64_t operator()(const GA_Primitive& primitive, GA_Size vertex) const {
+    const GA_Offset point = primitive.getPointOffset(vertex);
+    const GA_Index index = trivial_ ? (point >= 0 && point < offsets_ ? point : GA_INVALID_INDEX)
+                                    : detail_.pointIndex(point);
+    if (!GAisValid(index)) fail(primitive, vertex);
+    return static_cast<std::uint64_t>(index);
+  }
+
+ private:
+  [[noreturn]] void fail(const GA_Primitive& primitive, GA_Size vertex) const {
+    throw std::runtime_error(fmt::format("Vertex {} of primitive {} refers to no point", vertex,
+                                         detail_.primitiveIndex(primitive.getMapOffset())));
+  }
+
+  const GA_Detail& detail_;
+  bool trivial_;
+  GA_Size offsets_;
+};
+
+// Walks the primitives in index order and hands `take` each one that `keeps` accepts.
+template <class Keeps, class Take>
+KeptPrimitives walk_primitives(const GA_Detail& detail, Keeps&& keeps, Take&& take) {
+  const GA_PrimitiveList& list = detail.getPrimitiveList();
+  if (!list.isHardened()) list.hardenPrimitives();
+  KeptPrimitives kept;
+  const GA_Range range(detail.getPrimitiveMap());
+  for (GA_Iterator it(range); !it.atEnd(); ++it) {
+    const GA_Offset offset = it.getOffset();
+    const GA_Primitive& primitive = *list.get(offset);
+    if (!keeps(primitive)) continue;
+    take(primitive);
+    kept.primitives.append(offset, 1);
+    const GA_Size vertices = primitive.getVertexCount();
+    if (vertices > 0) kept.vertices.append(primitive.getVertexOffset(0), vertices);
+  }
+  return kept;
+}
+
+bool is_tetrahedron(const GA_Primitive& primitive) { return primitive.getTypeId() == GA_PRIMTETRAHEDRON; }
+bool is_polygon(const GA_Primitive& primitive) { return primitive.getTypeId() == GA_PRIMPOLY; }
+bool is_triangle(const GA_Primitive& primitive) { return is_polygon(primitive) && primitive.getVertexCount() == 3; }
+
+// Room for the counted list of a detail's primitives: a count and a point per vertex.
+std::size_t counted_list_bound(const GA_Detail& detail) {
+  return static_cast<std::size_t>(detail.getNumVertices() + detail.getNumPrimitives());
+}
+
+// The mesh `make` makes from the coordinates (releasing its topology lists), with the detail's
+// attributes added; throws `nothing_kept` when the walk kept no primitive.
+template <class Export, class Make>
+auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const char* nothing_kept,
+                  Export&& export_attributes, Make&& make) {
+  if (kept.primitives.size() == 0) throw std::runtime_error(nothing_kept);
+  const ElementRuns points = point_runs(detail);
+  auto mesh = make(read_coordinates(detail, points));
+  export_attributes(detail, mesh, points, kept);
+  return mesh;
+}
+
+}  // namespace
+
+PointCloud build_pointcloud(const GU_Detail& detail) {
+  const ElementRuns points = point_runs(detail);
+  PointCloud mesh = make_pointcloud(read_coordinates(detail, points));
+  export_point_attributes(detail, mesh, points);
+  return mesh;
+}
+
+PolyMesh build_polymesh(const GU_Detail& detail) {
+  const PointIndexer index(detail);
+  std::vector<std::uint64_t> polygons;
+  polygons.reserve(counted_list_bound(detail));
+  const KeptPrimitives kept = walk_primitives(detail, is_polygon, [&](const GA_Primitive& primitive) {
+    const GA_Size n = primitive.getVertexCount();
+    polygons.push_back(static_cast<std::uint64_t>(n));
+    for (GA_Size i = 0; i < n; ++i) polygons.push_back(index(primitive, i));
+  });
+  return finish_build(detail, kept, "No polygons found", export_polymesh_attributes, [&](const auto& coords) {
+    return make_polymesh(coords, std::exchange(polygons, {}));
+  });
+}
+
+TetMesh build_tetmesh(const GU_Detail& detail) {
+  const PointIndexer index(detail);
+  std::vector<std::uint64_t> tets;
+  tets.reserve(static_cast<std::size_t>(detail.getNumVertices()));
+  const KeptPrimitives kept = walk_primitives(detail, is_tetrahedron, [&](const GA_Primitive& primitive) {
+    for (GA_Size i = 0; i < 4; ++i) tets.push_back(index(primitive, i));
+  });
+  return finish_build(detail, kept, "No tetrahedra found", export_tetmesh_attributes, [&](const auto& coords) {
+    return make_tetmesh(coords, std::exchange(tets, {}));
+  });
+}
+
+UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
+  const PointIndexer index(detail);
+  std::vector<std::uint64_t> cells;
+  std::vector<CellType> types;
+  cells.reserve(counted_list_bound(detail));
+  types.reserve(static_cast<std::size_t>(detail.getNumPrimitives()));
+  const auto keeps = [](const GA_Primitive& primitive) { return is_tetrahedron(primitive) || is_triangle(primitive); };
+  const KeptPrimitives kept = walk_primitives(detail, keeps, [&](const GA_Primitive& primitive) {
+    const bool tetrahedron = is_tetrahedron(primitive);
+    const GA_Size n = tetrahedron ? 4 : 3;
+    types.push_back(tetrahedron ? CellType::Tetrahedron : CellType::Triangle);
+    cells.push_back(static_cast<std::uint64_t>(n));
+    for (GA_Size i = 0; i < n; ++i) cells.push_back(index(primitive, i));
+  });
+  return finish_build(detail, kept, "No primitivies found", export_unstructured_mesh_attributes,
+                      [&](const auto& coords) {
+                        return make_unstructured_mesh(coords, std::exchange(cells, {}), std::exchange(types, {}));
+                      });
+}
+
+}  // namespace bridge::host

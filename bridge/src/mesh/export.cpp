@@ -1,0 +1,64 @@
+#include "brannoc/mesh/export.hpp"
+
+#include <GA/GA_AIFTuple.h>
+#include <GA/GA_Detail.h>
+
+#include "brannoc/mesh/gather.hpp"
+
+namespace bridge::host {
+
+namespace {
+
+// Adds the public attributes of one class, in the dictionary's order, on `elements`.
+template <class Handle>
+void export_class(const GA_Detail& detail, GA_AttributeOwner owner, const ElementRuns& elements,
+                  AttribLocation location, Handle& mesh) {
+  const GA_Attribute* positions = owner == GA_ATTRIB_POINT ? detail.getP() : nullptr;
+  for (auto it = detail.getAttributeDict(owner).begin(GA_SCOPE_PUBLIC); !it.atEnd(); ++it) {
+    const GA_Attribute& attrib = *it.attrib();
+    if (&attrib == positions) continue;
+    if (const GA_AIFTuple* tuple = attrib.getAIFTuple()) {
+      switch (tuple->getStorage(&attrib)) {
+        case GA_STORE_BOOL:
+        case GA_STORE_INT8: gather_numeric<std::int8_t>(attrib, elements, location, mesh); break;
+        case GA_STORE_INT32: gather_numeric<std::int32_t>(attrib, elements, location, mesh); break;
+        case GA_STORE_INT64: gather_numeric<std::int64_t>(attrib, elements, location, mesh); break;
+        case GA_STORE_REAL32: gather_numeric<float>(attrib, elements, location, mesh); break;
+        case GA_STORE_REAL64: gather_numeric<double>(attrib, elements, location, mesh); break;
+        default: break;
+      }
+    }
+    if (attrib.getAIFSharedStringTuple()) gather_strings(attrib, elements, location, mesh);
+  }
+}
+
+template <class Handle>
+void export_with_primitives(const GA_Detail& detail, Handle& mesh, const ElementRuns& points,
+                            const KeptPrimitives& kept, AttribLocation primitives, AttribLocation vertices) {
+  export_class(detail, GA_ATTRIB_PRIMITIVE, kept.primitives, primitives, mesh);
+  export_class(detail, GA_ATTRIB_POINT, points, AttribLocation::VERTEX, mesh);
+  export_class(detail, GA_ATTRIB_VERTEX, kept.vertices, vertices, mesh);
+}
+
+}  // namespace
+
+void export_point_attributes(const GA_Detail& detail, PointCloud& mesh, const ElementRuns& points) {
+  export_class(detail, GA_ATTRIB_POINT, points, AttribLocation::VERTEX, mesh);
+}
+
+void export_polymesh_attributes(const GA_Detail& detail, PolyMesh& mesh, const ElementRuns& points,
+                                const KeptPrimitives& kept) {
+  export_with_primitives(detail, mesh, points, kept, AttribLocation::FACE, AttribLocation::FACEVERTEX);
+}
+
+void export_tetmesh_attributes(const GA_Detail& detail, TetMesh& mesh, const ElementRuns& points,
+                               const KeptPrimitives& kept) {
+  export_with_primitives(detail, mesh, points, kept, AttribLocation::CELL, AttribLocation::CELLVERTEX);
+}
+
+void export_unstructured_mesh_attributes(const GA_Detail& detail, UnstructuredMesh& mesh, const ElementRuns& points,
+                                         const KeptPrimitives& kept) {
+  export_with_primitives(detail, mesh, points, kept, AttribLocation::CELL, AttribLocation::CELLVERTEX);
+}
+
+}  // namespace bridge::host

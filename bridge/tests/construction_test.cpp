@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "brannoc/lib/bridge.hpp"
+#include "polvane/mesh/point_cloud.hpp"
+#include "polvane/mesh/polymesh.hpp"
+#include "polvane/mesh/tetmesh.hpp"
+#include "polvane/mesh/unstructured_mesh.hpp"
+#include "test_util.hpp"
+
+namespace bridge {
+namespace {
+
+using test::coords;
+using U64s = std::vector<std::uint64_t>;
+using polvane::MeshCellType;
+
+// Input that breaks a constructor's preconditions throws the bridge's exception; nothing aborts.
+TEST(Construction, RefusedInput) {
+  const std::vector<double> seven(7, 1.0);
+  const U64s short_polygon{3, 0, 1};
+  const U64s six_tet_indices(6, 0);
+  const U64s triangle_then_tet{3, 0, 1, 2, 4, 0, 1, 2, 3};
+  const std::vector<CellType> one_type{CellType::Triangle};
+  const char* kCoords = "Given coordinate array size is not a multiple of 3.";
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"point cloud, 7 coordinates", [&] { make_pointcloud(seven); }, kCoords},
+      {"polygon mesh, 7 coordinates and a short list", [&] { make_polymesh(seven, short_polygon); }, kCoords},
+      {"polygon mesh, a count past the end", [&] { make_polymesh(coords(3), short_polygon); },
+       "index out of bounds: the len is 3 but the index is 3"},
+      {"tetrahedral mesh, 7 coordinates and 6 indices", [&] { make_tetmesh(seven, six_tet_indices); }, kCoords},
+      {"tetrahedral mesh, 6 indices", [&] { make_tetmesh(coords(4), six_tet_indices); },
+       "Given tetrahedron index array size is not a multiple of 4."},
+      {"unstructured mesh, 7 coordinates", [&] { make_unstructured_mesh(seven, triangle_then_tet, one_type); }, kCoords},
+      {"unstructured mesh, a count past the end", [&] { make_unstructured_mesh(coords(3), short_polygon, one_type); },
+       "index out of bounds: the len is 3 but the index is 3"},
+      {"unstructured mesh, no type for the second clump",
+       [&] { make_unstructured_mesh(coords(4), triangle_then_tet, one_type); },
+       "index out of bounds: the len is 1 but the index is 1"},
+      {"unstructured mesh, no type at all", [&] { make_unstructured_mesh(coords(3), U64s{3, 0, 1, 2}, {}); },
+       "index out of bounds: the len is 0 but the index is 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(test::thrown_by(c.run), c.want);
+  }
+}
+
+TEST(Construction, Positions) {
+  const std::vector<double> xyz{1, 2, 3, -4, 5.5, 1e300};
+  const PointCloud cloud = make_pointcloud(xyz);
+  EXPECT_EQ(cloud.mesh().vertex_positions.data, (std::vector<polvane::Position>{{1, 2, 3}, {-4, 5.5, 1e300}}));
+  EXPECT_EQ(cloud.get_point_coords(), xyz);
+  EXPECT_EQ(make_polymesh(xyz, {}).get_point_coords(), xyz);
+  EXPECT_EQ(make_tetmesh(xyz, {}).get_point_coords(), xyz);
+  EXPECT_EQ(make_unstructured_mesh(xyz, {}, {}).get_point_coords(), xyz);
+  EXPECT_TRUE(make_pointcloud({}).get_point_coords().empty());
+  EXPECT_TRUE(make_pointcloud({}).mesh().vertex_attributes.empty());
+}
+
+TEST(Construction, PolygonListsRoundTrip) {
+  struct Case {
+    U64s list;
+    U64s indices;
+    U64s offsets;
+  };
+  const Case cases[] = {
+      {{3, 0, 1, 2, 0}, {0, 1, 2}, {0, 3, 3}},
+      {{}, {}, {0}},
+      {{3, 0, 1, 2, 4, 2, 3, 4, 5}, {0, 1, 2, 2, 3, 4, 5}, {0, 3, 7}},
+      {{0}, {}, {0, 0}},
+      {{2, 99, 7}, {99, 7}, {0, 2}},  // indices past the vertices are kept
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.list));
+    const PolyMesh mesh = make_polymesh(coords(6), c.list);
+    EXPECT_EQ(mesh.mesh().indices, c.indices);
+    EXPECT_EQ(mesh.mesh().offsets, c.offsets);
+    EXPECT_EQ(mesh.get_indices(), c.list);
+  }
+}
+
+TEST(Construction, Tetrahedra) {
+  const TetMesh two = make_tetmesh(coords(5), U64s{0, 1, 2, 3, 1, 2, 3, 40});
+  EXPECT_EQ(two.mesh().indices.data, (std::vector<std::array<std::uint64_t, 4>>{{0, 1, 2, 3}, {1, 2, 3, 40}}));
+  EXPECT_EQ(two.get_indices(), (U64s{0, 1, 2, 3, 1, 2, 3, 40}));
+  EXPECT_TRUE(make_tetmesh(coords(5), {}).get_indices().empty());
+}
+
+TEST(Construction, ClumpsOfEqualCellSizes) {
+  using T = CellType;
+  struct Case {
+    const char* what;
+    U64s cells;
+    std::vector<CellType> types;
+    U64s cell_offsets;
+    U64s index_offsets;
+    std::vector<MeshCellType> clump_types;
+  };
+  const Case cases[] = {
+      {"triangles, a tetrahedron, a triangle",
+       {3, 0, 1, 2, 3, 1, 2, 3, 4, 0, 1, 2, 3, 3, 4, 5, 6},
+       {T::Triangle, T::Triangle, T::Tetrahedron, T::Triangle},
+       {0, 2, 3, 4},
+       {0, 6, 10, 13},
+       {MeshCellType::Triangle, MeshCellType::Tetrahedron, MeshCellType::Triangle}},
+      {"the first cell's type names the clump",
+       {3, 0, 1, 2, 3, 1, 2, 3},
+       {T::Tetrahedron, T::Triangle},
+       {0, 2},
+       {0, 6},
+       {MeshCellType::Tetrahedron}},
+      {"only the first type is read", {3, 0, 1, 2, 3, 1, 2, 3}, {T::Triangle}, {0, 2}, {0, 6}, {MeshCellType::Triangle}},
+      {"any other code is a tetrahedron",
+       {4, 0, 1, 2, 3},
+       {static_cast<CellType>(9)},
+       {0, 1},
+       {0, 4},
+       {MeshCellType::Tetrahedron}},
+      {"no cells", {}, {}, {0}, {0}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UnstructuredMesh mesh = make_unstructured_mesh(coords(7), c.cells, c.types);
+    const polvane::Mesh& m = mesh.mesh();
+    EXPECT_EQ(m.indices.clump_cell_offsets, c.cell_offsets);
+    EXPECT_EQ(m.indices.clump_index_offsets, c.index_offsets);
+    EXPECT_EQ(m.types, c.clump_types);
+    EXPECT_EQ(m.indices.flat_indices.size(), c.index_offsets.back());
+  }
+}
+
+TEST(Queries, PerClumpLists) {
+  const U64s cells{3, 0, 1, 2, 3, 1, 2, 3, 4, 0, 1, 2, 3, 3, 4, 5, 6};
+  const std::vector<CellType> types{CellType::Triangle, CellType::Triangle, CellType::Tetrahedron,
+                                    CellType::Triangle};
+  const UnstructuredMesh mesh = make_unstructured_mesh(coords(7), cells, types);
+  EXPECT_EQ(mesh.get_cell_counts(), (U64s{2, 1, 1}));
+  EXPECT_EQ(mesh.get_cell_sizes(), (U64s{3, 4, 3}));
+  EXPECT_EQ(mesh.get_cell_types(), (std::vector<CellType>{CellType::Triangle, CellType::Tetrahedron, CellType::Triangle}));
+  EXPECT_EQ(mesh.get_indices(), (U64s{0, 1, 2, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6}));
+
+  const UnstructuredMesh empty = make_unstructured_mesh(coords(2), {}, {});
+  EXPECT_TRUE(empty.get_cell_counts().empty());
+  EXPECT_TRUE(empty.get_cell_sizes().empty());
+  EXPECT_TRUE(empty.get_cell_types().empty());
+  EXPECT_TRUE(empty.get_indices().empty());
+}
+
+// Clump types from the mesh model's order (Tetrahedron 0, Triangle 1) to the bridge's.
+TEST(Queries, CellTypesOfAnImportedMesh) {
+  polvane::Mesh m;
+  m.vertex_positions.data.resize(4);
+  m.indices.clump_cell_offsets = {0, 1, 2};
+  m.indices.clump_index_offsets = {0, 4, 7};
+  m.indices.flat_indices = {0, 1, 2, 3, 0, 1, 2};
+  m.types = {MeshCellType::Tetrahedron, MeshCellType::Triangle};
+  const UnstructuredMesh mesh{std::move(m)};
+  EXPECT_EQ(mesh.get_cell_types(), (std::vector<CellType>{CellType::Tetrahedron, CellType::Triangle}));
+  EXPECT_EQ(mesh.get_cell_sizes(), (U64s{4, 3}));
+}
+
+// A clump whose cell span is 0 has the cell size 0 instead of a division by zero.
+TEST(Queries, ClumpWithoutCellsHasCellSizeZero) {
+  polvane::Mesh m;
+  m.vertex_positions.data.resize(3);
+  m.indices.clump_cell_offsets = {0, 0, 2};
+  m.indices.clump_index_offsets = {0, 0, 6};
+  m.indices.flat_indices = {0, 1, 2, 0, 2, 1};
+  m.types = {MeshCellType::Tetrahedron, MeshCellType::Triangle};
+  const UnstructuredMesh mesh{std::move(m)};
+  EXPECT_EQ(mesh.get_cell_counts(), (U64s{0, 2}));
+  EXPECT_EQ(mesh.get_cell_sizes(), (U64s{0, 3}));
+}
+
+// Offset lists of different lengths: sizes for the clumps both describe.
+TEST(Queries, CellSizesOfUnevenOffsetLists) {
+  polvane::Mesh m;
+  m.indices.clump_cell_offsets = {0, 2, 3};
+  m.indices.clump_index_offsets = {0, 6};
+  const UnstructuredMesh mesh{std::move(m)};
+  EXPECT_EQ(mesh.get_cell_sizes(), (U64s{3}));
+  EXPECT_EQ(mesh.get_cell_counts(), (U64s{2, 1}));
+}
+
+TEST(Handles, MoveLeavesTheMeshInPlace) {
+  PolyMesh a = test::small_polymesh();
+  const polvane::PolyMesh* mesh = &a.mesh();
+  PolyMesh b = std::move(a);
+  EXPECT_EQ(&b.mesh(), mesh);
+  static_assert(!std::is_copy_constructible_v<PolyMesh> && std::is_nothrow_move_constructible_v<PolyMesh>);
+  static_assert(!std::is_copy_constructible_v<AttribIter> && !std::is_copy_constructible_v<Attribute>);
+  static_assert(!std::is_copy_constructible_v<TupleVecStr> && !std::is_copy_constructible_v<MeshVariant>);
+}
+
+}  // namespace
+}  // namespace bridge

@@ -1,0 +1,69 @@
+// Loads of meshes made by hand past the bridge's constructors: topology whose per-clump lists
+// do not add up, and an attribute with more elements than its location, which makes the host
+// throw inside the load.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GU/GU_Detail.h>
+
+#include "brannoc/lib/bridge.hpp"
+#include "common/warning.hpp"
+#include "host_test_util.hpp"
+#include "polvane/attrib/attribute.hpp"
+#include "polvane/mesh/polymesh.hpp"
+#include "polvane/mesh/unstructured_mesh.hpp"
+#include "test_util.hpp"
+
+namespace bridge::host {
+namespace {
+
+using bridge::test::coords;
+using Strings = std::vector<std::string>;
+using U64s = std::vector<std::uint64_t>;
+
+TEST(HostHandMade, ClumpListsThatDoNotAddUp) {
+  const std::vector<CellType> two_triangles{CellType::Triangle, CellType::Triangle};
+  UnstructuredMesh extra_type = make_unstructured_mesh(coords(3), U64s{3, 0, 1, 2}, two_triangles);
+  extra_type.mesh().types.push_back(polvane::MeshCellType::Triangle);
+  UnstructuredMesh short_list = make_unstructured_mesh(coords(3), U64s{3, 0, 1, 2, 3, 2, 1, 0}, two_triangles);
+  short_list.mesh().indices.flat_indices.pop_back();
+  struct Case {
+    const UnstructuredMesh& mesh;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {extra_type, "the mesh has 1 cell counts, 1 cell sizes and 2 cell types for its clumps"},
+      {short_list, "the clumps take 6 point numbers but the list holds 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warning);
+    GU_Detail detail;
+    const common::WarningCollector warnings;
+    add_unstructured_mesh(detail, c.mesh);
+    EXPECT_EQ(warnings.lines(), Strings{"WARNING: The mesh's primitives and their attributes are left out: " + c.warning});
+    EXPECT_EQ(detail.getNumPoints(), 3);
+    EXPECT_EQ(detail.getNumPrimitives(), 0);
+  }
+}
+
+// What the host throws inside a load stops it there, with a warning; nothing leaves the call.
+TEST(HostHandMade, ExceptionsStayInTheLoad) {
+  PolyMesh mesh = make_polymesh(coords(3), U64s{3, 0, 1, 2});
+  mesh.mesh().face_attributes.insert_new("big", polvane::Attribute::new_direct(std::vector<float>{1, 2, 3}));
+  mesh.add_attrib_f32(AttribLocation::VERTEX, "p", 1, std::vector<float>{1, 2, 3});
+  GU_Detail detail;
+  const common::WarningCollector warnings;
+  MeshVariant::from(std::move(mesh)).add_to_detail(detail);
+  EXPECT_EQ(warnings.lines(),
+            Strings{"WARNING: The mesh was not fully added to the detail: primitive attribute \"big\": element 2 "
+                    "component 0 outside its 1 elements of 1 components"});
+  EXPECT_EQ(detail.getNumPrimitives(), 1);
+  EXPECT_EQ(test::public_names(detail, GA_ATTRIB_POINT), Strings{"P"});
+}
+
+}  // namespace
+}  // namespace bridge::host

@@ -1,0 +1,254 @@
+// Saves: a mesh of each kind built from a detail by the host side of the bridge.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <GA/GA_ATIString.h>
+#include <GA/GA_ElementGroup.h>
+#include <GA/GA_Handle.h>
+#include <GEO/GEO_Face.h>
+#include <GU/GU_Detail.h>
+
+#include "brannoc/lib/bridge.hpp"
+#include "host_test_util.hpp"
+#include "test_util.hpp"
+
+namespace bridge::host {
+namespace {
+
+using test::mesh_attributes;
+using test::mesh_strings;
+using test::mesh_values;
+using Doubles = std::vector<double>;
+using Strings = std::vector<std::string>;
+using U64s = std::vector<std::uint64_t>;
+
+// n points at (i, 2i, 3i), with the point attribute "pid" holding each point's offset.
+void add_points(GU_Detail& detail, GA_Size n) {
+  const GA_Offset first = detail.appendPointBlock(n);
+  GA_RWHandleT<int32> pid(detail.addTuple(GA_STORE_INT32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "pid", 1));
+  for (GA_Offset p = first; p < first + n; ++p) {
+    detail.setPos3(p, float(p), float(2 * p), float(3 * p));
+    pid.set(p, int32(p));
+  }
+}
+
+// Numbers every element of a class: the attribute `name` of int32 holds 10 * offset.
+void number_elements(GU_Detail& detail, GA_AttributeOwner owner, const char* name) {
+  GA_RWHandleT<int32> handle(detail.addTuple(GA_STORE_INT32, owner, GA_SCOPE_PUBLIC, name, 1));
+  for (GA_Offset e = 0; e < detail.getIndexMap(owner).offsetSize(); ++e) handle.set(e, int32(10 * e));
+}
+
+// A quad, a triangle, a tetrahedron, a triangle of another primitive type and an open
+// triangle, over 8 points of which the last is used by none.
+void build_mixed(GU_Detail& detail) {
+  add_points(detail, 8);
+  test::add_polygons(detail, 0, {4, 0, 1, 2, 3, 3, 0, 1, 4});
+  test::add_tetrahedra(detail, 0, {0, 1, 2, 5});
+  GEO_PolyCounts one_triangle;
+  one_triangle.append(3);
+  const int other[] = {1, 2, 3};
+  GEO_Face::buildBlock(GA_PrimitiveTypeId(5), &detail, 0, 8, one_triangle, other);
+  const int open[] = {4, 5, 6};
+  GEO_Face::buildBlock(GA_PRIMPOLY, &detail, 0, 8, one_triangle, open, false);
+  number_elements(detail, GA_ATTRIB_PRIMITIVE, "id");
+  number_elements(detail, GA_ATTRIB_VERTEX, "v");
+}
+
+// Each kind keeps its primitives in order, with their attributes; every point stays, with
+// its point attributes, also those of no kept primitive.
+TEST(HostSave, EachKindKeepsItsPrimitives) {
+  GU_Detail detail;
+  build_mixed(detail);
+  const Doubles every_point{0, 1, 2, 3, 4, 5, 6, 7};
+  const std::string out = bridge::test::stdout_of([&] {
+    const auto poly = bridge::build_polymesh(detail);
+    ASSERT_TRUE(poly.ok());
+    EXPECT_EQ(poly->get_indices(), (U64s{4, 0, 1, 2, 3, 3, 0, 1, 4, 3, 4, 5, 6}));
+    EXPECT_EQ(mesh_values(*poly, AttribLocation::FACE, "id"), (Doubles{0, 10, 40}));
+    EXPECT_EQ(mesh_values(*poly, AttribLocation::FACEVERTEX, "v"),
+              (Doubles{0, 10, 20, 30, 40, 50, 60, 140, 150, 160}));
+    EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "pid"), every_point);
+
+    const auto tets = bridge::build_tetmesh(detail);
+    ASSERT_TRUE(tets.ok());
+    EXPECT_EQ(tets->get_indices(), (U64s{0, 1, 2, 5}));
+    EXPECT_EQ(mesh_values(*tets, AttribLocation::CELL, "id"), (Doubles{20}));
+    EXPECT_EQ(mesh_values(*tets, AttribLocation::CELLVERTEX, "v"), (Doubles{70, 80, 90, 100}));
+    EXPECT_EQ(mesh_values(*tets, AttribLocation::VERTEX, "pid"), every_point);
+
+    const auto mixed = bridge::build_unstructured_mesh(detail);
+    ASSERT_TRUE(mixed.ok());
+    EXPECT_EQ(mixed->get_indices(), (U64s{0, 1, 4, 0, 1, 2, 5, 4, 5, 6}));
+    EXPECT_EQ(mixed->get_cell_types(),
+              (std::vector<CellType>{CellType::Triangle, CellType::Tetrahedron, CellType::Triangle}));
+    EXPECT_EQ(mesh_values(*mixed, AttribLocation::CELL, "id"), (Doubles{10, 20, 40}));
+    EXPECT_EQ(mesh_values(*mixed, AttribLocation::CELLVERTEX, "v"),
+              (Doubles{40, 50, 60, 70, 80, 90, 100, 140, 150, 160}));
+    EXPECT_EQ(mesh_values(*mixed, AttribLocation::VERTEX, "pid"), every_point);
+
+    const auto cloud = bridge::build_pointcloud(detail);
+    ASSERT_TRUE(cloud.ok());
+    EXPECT_EQ(mesh_values(*cloud, AttribLocation::VERTEX, "pid"), every_point);
+    EXPECT_EQ(cloud->get_point_coords().size(), 24u);
+  });
+  EXPECT_EQ(out, "");
+}
+
+TEST(HostSave, NothingOfTheKind) {
+  GU_Detail empty;
+  GU_Detail quads;
+  add_points(quads, 4);
+  test::add_polygons(quads, 0, {4, 0, 1, 2, 3});
+  const auto cloud = bridge::build_pointcloud(empty);
+  ASSERT_TRUE(cloud.ok());
+  EXPECT_TRUE(cloud->get_point_coords().empty());
+  EXPECT_EQ(bridge::build_polymesh(empty).error().message, "No polygons found");
+  EXPECT_EQ(bridge::build_tetmesh(empty).error().message, "No tetrahedra found");
+  EXPECT_EQ(bridge::build_unstructured_mesh(empty).error().message, "No primitivies found");
+  EXPECT_EQ(bridge::build_unstructured_mesh(quads).error().message, "No primitivies found");
+  EXPECT_EQ(bridge::build_tetmesh(quads).error().message, "No tetrahedra found");
+  EXPECT_EQ(bridge::build_polymesh(quads)->get_indices(), (U64s{4, 0, 1, 2, 3}));
+}
+
+// A polygon without vertices is a face of no corners.
+TEST(HostSave, PolygonWithoutVertices) {
+  GU_Detail detail;
+  add_points(detail, 3);
+  test::add_polygons(detail, 0, {0, 3, 0, 1, 2, 0});
+  number_elements(detail, GA_ATTRIB_PRIMITIVE, "id");
+  number_elements(detail, GA_ATTRIB_VERTEX, "v");
+  const auto poly = bridge::build_polymesh(detail);
+  ASSERT_TRUE(poly.ok());
+  EXPECT_EQ(poly->get_indices(), (U64s{0, 3, 0, 1, 2, 0}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::FACE, "id"), (Doubles{0, 10, 20}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::FACEVERTEX, "v"), (Doubles{0, 10, 20}));
+}
+
+// Positions in point index order, widened from 32-bit floats; point values follow them.
+TEST(HostSave, PositionsInIndexOrder) {
+  GU_Detail detail;
+  add_points(detail, 3);
+  detail.setPos3(0, 0.1f, -2.5f, 1e30f);
+  detail.destroyPointOffset(1);
+  const auto cloud = bridge::build_pointcloud(detail);
+  ASSERT_TRUE(cloud.ok());
+  EXPECT_EQ(cloud->get_point_coords(), (Doubles{double(0.1f), -2.5, double(1e30f), 2, 4, 6}));
+  EXPECT_EQ(cloud->get_point_coords()[0], 0.10000000149011612);
+  EXPECT_EQ(mesh_values(*cloud, AttribLocation::VERTEX, "pid"), (Doubles{0, 2}));
+}
+
+// Numbers go by storage: boolean as 8-bit integers, unsigned 8-bit, 16-bit integers and
+// 16-bit floats not at all; strings as strings.
+TEST(HostSave, StorageDispatch) {
+  GU_Detail detail;
+  detail.appendPointBlock(3);
+  test::add_polygons(detail, 0, {3, 0, 1, 2});
+  const auto add = [&](GA_Storage storage, const char* name, int tuple) {
+    return detail.addTuple(storage, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, name, tuple);
+  };
+  GA_RWHandleT<int32> b(add(GA_STORE_BOOL, "b", 1));
+  b.set(0, 1);
+  b.set(2, 7);
+  add(GA_STORE_UINT8, "u8", 1);
+  GA_RWHandleT<int32> i8(add(GA_STORE_INT8, "i8", 1));
+  i8.set(0, 300);
+  i8.set(1, 200);
+  i8.set(2, -128);
+  add(GA_STORE_INT16, "i16", 1);
+  GA_RWHandleT<int32>(add(GA_STORE_INT32, "i32", 2)).set(1, 1, -7);
+  GA_RWHandleT<int64>(add(GA_STORE_INT64, "i64", 1)).set(2, int64(1) << 40);
+  add(GA_STORE_REAL16, "f16", 1);
+  GA_RWHandleT<fpreal32>(add(GA_STORE_REAL32, "f32", 3)).set(0, 2, 0.5f);
+  GA_RWHandleT<fpreal64>(add(GA_STORE_REAL64, "f64", 1)).set(1, 0.1);
+  GA_ATIString::cast(add(GA_STORE_STRING, "s", 1))->setString(1, "x");
+
+  const auto poly = bridge::build_polymesh(detail);
+  ASSERT_TRUE(poly.ok());
+  EXPECT_EQ(mesh_attributes(*poly, AttribLocation::VERTEX),
+            (Strings{"b I8 1", "i8 I8 1", "i32 I32 2", "i64 I64 1", "f32 F32 3", "f64 F64 1", "s STR 1"}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "b"), (Doubles{1, 0, 1}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "i8"), (Doubles{44, -56, -128}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "i32"), (Doubles{0, 0, 0, -7, 0, 0}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "i64"), (Doubles{0, 0, double(int64(1) << 40)}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "f32"), (Doubles{0, 0, 0.5, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "f64"), (Doubles{0, 0.1, 0}));
+  EXPECT_EQ(mesh_strings(*poly, AttribLocation::VERTEX, "s"), (Strings{"", "x", ""}));
+}
+
+// Private attributes, groups, the detail's own attributes and the positions stay home.
+TEST(HostSave, NeverExported) {
+  GU_Detail detail;
+  detail.appendPointBlock(3);
+  test::add_polygons(detail, 0, {3, 0, 1, 2});
+  for (GA_AttributeOwner owner : {GA_ATTRIB_POINT, GA_ATTRIB_PRIMITIVE, GA_ATTRIB_VERTEX}) {
+    detail.addTuple(GA_STORE_REAL32, owner, GA_SCOPE_PRIVATE, "hidden", 1);
+    detail.createElementGroup(owner, "group")->addOffset(0);
+  }
+  detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_DETAIL, GA_SCOPE_PUBLIC, "whole", 1);
+  const auto mixed = bridge::build_unstructured_mesh(detail);
+  ASSERT_TRUE(mixed.ok());
+  for (AttribLocation location : {AttribLocation::VERTEX, AttribLocation::CELL, AttribLocation::CELLVERTEX}) {
+    EXPECT_EQ(mesh_attributes(*mixed, location), Strings{});
+  }
+  const auto cloud = bridge::build_pointcloud(detail);
+  EXPECT_EQ(mesh_attributes(*cloud, AttribLocation::VERTEX), Strings{});
+}
+
+TEST(HostSave, StringValues) {
+  GU_Detail detail;
+  detail.appendPointBlock(3);
+  test::add_polygons(detail, 0, {3, 0, 1, 2, 3, 0, 2, 1, 3, 1, 2, 0});
+  GA_ATIString* name = GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, GA_ATTRIB_PRIMITIVE, GA_SCOPE_PUBLIC,
+                                                          "name", 1));
+  name->setString(0, "a");
+  name->setString(1, "b");
+  name->setString(1, "c");  // "b" stays in the table, used by none
+  const auto poly = bridge::build_polymesh(detail);
+  ASSERT_TRUE(poly.ok());
+  EXPECT_EQ(mesh_strings(*poly, AttribLocation::FACE, "name"), (Strings{"a", "c", ""}));
+}
+
+// A vertex without a point, or on a deleted one, fails every build that keeps its primitive.
+TEST(HostSave, VertexWithoutAPointFailsTheBuild) {
+  GU_Detail unwired;
+  add_points(unwired, 4);
+  test::add_polygons(unwired, 0, {3, 0, 1, 2});
+  test::add_tetrahedra(unwired, 0, {0, 1, 2, 3});
+  unwired.setVertexPoint(1, GA_INVALID_OFFSET);
+  unwired.setVertexPoint(6, GA_INVALID_OFFSET);
+  GU_Detail deleted;
+  add_points(deleted, 4);
+  test::add_polygons(deleted, 0, {3, 0, 1, 2});
+  test::add_tetrahedra(deleted, 0, {0, 1, 3, 2});
+  deleted.destroyPointOffset(2);
+  EXPECT_EQ(bridge::build_polymesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
+  EXPECT_EQ(bridge::build_unstructured_mesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
+  EXPECT_EQ(bridge::build_tetmesh(unwired).error().message, "Vertex 3 of primitive 1 refers to no point");
+  EXPECT_EQ(bridge::build_polymesh(deleted).error().message, "Vertex 2 of primitive 0 refers to no point");
+  EXPECT_EQ(bridge::build_tetmesh(deleted).error().message, "Vertex 3 of primitive 1 refers to no point");
+  EXPECT_TRUE(bridge::build_pointcloud(deleted).ok());
+}
+
+// A string that is not UTF-8 fails the build on every kind; its bytes reach the failure
+// text as U+FFFD.
+TEST(HostSave, StringNotUtf8FailsTheBuild) {
+  GU_Detail detail;
+  detail.appendPointBlock(4);
+  test::add_polygons(detail, 0, {3, 0, 1, 2});
+  test::add_tetrahedra(detail, 0, {0, 1, 2, 3});
+  GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "label", 1))
+      ->setString(2, "caf\xE9");
+  const std::string want = "String \"caf\uFFFD\" of attribute \"label\" is not valid UTF-8";
+  EXPECT_EQ(bridge::build_pointcloud(detail).error().message, want);
+  EXPECT_EQ(bridge::build_polymesh(detail).error().message, want);
+  EXPECT_EQ(bridge::build_tetmesh(detail).error().message, want);
+  EXPECT_EQ(bridge::build_unstructured_mesh(detail).error().message, want);
+}
+
+}  // namespace
+}  // namespace bridge::host

@@ -1,0 +1,100 @@
+// The checks a load makes of a mesh's topology before it builds any primitive.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "brannoc/mesh/topology.hpp"
+
+namespace bridge::host {
+namespace {
+
+using U64s = std::vector<std::uint64_t>;
+using Ints = std::vector<int>;
+
+// The fault's message, or "" with the result's point numbers in `points`.
+template <class R>
+std::string fault_of(const R& result) {
+  return result.ok() ? std::string() : result.error().message;
+}
+
+TEST(HostTopology, PolygonRunsAndPointNumbers) {
+  const auto block = polygon_block(U64s{3, 0, 1, 2, 3, 2, 1, 0, 4, 0, 1, 2, 3, 0, 0, 2, 4, 3}, 5);
+  ASSERT_TRUE(block.ok());
+  EXPECT_EQ(block->sizes.runs(), (std::vector<GA_PolyCounts::Run>{{3, 2}, {4, 1}, {0, 2}, {2, 1}}));
+  EXPECT_EQ(block->points, (Ints{0, 1, 2, 2, 1, 0, 0, 1, 2, 3, 4, 3}));
+  EXPECT_TRUE(polygon_block(U64s{}, 0)->sizes.runs().empty());
+}
+
+TEST(HostTopology, Faults) {
+  const std::uint64_t kFar = (std::uint64_t(1) << 32) + 1;
+  const std::uint64_t kHuge = std::uint64_t(1) << 40;
+  const std::uint64_t k2to31 = std::uint64_t(1) << 31;
+  const CellType kTri = CellType::Triangle;
+  const CellType kTet = CellType::Tetrahedron;
+  const std::vector<CellType> tri{kTri};
+  const std::vector<CellType> tet{kTet};
+  const std::vector<CellType> tri_tri{kTri, kTri};
+  struct Case {
+    const char* what;
+    std::string fault;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"point 2^32 + 1", fault_of(polygon_block(U64s{3, 0, 1, kFar}, 3)),
+       "point number 4294967297 of polygon 0 is not below the 3 points added"},
+      {"a count past the list", fault_of(polygon_block(U64s{3, 0, 1, 2, 2, 0}, 3)),
+       "polygon 1 has 2 vertices but the list has 1 numbers left"},
+      {"a count of 2^32 + 1", fault_of(polygon_block(U64s{kFar, 0}, 3)),
+       "polygon 0 has 4294967297 vertices but the list has 1 numbers left"},
+      {"a point beyond 32-bit numbers", fault_of(polygon_block(U64s{1, k2to31}, kHuge)),
+       "point number 2147483648 of polygon 0 is beyond the builders' 32-bit point numbers"},
+      {"tetrahedra, 3 numbers", fault_of(tetrahedron_points(U64s{0, 1, 2}, 3)),
+       "3 tetrahedron point numbers are not four per tetrahedron"},
+      {"tetrahedra, point 2^32 + 1", fault_of(tetrahedron_points(U64s{0, 1, 2, 3, 0, 1, 2, kFar}, 4)),
+       "point number 4294967297 of tetrahedron 1 is not below the 4 points added"},
+      {"clumps, no types", fault_of(clump_points(Clumps{U64s{1}, U64s{3}, {}}, U64s{0, 1, 2}, 3)),
+       "the mesh has 1 cell counts, 1 cell sizes and 0 cell types for its clumps"},
+      {"clumps, fewer indices", fault_of(clump_points(Clumps{U64s{2}, U64s{3}, tri}, U64s{0, 1, 2, 0, 1}, 3)),
+       "the clumps take 6 point numbers but the list holds 5"},
+      {"clumps, more indices", fault_of(clump_points(Clumps{U64s{1}, U64s{3}, tri}, U64s{0, 1, 2, 0}, 3)),
+       "the clumps take 3 point numbers but the list holds 4"},
+      {"clumps, counts times sizes overflow",
+       fault_of(clump_points(Clumps{U64s{std::uint64_t(1) << 63}, U64s{4}, tet}, U64s{0, 1, 2, 3}, 4)),
+       "clump 0 takes more point numbers than a list can hold"},
+      {"clumps, the sum overflows",
+       fault_of(clump_points(Clumps{U64s{std::uint64_t(1) << 61, std::uint64_t(1) << 61}, U64s{4, 4},
+                                    std::vector<CellType>{kTet, kTet}},
+                             U64s{0, 1, 2, 3}, 4)),
+       "clump 1 takes more point numbers than a list can hold"},
+      {"clumps, an unknown type",
+       fault_of(clump_points(Clumps{U64s{1}, U64s{3}, std::vector<CellType>{CellType(7)}}, U64s{0, 1, 2}, 3)),
+       "clump 0 has cell type CellType(7)"},
+      {"clumps, tetrahedra of 5", fault_of(clump_points(Clumps{U64s{1}, U64s{5}, tet}, U64s{0, 1, 2, 3, 0}, 4)),
+       "clump 0 of tetrahedra has 5 vertices per cell"},
+      {"clumps, cells of 2^31 vertices", fault_of(clump_points(Clumps{U64s{1}, U64s{k2to31}, tri}, U64s{}, 3)),
+       "clump 0 has 2147483648 vertices per cell, beyond the builders' 32-bit counts"},
+      {"clumps, a point of the second cell of the second clump",
+       fault_of(clump_points(Clumps{U64s{1, 2}, U64s{3, 3}, tri_tri}, U64s{0, 1, 2, 0, 1, 2, 0, 1, 5}, 3)),
+       "point number 5 of clump 1, cell 1 is not below the 3 points added"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.fault, c.want);
+  }
+}
+
+// A clump without cells takes nothing and is not looked at further.
+TEST(HostTopology, ClumpsAsAWhole) {
+  const auto points = clump_points(Clumps{U64s{0, 1, 1}, U64s{0, 3, 4}, std::vector<CellType>{CellType(9),
+                                                                                              CellType::Triangle,
+                                                                                              CellType::Tetrahedron}},
+                                   U64s{2, 1, 0, 0, 1, 2, 3}, 4);
+  ASSERT_TRUE(points.ok());
+  EXPECT_EQ(*points, (Ints{2, 1, 0, 0, 1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace bridge::host

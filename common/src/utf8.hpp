@@ -1,0 +1,17 @@
+#pragma once
+// The one UTF-8 rule of the project: well-formed sequences only, no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+
+#include <cstddef>
+#include <string_view>
+
+namespace common {
+
+// Decodes the sequence that starts at text[i] (i < text.size()) into `c` and returns its
+// length; 0 when the bytes there are no well-formed sequence (`c` is then unspecified).
+std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& c);
+
+// True when `text` is well-formed UTF-8.
+bool is_utf8(std::string_view text);
+
+}  // namespace common

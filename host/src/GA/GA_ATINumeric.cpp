@@ -1,0 +1,127 @@
+#include <GA/GA_ATINumeric.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <GA/GA_AIFTuple.h>
+
+#include "GA_Convert.h"
+
+namespace {
+
+// Calls f with a std::type_identity of the element type that holds `storage`.
+template <typename F>
+decltype(auto) withElementType(GA_Storage storage, F&& f) {
+  switch (storage) {
+    case GA_STORE_BOOL:
+    case GA_STORE_UINT8: return f(std::type_identity<uint8>{});
+    case GA_STORE_INT8: return f(std::type_identity<int8>{});
+    case GA_STORE_INT16: return f(std::type_identity<int16>{});
+    case GA_STORE_INT32: return f(std::type_identity<int32>{});
+    case GA_STORE_INT64: return f(std::type_identity<int64>{});
+    case GA_STORE_REAL16: return f(std::type_identity<fpreal16>{});
+    case GA_STORE_REAL32: return f(std::type_identity<fpreal32>{});
+    case GA_STORE_REAL64: return f(std::type_identity<fpreal64>{});
+    default: throw std::invalid_argument("GA_ATINumeric: storage is not numeric");
+  }
+}
+
+template <typename To, typename From>
+To storeValue(GA_Storage storage, From value) {
+  if (storage == GA_STORE_BOOL) return static_cast<To>(GAconvertToBool(value));
+  return GAconvertValue<To>(value);
+}
+
+const GA_AIFTuple theTuple;
+
+}  // namespace
+
+struct GA_ATINumeric::Store {
+  std::variant<std::vector<uint8>, std::vector<int8>, std::vector<int16>, std::vector<int32>, std::vector<int64>,
+               std::vector<fpreal16>, std::vector<fpreal32>, std::vector<fpreal64>>
+      values;
+};
+
+GA_ATINumeric::GA_ATINumeric(GA_Detail& detail, GA_AttributeOwner owner, GA_AttributeScope scope,
+                             const UT_StringHolder& name, GA_Storage storage, int tuple_size,
+                             const GA_Defaults& defaults)
+    : GA_Attribute(detail, owner, scope, name, tuple_size),
+      storage_(storage),
+      defaults_(defaults),
+      store_(std::make_unique<Store>()) {
+  withElementType(storage_, [&](auto type) {
+    using V = typename decltype(type)::type;
+    store_->values.emplace<std::vector<V>>();
+  });
+}
+
+GA_ATINumeric::~GA_ATINumeric() = default;
+
+const GA_AttributeType& GA_ATINumeric::theAttributeType() {
+  static const GA_AttributeType type("numeric");
+  return type;
+}
+
+const GA_AIFTuple* GA_ATINumeric::getAIFTuple() const { return &theTuple; }
+
+void GA_ATINumeric::resizeSlots(GA_Size slots) {
+  std::visit(
+      [&](auto& values) {
+        using V = typename std::decay_t<decltype(values)>::value_type;
+        const int tuple = getTupleSize();
+        GA_Size count = 0;
+        if (__builtin_mul_overflow(slots, static_cast<GA_Size>(tuple), &count)) {
+          throw std::length_error("GA_ATINumeric: too many values");
+        }
+        std::size_t at = values.size();
+        if (static_cast<std::size_t>(count) > at) {
+          std::vector<V> fill(static_cast<std::size_t>(tuple));
+          for (int c = 0; c < tuple; ++c) {
+            fill[static_cast<std::size_t>(c)] = defaults_.isInteger() ? storeValue<V>(storage_, defaults_.getI(c))
+                                                                      : storeValue<V>(storage_, defaults_.getF(c));
+          }
+          const std::vector<V> zeros(fill.size());
+          const bool all_zero = std::memcmp(fill.data(), zeros.data(), fill.size() * sizeof(V)) == 0;
+          values.resize(static_cast<std::size_t>(count));
+          if (!all_zero) {
+            for (; at < values.size(); at += fill.size()) std::copy(fill.begin(), fill.end(), values.begin() + at);
+          }
+        }
+        data_ = values.data();
+      },
+      store_->values);
+  slots_ = slots;
+}
+
+template <typename T>
+T GA_ATINumeric::getConverted(GA_Size at) const {
+  return withElementType(storage_, [&](auto type) {
+    using V = typename decltype(type)::type;
+    return GAconvertValue<T>(static_cast<const V*>(data_)[at]);
+  });
+}
+
+template <typename T>
+void GA_ATINumeric::setConverted(GA_Size at, T value) {
+  withElementType(storage_, [&](auto type) {
+    using V = typename decltype(type)::type;
+    static_cast<V*>(data_)[at] = storeValue<V>(storage_, value);
+  });
+}
+
+#define GA_ATINUMERIC_INSTANTIATE(T)                         \
+  template T GA_ATINumeric::getConverted<T>(GA_Size) const; \
+  template void GA_ATINumeric::setConverted<T>(GA_Size, T);
+GA_ATINUMERIC_INSTANTIATE(uint8)
+GA_ATINUMERIC_INSTANTIATE(int8)
+GA_ATINUMERIC_INSTANTIATE(int16)
+GA_ATINUMERIC_INSTANTIATE(int32)
+GA_ATINUMERIC_INSTANTIATE(int64)
+GA_ATINUMERIC_INSTANTIATE(fpreal16)
+GA_ATINUMERIC_INSTANTIATE(fpreal32)
+GA_ATINUMERIC_INSTANTIATE(fpreal64)
+#undef GA_ATINUMERIC_INSTANTIATE

@@ -1,0 +1,36 @@
+#include <GEO/GEO_PrimTetrahedron.h>
+
+#include <stdexcept>
+#include <string>
+
+#include <GA/GA_Detail.h>
+
+#include "GEO_BlockBuild.h"
+
+GA_Offset GEO_PrimTetrahedron::buildBlock(GA_Detail* detail, GA_Offset startpt, GA_Size npoints, GA_Size ntets,
+                                          const int* pointnumbers) {
+  GA_Size total = 0;
+  if (ntets < 0 || __builtin_mul_overflow(ntets, GA_Size(4), &total)) {
+    throw std::invalid_argument("GEO_PrimTetrahedron::buildBlock: bad tetrahedron count " + std::to_string(ntets));
+  }
+  GEOcheckBlockPoints("GEO_PrimTetrahedron::buildBlock", detail, startpt, npoints, pointnumbers, total);
+
+  const GA_Offset first_vertex = detail->getNumVertexOffsets();
+  const GA_Offset first = detail->appendPrimitiveBlock(GA_PRIMTETRAHEDRON, ntets, 4, false);
+  GA_Offset* points = detail->getPrimitiveList().vertex_point_.data() + first_vertex;
+  for (GA_Size i = 0; i < total; ++i) points[i] = startpt + pointnumbers[i];
+
+  detail->recordBlockBuild(GA_BlockBuild{GA_PRIMTETRAHEDRON, first, ntets, {}});
+  return first;
+}
+
+GEO_PrimTetrahedron* GEO_PrimTetrahedron::build(GA_Detail* detail, bool appendpoints) {
+  if (!detail) throw std::invalid_argument("GEO_PrimTetrahedron::build: no detail");
+  const GA_Offset first_vertex = detail->getNumVertexOffsets();
+  const GA_Offset primitive = detail->appendPrimitiveBlock(GA_PRIMTETRAHEDRON, 1, 4, false);
+  if (appendpoints) {
+    const GA_Offset first_point = detail->appendPointBlock(4);
+    for (GA_Size i = 0; i < 4; ++i) detail->setVertexPoint(first_vertex + i, first_point + i);
+  }
+  return static_cast<GEO_PrimTetrahedron*>(detail->getPrimitive(primitive));
+}

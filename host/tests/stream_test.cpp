@@ -1,0 +1,99 @@
+#include <UT/UT_IStream.h>
+#include <UT/UT_WorkBuffer.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class StreamFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(testing::TempDir()) /
+           ("host_stream_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST(IStream, ReadsWhatIsLeftOfItsBytes) {
+  const std::string bytes("a\0b\xff", 4);
+  UT_IStream stream(bytes.data(), static_cast<exint>(bytes.size()));
+  EXPECT_EQ(stream.getFilename(), nullptr);
+  EXPECT_FALSE(stream.isError());
+  UT_WorkBuffer buffer;
+  buffer.append("x");
+  ASSERT_TRUE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.toStdString(), "x" + bytes);
+  ASSERT_TRUE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.length(), 5);
+}
+
+TEST(IStream, ForcedFailureLeavesTheBufferAsItWas) {
+  UT_IStream stream("abc", 3);
+  stream.setForcedFailure(true);
+  UT_WorkBuffer buffer;
+  buffer.append("kept");
+  EXPECT_FALSE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.toStdString(), "kept");
+  stream.setForcedFailure(false);
+  EXPECT_TRUE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.toStdString(), "keptabc");
+}
+
+TEST_F(StreamFiles, ReadsAWholeFileAndKnowsItsPath) {
+  std::string bytes(200000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  const std::string path = write("big.vtk", bytes);
+  UT_IStream stream(path.c_str());
+  EXPECT_STREQ(stream.getFilename(), path.c_str());
+  UT_WorkBuffer buffer;
+  ASSERT_TRUE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.toStdString(), bytes);
+  ASSERT_TRUE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.length(), 200000);
+
+  UT_IStream moved(std::move(stream));
+  EXPECT_STREQ(moved.getFilename(), path.c_str());
+}
+
+TEST_F(StreamFiles, ReadsAnEmptyFile) {
+  UT_IStream stream(write("empty.vtk", "").c_str());
+  UT_WorkBuffer buffer;
+  EXPECT_TRUE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.length(), 0);
+}
+
+TEST_F(StreamFiles, FailsOnAMissingFileOrADirectory) {
+  const std::string missing = (dir_ / "missing.vtk").string();
+  UT_IStream absent(missing.c_str());
+  EXPECT_TRUE(absent.isError());
+  EXPECT_STREQ(absent.getFilename(), missing.c_str());
+  UT_WorkBuffer buffer;
+  EXPECT_FALSE(absent.getAll(buffer));
+
+  UT_IStream directory(dir_.string().c_str());
+  EXPECT_FALSE(directory.getAll(buffer));
+  EXPECT_EQ(buffer.length(), 0);
+}
+
+TEST_F(StreamFiles, ForcedFailureAppliesToFiles) {
+  UT_IStream stream(write("a.vtk", "abc").c_str());
+  stream.setForcedFailure(true);
+  UT_WorkBuffer buffer;
+  EXPECT_FALSE(stream.getAll(buffer));
+  EXPECT_EQ(buffer.length(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "plugin/drivers.hpp"
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include <GU/GU_Detail.h>
+
+#include "brannoc/lib/bridge.hpp"
+#include "common/debug.hpp"
+#include "common/internal_error.hpp"
+#include "common/warning.hpp"
+#include "polvane/mesh/locations.hpp"
+#include "polvane/io/vtk/mesh_to_vtk.hpp"
+#include "skelda/writer/legacy.hpp"
+#include "skelda/xml/from_model.hpp"
+
+namespace plugin {
+
+namespace {
+
+using common::Err;
+namespace io = polvane::io;
+
+// The models the conversions make always write; a writer's failure is a fault of ours.
+[[noreturn]] void fail_write(const skelda::VtkError& error) {
+  throw common::InternalError("Failed to write Vtk data to byte buffer: " + common::debug_string(error));
+}
+
+ByteBlock write_model(skelda::Vtk vtk, FileKind kind) {
+  if (kind == FileKind::Legacy) {
+    ByteBlock out;
+    if (auto written = skelda::writer::write_legacy(out, std::move(vtk)); !written) {
+      fail_write(skelda::VtkError::from_write(std::move(written).error()));
+    }
+    return out;
+  }
+  auto out = skelda::xml::write_xml_bytes(std::move(vtk));
+  if (!out) fail_write(out.error());
+  return std::move(out).value();
+}
+
+// The detail's primitives a mesh holds, and what it keeps of them.
+struct Kept {
+  std::size_t primitives;
+  const char* what;
+};
+Kept kept(const polvane::Mesh& m) {
+  return {polvane::element_count<polvane::CellIndex>(m), "an unstructured mesh keeps triangles and tetrahedra"};
+}
+Kept kept(const polvane::PolyMesh& m) { return {polvane::element_count<polvane::FaceIndex>(m), "a polygon mesh keeps polygons"}; }
+Kept kept(const polvane::TetMesh& m) { return {polvane::element_count<polvane::CellIndex>(m), "a tetrahedral mesh keeps tetrahedra"}; }
+
+// The built mesh's file, or the build's failure. Primitives the mesh kind does not keep are
+// named in a warning once the file is made; a point cloud keeps none, which its caller names.
+template <class Handle, class Convert>
+SaveResult save(const GU_Detail& detail, bridge::BuildResult<Handle> built, Convert&& convert, FileKind kind) {
+  if (!built) return Err{std::move(built).error().message};
+  SaveResult file = file_of(convert(built->mesh()), kind);
+  if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) {
+    const auto total = static_cast<std::size_t>(detail.getNumPrimitives());
+    const Kept k = kept(built->mesh());
+    if (file && k.primitives < total) {
+      common::warn(fmt::format("WARNING: {} of the detail's {} primitives are left out: {} only", total - k.primitives,
+                               total, k.what));
+    }
+  }
+  return file;
+}
+
+auto unstructured_mesh(const polvane::Mesh& mesh) { return io::unstructured_mesh_to_vtk(mesh); }
+auto tetmesh(const polvane::TetMesh& mesh) { return io::tetmesh_to_vtk(mesh); }
+auto polymesh_as(bool as_unstructured_grid) {
+  return [=](const polvane::PolyMesh& mesh) { return io::polymesh_to_vtk(mesh, as_unstructured_grid); };
+}
+auto pointcloud_as(bool as_unstructured_grid) {
+  return [=](const polvane::PointCloud& cloud) { return io::point_cloud_to_vtk(cloud, as_unstructured_grid); };
+}
+
+}  // namespace
+
+SaveResult file_of(io::VtkResult converted, FileKind kind) {
+  if (!converted) return Err{converted.error().to_string()};
+  return write_model(std::move(converted).value(), kind);
+}
+
+SaveResult save_unstructured_mesh_vtk(const GU_Detail& detail) {
+  return save(detail, bridge::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Legacy);
+}
+SaveResult save_polymesh_vtk(const GU_Detail& detail) {
+  return save(detail, bridge::build_polymesh(detail), polymesh_as(false), FileKind::Legacy);
+}
+SaveResult save_tetmesh_vtk(const GU_Detail& detail) {
+  return save(detail, bridge::build_tetmesh(detail), tetmesh, FileKind::Legacy);
+}
+SaveResult save_pointcloud_vtk(const GU_Detail& detail) {
+  return save(detail, bridge::build_pointcloud(detail), pointcloud_as(false), FileKind::Legacy);
+}
+
+SaveResult save_unstructured_mesh_vtu(const GU_Detail& detail) {
+  return save(detail, bridge::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Xml);
+}
+SaveResult save_polymesh_vtu(const GU_Detail& detail) {
+  return save(detail, bridge::build_polymesh(detail), polymesh_as(true), FileKind::Xml);
+}
+SaveResult save_tetmesh_vtu(const GU_Detail& detail) {
+  return save(detail, bridge::build_tetmesh(detail), tetmesh, FileKind::Xml);
+}
+SaveResult save_pointcloud_vtu(const GU_Detail& detail) {
+  return save(detail, bridge::build_pointcloud(detail), pointcloud_as(true), FileKind::Xml);
+}
+
+SaveResult save_polymesh_vtp(const GU_Detail& detail) {
+  return save(detail, bridge::build_polymesh(detail), polymesh_as(false), FileKind::Xml);
+}
+SaveResult save_pointcloud_vtp(const GU_Detail& detail) {
+  return save(detail, bridge::build_pointcloud(detail), pointcloud_as(false), FileKind::Xml);
+}
+
+}  // namespace plugin

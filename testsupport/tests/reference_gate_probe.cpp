@@ -1,0 +1,7 @@
+// A reference test on its own, for support_test.cpp to run under chosen settings.
+
+#include <gtest/gtest.h>
+
+#include "testsupport/support.hpp"
+
+TEST(ReferenceGateProbe, NeedsTheReferenceLibrary) { REQUIRE_REFERENCE_VTK(); }

@@ -1,0 +1,100 @@
+// The vtkmodel commands as a user runs them: output, exit status and error texts of describe,
+// convert and info.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUsage =
+    "usage: vtkmodel describe FILE\n       vtkmodel convert IN OUT\n       vtkmodel info FILE\n"
+    "       vtkmodel mesh FILE\n       vtkmodel remesh IN OUT\n       vtkmodel help\n";
+
+testsupport::CommandResult vtkmodel_command(std::vector<std::string> args) {
+  args.insert(args.begin(), VTKMODEL_PATH);
+  return testsupport::run_command(args);
+}
+
+// A run that fails: its exit status and the text on standard error, nothing on standard output.
+struct FailingRun {
+  std::vector<std::string> args;
+  int status;
+  std::string err;
+};
+
+void check_failing_runs(const std::vector<FailingRun>& runs) {
+  for (const FailingRun& c : runs) {
+    SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
+    const auto r = vtkmodel_command(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(VtkModelCommand, DescribeAndErrors) {
+  const testsupport::TempDir tmp;
+  const auto cube = vtkmodel_command({"describe", (testsupport::source_dir() / "examples" / "cube.vtk").string()});
+  EXPECT_EQ(cube.status, 0) << cube.err;
+  EXPECT_EQ(cube.out.rfind("{\"dataset_type\":\"vtkUnstructuredGrid\",\"num_points\":8,", 0), 0u) << cube.out;
+  EXPECT_EQ(cube.err, "");
+
+  const fs::path refused = tmp.path() / "refused.vtk";
+  std::ofstream(refused, std::ios::binary) << "# vtk DataFile Version 4.2\nt\nASCII\nDATASET IMAGE_DATA\n";
+  check_failing_runs({
+      {{"describe", refused.string()}, 1, "Parse error: NoAlternative\n"},
+      {{"describe", (tmp.path() / "missing.vtk").string()}, 1, "IO error: No such file or directory (os error 2)\n"},
+      {{"describe", "model.txt"}, 1, "Unknown file extension: \"txt\"\n"},
+      {{"describe", "model"}, 1, "Missing file extension\n"},
+      {{"describe"}, 2, kUsage},
+      {{"show", "model.vtk"}, 2, kUsage},
+  });
+}
+
+TEST(VtkModelCommands, ConvertAndInfo) {
+  const testsupport::TempDir tmp;
+  const std::string grid = (testsupport::corpus_dir() / "ugrid_appended_raw_zlib_h64_be.vtu").string();
+  const std::string parallel = (testsupport::corpus_dir() / "par_ugrid_3p.pvtu").string();
+
+  const auto converted = vtkmodel_command({"convert", grid, (tmp.path() / "out.vtk").string()});
+  EXPECT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(converted.out + converted.err, "");
+  EXPECT_TRUE(fs::exists(tmp.path() / "out.vtk"));
+  const auto again = vtkmodel_command({"describe", (tmp.path() / "out.vtk").string()});
+  EXPECT_EQ(again.status, 0) << again.err;
+
+  const auto info = vtkmodel_command({"info", parallel});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out.rfind(R"({"dataset_type":"vtkUnstructuredGrid","num_points":17,"points_type":"Float32","num_cells":6,)"
+                           R"("point_data":[{"name":"temperature","type":"Float32","components":1,"tuples":17},)",
+                           0),
+            0u)
+      << info.out;
+  EXPECT_EQ(info.out.find("values"), std::string::npos);
+
+  check_failing_runs({
+      {{"convert", (tmp.path() / "missing.vtk").string(), (tmp.path() / "x.vtu").string()}, 1,
+       "IO error: No such file or directory (os error 2)\n"},
+      {{"convert", grid, (tmp.path() / "x.pvtu").string()}, 1,
+       "XML error: The extension of the VTK file doesn't match the type specified in the VTKFile tag\n"},
+      {{"convert", grid, (tmp.path() / "x.txt").string()}, 1, "Unknown file extension: \"txt\"\n"},
+      {{"info", (tmp.path() / "missing.vtu").string()}, 1,
+       "XML error: I/O error: Os { code: 2, kind: NotFound, message: \"No such file or directory\" }\n"},
+      {{"describe", (testsupport::corpus_dir() / "poly_binary_lzma_h32_le.vtp").string()}, 1,
+       "XML error: Validation error: MissingCompressionLibrary(LZMA)\n"},
+      {{"convert", grid}, 2, kUsage},
+      {{"info"}, 2, kUsage},
+  });
+  EXPECT_FALSE(fs::exists(tmp.path() / "x.vtu"));
+  EXPECT_FALSE(fs::exists(tmp.path() / "x.pvtu"));
+}
+
+}  // namespace

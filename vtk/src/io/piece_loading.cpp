@@ -1,0 +1,182 @@
+#include "skelda/io/piece_loading.hpp"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "skelda/model/vtk.hpp"
+
+namespace skelda {
+
+namespace {
+
+namespace fs = std::filesystem;
+using common::Err;
+template <class T>
+using Loading = common::Result<T, ModelError>;
+
+ModelError failed_to_load() { return model_error::FailedToLoadPieceData{}; }
+
+// The files being loaded, outermost first, so that a file that names itself (directly or
+// through others) or too deep a chain ends the load instead of the stack; and the count of
+// files opened, which bounds the whole load.
+class LoadChain {
+ public:
+  explicit LoadChain(const std::optional<std::string>& base_path) {
+    if (base_path) files_.push_back(identity(*base_path));
+  }
+
+  // The chain with `path` added for as long as the guard lives.
+  class Guard {
+   public:
+    explicit Guard(LoadChain& chain) : chain_(&chain) {}
+    Guard(Guard&& other) noexcept : chain_(std::exchange(other.chain_, nullptr)) {}
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    Guard& operator=(Guard&&) = delete;
+    ~Guard() {
+      if (chain_) chain_->files_.pop_back();
+    }
+
+   private:
+    LoadChain* chain_;
+  };
+
+  Loading<Guard> enter(const std::string& path) {
+    fs::path id = identity(path);
+    for (const fs::path& f : files_) {
+      if (f == id) return Err{failed_to_load()};
+    }
+    if (files_.size() >= kMaxPieceFileDepth || opened_ >= kMaxPieceFiles) return Err{failed_to_load()};
+    ++opened_;
+    files_.push_back(std::move(id));
+    return Guard(*this);
+  }
+
+ private:
+  // The same name for every spelling of a file's path, as far as the file system tells.
+  static fs::path identity(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(path, ec);
+    if (!ec) return p;
+    p = fs::absolute(path, ec);
+    return ec ? fs::path(path).lexically_normal() : p.lexically_normal();
+  }
+
+  std::vector<fs::path> files_;
+  std::size_t opened_ = 0;
+};
+
+template <class P> struct SetOf;
+template <> struct SetOf<ImageDataPiece> { using type = model::data_set::ImageData; };
+template <> struct SetOf<RectilinearGridPiece> { using type = model::data_set::RectilinearGrid; };
+template <> struct SetOf<StructuredGridPiece> { using type = model::data_set::StructuredGrid; };
+template <> struct SetOf<UnstructuredGridPiece> { using type = model::data_set::UnstructuredGrid; };
+template <> struct SetOf<PolyDataPiece> { using type = model::data_set::PolyData; };
+
+template <class P>
+Loading<P> load_piece(model::Piece<P> piece, const std::optional<std::string>& base_path, LoadChain& chain);
+
+template <class P>
+Loading<P> first_piece_of(model::DataSet data_set, const std::optional<std::string>& base_path, LoadChain& chain) {
+  auto* set = std::get_if<typename SetOf<P>::type>(&data_set);
+  if (!set) return Err{ModelError(model_error::PieceDataMismatch{})};
+  if (set->pieces.empty()) return Err{ModelError(model_error::MissingPieceData{})};
+  return load_piece<P>(std::move(set->pieces.front()), base_path, chain);
+}
+
+template <class P>
+Loading<P> load_piece(model::Piece<P> piece, const std::optional<std::string>& base_path, LoadChain& chain) {
+  if (auto* in = std::get_if<model::piece::Inline<P>>(&piece)) return std::move(in->data).into_inner();
+  if (auto* loaded = std::get_if<model::piece::Loaded>(&piece)) {
+    return first_piece_of<P>(std::move(loaded->data_set).into_inner(), base_path, chain);
+  }
+  const std::string path = resolve_piece_path(std::get<model::piece::Source>(piece).path, base_path);
+  const auto guard = TRY(chain.enter(path));
+  Vtk vtk = TRY(Vtk::import_file(path));
+  return first_piece_of<P>(std::move(vtk.data), path, chain);
+}
+
+// Vtk::load_all_pieces with the chain of the files around it.
+common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
+  return std::visit(
+      [&](auto& set) -> common::Result<void, ModelError> {
+        using Set = std::decay_t<decltype(set)>;
+        if constexpr (std::is_same_v<Set, model::Field>) {
+          return common::Ok;
+        } else {
+          for (auto& piece : set.pieces) {
+            const auto* source = std::get_if<model::piece::Source>(&piece);
+            if (!source) continue;
+            const std::string path = resolve_piece_path(source->path, vtk.file_path);
+            const auto guard = TRY(chain.enter(path));
+            Vtk loaded = TRY(Vtk::import_file(path));
+            TRY(load_all(loaded, chain));
+            piece = model::piece::Loaded{common::Box<model::DataSet>(std::move(loaded.data))};
+          }
+          decltype(set.pieces) flat;
+          for (auto& piece : set.pieces) {
+            auto* loaded = std::get_if<model::piece::Loaded>(&piece);
+            if (!loaded) {
+              flat.push_back(std::move(piece));
+            } else if (auto* same = std::get_if<Set>(&*loaded->data_set)) {
+              for (auto& p : same->pieces) flat.push_back(std::move(p));
+            }
+          }
+          set.pieces = std::move(flat);
+          set.meta.reset();
+          return common::Ok;
+        }
+      },
+      static_cast<model::DataSet::variant&>(vtk.data));
+}
+
+}  // namespace
+
+std::string resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path) {
+  const auto is_separator = [](char c) { return c == '/' || c == '\\'; };
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const bool rooted = (!piece_path.empty() && is_separator(piece_path[0])) ||
+                      (piece_path.size() >= 3 && is_letter(piece_path[0]) && piece_path[1] == ':' &&
+                       is_separator(piece_path[2]));
+  if (rooted || !base_path) return std::string(piece_path);
+  return (fs::path(*base_path).parent_path() / fs::path(piece_path)).string();
+}
+
+template <class P>
+common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>& base_path) && {
+  LoadChain chain(base_path);
+  return load_piece<P>(std::move(*this), base_path, chain);
+}
+
+template <class P>
+common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>& base_path) const&
+  requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>)
+{
+  return Piece(*this).load_piece_data(base_path);
+}
+
+#define SKELDA_PIECE_RECORD(P)                                                                                   \
+  template common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>&) &&; \
+  common::Result<P, ModelError> P::from_data_set(model::DataSet data_set,                                        \
+                                                 const std::optional<std::string>& base_path) {                  \
+    LoadChain chain(base_path);                                                                                 \
+    return first_piece_of<P>(std::move(data_set), base_path, chain);                                            \
+  }
+SKELDA_PIECE_RECORD(ImageDataPiece)
+SKELDA_PIECE_RECORD(RectilinearGridPiece)
+SKELDA_PIECE_RECORD(StructuredGridPiece)
+SKELDA_PIECE_RECORD(UnstructuredGridPiece)
+SKELDA_PIECE_RECORD(PolyDataPiece)
+#undef SKELDA_PIECE_RECORD
+template common::Result<PolyDataPiece, ModelError> model::Piece<PolyDataPiece>::load_piece_data(
+    const std::optional<std::string>&) const&;
+template common::Result<UnstructuredGridPiece, ModelError> model::Piece<UnstructuredGridPiece>::load_piece_data(
+    const std::optional<std::string>&) const&;
+
+common::Result<void, ModelError> Vtk::load_all_pieces() {
+  LoadChain chain(file_path);
+  return load_all(*this, chain);
+}
+
+}  // namespace skelda

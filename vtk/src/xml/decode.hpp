@@ -1,0 +1,52 @@
+#pragma once
+// The values of one XML data array: decoding a `DataArray` record (ascii text, inline Base64,
+// or a slice of the appended data, raw or Base64, optionally zlib or LZ4 compressed) into a
+// typed buffer.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "common/result.hpp"
+#include "skelda/model/data_buffer.hpp"
+#include "skelda/model/errors.hpp"
+#include "skelda/xml/vtk_file.hpp"
+
+namespace skelda::xml {
+
+// One decoded array: the record's name and component count with its values.
+struct DecodedArray {
+  std::string name;
+  DataBuffer data;
+  std::uint32_t num_comp = 1;
+};
+
+// Decodes `array` (consumed), which must hold `num_tuples` tuples of its component count.
+//
+// Ascii: numbers of the array's type separated by white space. Binary: Base64 of a size
+// header word and the values; with a compressor, a Base64 block header followed by the
+// Base64 of the compressed blocks, as appended data. Appended: the slice of `appended` at the
+// array's offset (see decode_appended).
+//
+// Fails with InvalidDataFormat for appended format without appended data, ParseInt or
+// ParseFloat for an ascii token, Base64Decode, IO (an unexpected end of data for any region
+// outside the input, or a zlib failure), LZ4DecompressError, MissingCompressionLibrary for
+// LZMA, UnexpectedBytesInAppendedData, and DataArraySizeMismatch when the value count is not
+// tuples times components (also when that product overflows; nothing is decoded then).
+common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
+                                                                const std::optional<AppendedData>& appended,
+                                                                EncodingInfo info);
+
+// The `count` values of `type` at `offset` of the appended data.
+//
+// Uncompressed: a header word then the values (raw: the word must equal the byte count), or
+// the same as one Base64 run. Compressed: a block header (block count, block size, size of
+// the last block, compressed size of each block) and the compressed blocks, raw or as two
+// Base64 runs. Each block is decompressed on its own, to at most its declared size, and the
+// results are joined. Every count read is checked against the bytes present before anything
+// is sized by it. A header word is read as 8 bytes for UInt64 headers, 4 bytes otherwise, so
+// 1- and 2-byte header types cannot be read.
+common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& appended, std::uint32_t offset,
+                                                            std::uint64_t count, ScalarType type, EncodingInfo info);
+
+}  // namespace skelda::xml

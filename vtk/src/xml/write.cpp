@@ -1,0 +1,259 @@
+#include "skelda/xml/write.hpp"
+
+#include <optional>
+#include <variant>
+
+#include "common/utf8.hpp"
+
+namespace skelda::xml {
+
+namespace {
+
+// The five role names of a point or cell data record, then its arrays as content.
+template <class Record>
+Written role_names_and_arrays(ElementBuilder& b, const Record& r) {
+  TRY(b.write_field("Scalars", r.scalars));
+  TRY(b.write_field("Vectors", r.vectors));
+  TRY(b.write_field("Normals", r.normals));
+  TRY(b.write_field("Tensors", r.tensors));
+  TRY(b.write_field("TCoords", r.tcoords));
+  return b.write_field(kValueKey, r.data_array);
+}
+
+// The content of an appended data element: "_" and the bytes as they are; nothing without
+// bytes, whatever the encoding.
+struct AppendedContent {
+  std::span<const std::uint8_t> bytes;
+};
+Written serialize(XmlSerializer& s, AppendedContent c) {
+  if (c.bytes.empty()) return common::Ok;
+  s.raw(std::string_view("_"));
+  s.raw(c.bytes);
+  return common::Ok;
+}
+
+// The point and cell data groups of a parallel data set.
+template <class Record>
+Written parallel_groups(ElementBuilder& b, const Record& r) {
+  TRY(b.write_field("PPointData", r.point_data));
+  return b.write_field("PCellData", r.cell_data);
+}
+
+}  // namespace
+
+// ---- arrays -------------------------------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Data& item) {
+  if (const auto* text = std::get_if<data_item::Data>(&item)) return serialize(s, text->text);
+  return ElementBuilder(s.sink(), "Data").end();
+}
+
+Written serialize(XmlSerializer& s, const DataArray& a) {
+  ElementBuilder b(s.sink(), "DataArray");
+  TRY(b.write_field("type", a.scalar_type));
+  TRY(b.write_field("Name", a.name));
+  TRY(b.write_field("format", a.format));
+  TRY(b.write_field("offset", a.offset));
+  TRY(b.write_field("NumberOfComponents", a.num_comp));
+  TRY(b.write_field("RangeMin", a.range_min));
+  TRY(b.write_field("RangeMax", a.range_max));
+  TRY(b.write_field(kValueKey, a.data));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PDataArray& a) {
+  ElementBuilder b(s.sink(), "PDataArray");
+  TRY(b.write_field("type", a.scalar_type));
+  TRY(b.write_field("Name", a.name));
+  TRY(b.write_field("NumberOfComponents", a.num_comp));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const AttributeData& d) {
+  ElementBuilder b(s.sink(), "AttributeData");
+  TRY(role_names_and_arrays(b, d));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PAttributeData& d) {
+  ElementBuilder b(s.sink(), "PAttributeData");
+  TRY(role_names_and_arrays(b, d));
+  return std::move(b).end();
+}
+
+// ---- points, coordinates, cells -----------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Points& p) {
+  ElementBuilder b(s.sink(), "Points");
+  TRY(b.write_field("DataArray", p.data));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PPoints& p) {
+  ElementBuilder b(s.sink(), "PPoints");
+  TRY(b.write_field("PDataArray", p.data));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Coordinates& c) {
+  ElementBuilder b(s.sink(), "Coordinates");
+  for (const DataArray& a : c.arrays) TRY(b.write_field("DataArray", a));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PCoordinates& c) {
+  ElementBuilder b(s.sink(), "PCoordinates");
+  for (const PDataArray& a : c.arrays) TRY(b.write_field("PDataArray", a));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Cells& c) {
+  ElementBuilder b(s.sink(), "Cells");
+  TRY(b.write_field("DataArray", c.connectivity));
+  TRY(b.write_field("DataArray", c.offsets));
+  TRY(b.write_field("DataArray", c.types));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Topo& t) {
+  ElementBuilder b(s.sink(), "Topo");
+  TRY(b.write_field("DataArray", t.connectivity));
+  TRY(b.write_field("DataArray", t.offsets));
+  return std::move(b).end();
+}
+
+// ---- pieces -------------------------------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Piece& p) {
+  ElementBuilder b(s.sink(), "Piece");
+  TRY(b.write_field("Extent", p.extent));
+  TRY(b.write_field("NumberOfPoints", p.number_of_points));
+  // The one count left out when it is 0, except beside a Cells element: readers of
+  // unstructured grids refuse a piece without it.
+  const bool with_cells = p.number_of_cells != 0 || p.cells;
+  TRY(b.write_field("NumberOfCells", with_cells ? std::optional(p.number_of_cells) : std::nullopt));
+  TRY(b.write_field("NumberOfLines", p.number_of_lines));
+  TRY(b.write_field("NumberOfStrips", p.number_of_strips));
+  TRY(b.write_field("NumberOfPolys", p.number_of_polys));
+  TRY(b.write_field("NumberOfVerts", p.number_of_verts));
+  TRY(b.write_field("PointData", p.point_data));
+  TRY(b.write_field("CellData", p.cell_data));
+  TRY(b.write_field("Points", p.points));
+  TRY(b.write_field("Cells", p.cells));
+  TRY(b.write_field("Verts", p.verts));
+  TRY(b.write_field("Lines", p.lines));
+  TRY(b.write_field("Strips", p.strips));
+  TRY(b.write_field("Polys", p.polys));
+  TRY(b.write_field("Coordinates", p.coordinates));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PieceSource& p) {
+  ElementBuilder b(s.sink(), "PieceSource");
+  TRY(b.write_field("Extent", p.extent));
+  TRY(b.write_field("Source", p.source));
+  return std::move(b).end();
+}
+
+// ---- data sets and the root ---------------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const AppendedData& a) {
+  ElementBuilder b(s.sink(), "AppendedData");
+  TRY(b.write_field("encoding", a.encoding));
+  TRY(b.write_field(kValueKey, AppendedContent{a.data.bytes}));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const ImageData& d) {
+  ElementBuilder b(s.sink(), "ImageData");
+  TRY(b.write_field("WholeExtent", d.whole_extent));
+  TRY(b.write_field("Origin", d.origin));
+  TRY(b.write_field("Spacing", d.spacing));
+  TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Grid& d) {
+  ElementBuilder b(s.sink(), "Grid");
+  TRY(b.write_field("WholeExtent", d.whole_extent));
+  TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Unstructured& d) {
+  ElementBuilder b(s.sink(), "Unstructured");
+  TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PImageData& d) {
+  ElementBuilder b(s.sink(), "PImageData");
+  TRY(b.write_field("GhostLevel", d.ghost_level));
+  TRY(b.write_field("WholeExtent", d.whole_extent));
+  TRY(b.write_field("Origin", d.origin));
+  TRY(b.write_field("Spacing", d.spacing));
+  TRY(parallel_groups(b, d));
+  TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PRectilinearGrid& d) {
+  ElementBuilder b(s.sink(), "PRectilinearGrid");
+  TRY(b.write_field("GhostLevel", d.ghost_level));
+  TRY(b.write_field("WholeExtent", d.whole_extent));
+  TRY(parallel_groups(b, d));
+  TRY(b.write_field("PCoordinates", d.coords));
+  TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PStructuredGrid& d) {
+  ElementBuilder b(s.sink(), "PStructuredGrid");
+  TRY(b.write_field("GhostLevel", d.ghost_level));
+  TRY(b.write_field("WholeExtent", d.whole_extent));
+  TRY(parallel_groups(b, d));
+  TRY(b.write_field("PPoints", d.points));
+  TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PUnstructured& d) {
+  ElementBuilder b(s.sink(), "PUnstructured");
+  TRY(b.write_field("GhostLevel", d.ghost_level));
+  TRY(parallel_groups(b, d));
+  TRY(b.write_field("PPoints", d.points));
+  TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const DataSet& set) {
+  return std::visit([&](const auto& d) { return serialize(s, d.record); }, static_cast<const DataSet::variant&>(set));
+}
+
+Written serialize(const VTKFile& file, std::string& out) {
+  ElementBuilder b(out, "VTKFile");
+  TRY(b.write_field("type", file.data_set_type));
+  TRY(b.write_field("version", file.version));
+  TRY(b.write_field("byte_order", file.byte_order));
+  TRY(b.write_field("header_type", file.header_type));
+  TRY(b.write_field("compressor", file.compressor));
+  TRY(b.write_field("AppendedData", file.appended_data));
+  TRY(b.write_field(xml_name(file.data_set.type()), file.data_set));
+  return std::move(b).end();
+}
+
+Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out) {
+  std::string text;
+  TRY(serialize(file, text));
+  out.insert(out.end(), text.begin(), text.end());
+  return common::Ok;
+}
+
+common::Result<std::string, DeError> to_display_string(const VTKFile& file) {
+  std::string text;
+  TRY(serialize(file, text));
+  if (!common::is_utf8(text)) return common::Err{DeError{"the document is not valid UTF-8"}};
+  return text;
+}
+
+}  // namespace skelda::xml
