@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "element_types.hpp"
 #include "polvane/attrib/attribute.hpp"
 
 namespace polvane {
@@ -14,10 +16,8 @@ namespace {
 
 namespace ae = attribute_error;
 
-template <class... Ts>
-struct Types {};
-using Numerics = Types<std::uint8_t, std::int8_t, std::uint16_t, std::int16_t, std::uint32_t, std::int32_t,
-                       std::uint64_t, std::int64_t, float, double>;
+using test::NumericValueTypes;
+using test::Types;
 
 // Calls f(std::type_identity<E>{}) for each of the 170 numeric element types and the 16 string
 // element types.
@@ -27,22 +27,35 @@ void for_each_element_type(F&& f) {
     for (std::size_t n = 1; n <= kMaxTupleSize; ++n) visit_tuple_size<V>(n, f);
     if constexpr (NumericValue<V>) f(std::type_identity<Tensor3<V>>{});
   };
-  [&]<class... Vs>(Types<Vs...>) { (per_value(std::type_identity<Vs>{}), ...); }(Numerics{});
+  [&]<class... Vs>(Types<Vs...>) { (per_value(std::type_identity<Vs>{}), ...); }(NumericValueTypes{});
   per_value(std::type_identity<SharedString>{});
 }
 
+// What an element type says of itself and of its values.
+struct Identity {
+  ElemType type;
+  std::size_t size;
+  std::size_t align;
+  std::size_t value_size;
+  std::size_t value_align;
+};
+
 TEST(ElemTypes, EveryElementTypeHasItsOwnIdentity) {
+  std::vector<Identity> identities;
+  for_each_element_type([&]<class E>(std::type_identity<E>) {
+    identities.push_back({elem_type_of<E>, sizeof(E), alignof(E), sizeof(value_of<E>), alignof(value_of<E>)});
+  });
   std::vector<ElemType> seen;
   std::set<std::string> names;
-  for_each_element_type([&]<class E>(std::type_identity<E>) {
-    constexpr ElemType t = elem_type_of<E>;
+  for (const Identity& id : identities) {
+    const ElemType t = id.type;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), t), 0) << common::debug_string(t);
     seen.push_back(t);
     names.insert(common::debug_string(t));
     // The element size is the component count times the value size, aligned to the value.
-    EXPECT_EQ(sizeof(E), t.component_count() * sizeof(value_of<E>));
-    EXPECT_EQ(alignof(E), alignof(value_of<E>));
-  });
+    EXPECT_EQ(id.size, t.component_count() * id.value_size);
+    EXPECT_EQ(id.align, id.value_align);
+  }
   EXPECT_EQ(seen.size(), 170u + 16u);
   EXPECT_EQ(names.size(), seen.size());
   for (std::uint8_t v = 0; v <= static_cast<std::uint8_t>(ValueType::SharedString); ++v) {
@@ -80,18 +93,20 @@ TEST(Attribute, NewDirectTakesOverTheStorage) {
 }
 
 TEST(Attribute, DefaultElementIsAllZeroBytes) {
-  for_each_element_type([]<class E>(std::type_identity<E>) {
-    if constexpr (NumericElement<E>) {
-      const auto attr = Attribute::new_direct(std::vector<E>{});
-      const ErasedValue& d = attr.default_element();
-      EXPECT_EQ(d.elem_type(), elem_type_of<E>);
-      EXPECT_EQ(d.byte_size(), sizeof(E));
-      EXPECT_EQ(d.align(), alignof(E));
-      const auto bytes = d.bytes();
-      EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::byte b) { return b == std::byte{0}; }))
-          << common::debug_string(elem_type_of<E>);
-    }
-  });
+  std::vector<test::EmptyDirect> empties;
+  [&]<class... Vs>(Types<Vs...>) {
+    (std::ranges::move(test::empty_direct_attributes<Vs>(), std::back_inserter(empties)), ...);
+  }(NumericValueTypes{});
+  EXPECT_EQ(empties.size(), 170u);
+  for (const test::EmptyDirect& e : empties) {
+    const ErasedValue& d = e.attribute.default_element();
+    EXPECT_EQ(d.elem_type(), e.type);
+    EXPECT_EQ(d.byte_size(), e.size);
+    EXPECT_EQ(d.align(), e.align);
+    const auto bytes = d.bytes();
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::byte b) { return b == std::byte{0}; }))
+        << common::debug_string(e.type);
+  }
   const auto tensor = Attribute::new_direct(std::vector<Tensor3<float>>{});
   EXPECT_EQ(common::debug_string(tensor.default_element()), "[[0.0, 0.0, 0.0], [0.0, 0.0, 0.0], [0.0, 0.0, 0.0]]");
   EXPECT_FALSE(std::signbit(Attribute::new_direct(std::vector<double>{}).default_element().get<double>()));
@@ -188,20 +203,13 @@ TEST(Attribute, CopyingValuesOut) {
 
 // The copy-out instances its callers name: tuples of 9 to 16 u8, and 1 to 16 shared strings.
 TEST(Attribute, CopyingOutEveryNamedElementType) {
-  const auto check = [&]<class E>(std::type_identity<E>) {
-    SCOPED_TRACE(common::debug_string(elem_type_of<E>));
-    std::vector<E> elements(2);
-    auto* first = reinterpret_cast<value_of<E>*>(&elements[1]);
-    if constexpr (std::is_same_v<value_of<E>, SharedString>) {
-      *first = SharedString("x");
-    } else {
-      *first = 200;
-    }
-    const auto attr = Attribute::new_direct(elements);
-    EXPECT_EQ(attr.template direct_values_to_vec<E>().value(), elements);
-  };
-  for (std::size_t n = 9; n <= kMaxTupleSize; ++n) visit_tuple_size<std::uint8_t>(n, check);
-  for (std::size_t n = 1; n <= kMaxTupleSize; ++n) visit_tuple_size<SharedString>(n, check);
+  std::vector<test::CopiedOut> copies = test::copies_out<std::uint8_t>(9);
+  std::ranges::move(test::copies_out<SharedString>(1), std::back_inserter(copies));
+  ASSERT_EQ(copies.size(), 24u);
+  for (const test::CopiedOut& c : copies) {
+    SCOPED_TRACE(common::debug_string(c.type));
+    EXPECT_TRUE(c.equal) << "copied out " << c.copy << ", put in " << c.elements;
+  }
 }
 
 TEST(Attribute, FlatValuesInElementOrder) {

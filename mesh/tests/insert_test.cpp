@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "element_types.hpp"
 #include "polvane/mesh/insert.hpp"
 #include "test_meshes.hpp"
 
@@ -87,55 +88,20 @@ TEST(Insert, TakesOverTheValues) {
   EXPECT_EQ(mesh.cell_attributes.find("id"), r.value());
 }
 
-template <class... Ts>
-struct Types {};
-// The combinations the bridge's adders use: these value types, tuple sizes 1 to 16, and the
-// three locations each mesh kind offers (the test below lists them per kind).
-using BridgeValueTypes = Types<std::int8_t, std::int32_t, std::int64_t, float, double>;
-
-template <class T>
-std::string display_error(const common::Result<T, AttributeError>& r) {
+std::string display_error(const common::Result<Attribute*, AttributeError>& r) {
   return r.ok() ? "ok" : r.error().to_string();
 }
 
 // Drives every value type and tuple size at each location from the runtime codes, as the
-// bridge does, and checks each instance: the size check first (also under a taken name), then
-// the name check, with their exact texts; a refusal leaves the map as it was. Returns how many
-// instances were checked.
+// bridge does, and checks each instance (check_insertion below). Returns how many instances
+// were checked.
 template <class M>
 int check_every_combination(M& mesh, std::initializer_list<Location> locations) {
   int checked = 0;
   for (const Location location : locations) {
-    const auto per_value = [&]<class V>(std::type_identity<V>) {
-      for (std::size_t n = 1; n <= kMaxTupleSize; ++n) {
-        const bool located = visit_location<M>(location, [&]<class Loc>(std::type_identity<Loc>) {
-          const bool sized = visit_tuple_size<V>(n, [&]<class E>(std::type_identity<E>) {
-            const std::size_t count = element_count<Loc>(mesh);
-            const auto name = fmt::format("{}x{}", value_type_name(value_type_of<V>), n);
-            SCOPED_TRACE(fmt::format("location {}, {}", static_cast<int>(location), name));
-            const std::size_t before = attributes<Loc>(mesh).size();
-            const std::string wrong_size =
-                fmt::format("Given attribute size: {}, does not match expected size: {}", count + 1, count);
-            EXPECT_EQ(display_error(insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count + 1))), wrong_size);
-            EXPECT_EQ(attributes<Loc>(mesh).size(), before);
-
-            const auto inserted = insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count));
-            ASSERT_TRUE(inserted.ok());
-            EXPECT_EQ(inserted.value()->elem_type(), ElemType::tuple(value_type_of<V>, n));
-            EXPECT_EQ(inserted.value()->len(), count);
-
-            EXPECT_EQ(display_error(insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count + 1))), wrong_size);
-            const auto taken = insert_direct_attribute<Loc>(mesh, name, std::vector<E>(count));
-            EXPECT_EQ(display_error(taken), fmt::format("An attribute named \"{}\" already exists", name));
-            EXPECT_EQ(attributes<Loc>(mesh).size(), before + 1);
-            ++checked;
-          });
-          EXPECT_TRUE(sized);
-        });
-        EXPECT_TRUE(located);
-      }
-    };
-    [&]<class... Vs>(Types<Vs...>) { (per_value(std::type_identity<Vs>{}), ...); }(BridgeValueTypes{});
+    [&]<class... Vs>(test::Types<Vs...>) {
+      ((checked += test::check_bridge_insertions<Vs>(mesh, location)), ...);
+    }(test::BridgeValueTypes{});
   }
   return checked;
 }
@@ -156,4 +122,31 @@ TEST(Insert, EveryBridgeCombination) {
 }
 
 }  // namespace
+
+// The size check first (also under a taken name), then the name check, with their exact texts;
+// a refusal leaves the map as it was.
+void test::check_insertion(const InsertionProbe& probe, int& checked) {
+  const std::size_t count = probe.element_count;
+  const auto name = fmt::format("{}x{}", value_type_name(probe.value_type), probe.tuple_size);
+  SCOPED_TRACE(fmt::format("location {}, {}", static_cast<int>(probe.location), name));
+  const std::size_t before = probe.map.size();
+  const std::string wrong_size =
+      fmt::format("Given attribute size: {}, does not match expected size: {}", count + 1, count);
+  EXPECT_EQ(display_error(probe.insert(name, count + 1)), wrong_size);
+  EXPECT_EQ(probe.map.size(), before);
+
+  const auto inserted = probe.insert(name, count);
+  ASSERT_TRUE(inserted.ok());
+  EXPECT_EQ(inserted.value()->elem_type(), ElemType::tuple(probe.value_type, probe.tuple_size));
+  EXPECT_EQ(inserted.value()->len(), count);
+
+  EXPECT_EQ(display_error(probe.insert(name, count + 1)), wrong_size);
+  const auto taken = probe.insert(name, count);
+  EXPECT_EQ(display_error(taken), fmt::format("An attribute named \"{}\" already exists", name));
+  EXPECT_EQ(probe.map.size(), before + 1);
+  ++checked;
+}
+
+void test::expect_reached(bool reached, std::string_view code) { EXPECT_TRUE(reached) << code; }
+
 }  // namespace polvane

@@ -3,11 +3,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "io_export_element_types.hpp"
 #include "io_export_test_util.hpp"
 #include "polvane/io/vtk/export_attribute.hpp"
 
@@ -21,11 +23,6 @@ using test::counting_attribute;
 using test::counting_buffer;
 using Expected = std::optional<skelda::model::Attribute>;
 
-template <class... Ts>
-struct Types {};
-using ValueTypes = Types<std::uint8_t, std::int8_t, std::uint16_t, std::int16_t, std::uint32_t, std::int32_t,
-                         std::uint64_t, std::int64_t, float, double>;
-
 // The kind the rule gives N-tuples: scalars of 1, 2 or 4, vectors of 3, generic otherwise.
 skelda::ElementKind kind_of_tuple(std::size_t n) {
   const auto count = static_cast<std::uint32_t>(n);
@@ -34,28 +31,30 @@ skelda::ElementKind kind_of_tuple(std::size_t n) {
   return skelda::element_kind::Generic{count};
 }
 
+// One sample of the element-type table, counted in `checked` when every check ran.
+void check_by_shape(const test::ShapeSample& s, int& checked) {
+  SCOPED_TRACE(common::debug_string(s.type));
+  const skelda::ElementKind kind =
+      s.tuple_size == 0 ? skelda::ElementKind(skelda::element_kind::Tensors{}) : kind_of_tuple(s.tuple_size);
+  const auto got = attribute_to_vtk("a", s.attribute);
+  ASSERT_TRUE(got);
+  const auto& array = std::get<DataArray>(*got);
+  EXPECT_EQ(array.name, "a");
+  EXPECT_EQ(array.elem, kind);
+  EXPECT_EQ(array.data, s.values);
+  EXPECT_EQ(named_attribute_to_vtk("a", s.attribute), got);
+  ++checked;
+}
+
 // The element-type table: every numeric element type of every value type, 3 elements, under
 // an ordinary name, gives the array of its shape with the values in a buffer of their own type.
 TEST(ExportAttribute, EveryElementTypeByShape) {
+  std::vector<test::ShapeSample> samples;
+  [&]<class... Vs>(test::Types<Vs...>) {
+    (std::ranges::move(test::shape_samples<Vs>(), std::back_inserter(samples)), ...);
+  }(test::NumericValueTypes{});
   int checked = 0;
-  const auto per_value = [&]<class V>(std::type_identity<V>) {
-    const auto check = [&]<class E>(std::type_identity<E>, skelda::ElementKind kind) {
-      SCOPED_TRACE(common::debug_string(elem_type_of<E>));
-      const auto got = attribute_to_vtk("a", counting_attribute<E>(3));
-      ASSERT_TRUE(got);
-      const auto& array = std::get<DataArray>(*got);
-      EXPECT_EQ(array.name, "a");
-      EXPECT_EQ(array.elem, kind);
-      EXPECT_EQ(array.data, counting_buffer<E>(3));
-      EXPECT_EQ(named_attribute_to_vtk("a", counting_attribute<E>(3)), got);
-      ++checked;
-    };
-    for (std::size_t n = 1; n <= kMaxTupleSize; ++n) {
-      visit_tuple_size<V>(n, [&]<class E>(std::type_identity<E> tag) { check(tag, kind_of_tuple(n)); });
-    }
-    check(std::type_identity<Tensor3<V>>{}, skelda::element_kind::Tensors{});
-  };
-  [&]<class... Vs>(Types<Vs...>) { (per_value(std::type_identity<Vs>{}), ...); }(ValueTypes{});
+  for (const test::ShapeSample& s : samples) check_by_shape(s, checked);
   EXPECT_EQ(checked, 170);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "io_export_element_types.hpp"
 #include "io_export_test_util.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/mesh_to_vtk.hpp"
@@ -28,51 +29,27 @@ namespace fs = std::filesystem;
 using test::counting;
 using Rows = std::optional<std::vector<std::uint64_t>>;  // the written elements; none: all, in order
 
-template <class... Ts>
-struct Types {};
-using ValueTypes = Types<std::uint8_t, std::int8_t, std::uint16_t, std::int16_t, std::uint32_t, std::int32_t,
-                         std::uint64_t, std::int64_t, float, double>;
-
-// Calls f(std::type_identity<E>{}) with the numeric element type of `type`.
-template <class F>
-void visit_element_type(ElemType type, F&& f) {
-  visit_numeric(type.value_type(), [&]<class V>(std::type_identity<V>) {
-    if (type.is_tensor()) {
-      f(std::type_identity<Tensor3<V>>{});
-    } else {
-      visit_tuple_size<V>(type.component_count(), f);
-    }
-  });
-}
-
 // ---- meshes -----------------------------------------------------------------------------
 
 template <class Loc, class M, class E>
 void add(M& mesh, const std::string& name, std::vector<E> values) {
-  ASSERT_TRUE(insert_direct_attribute<Loc>(mesh, name, std::move(values)).ok()) << name;
+  test::expect_added(insert_direct_attribute<Loc>(mesh, name, std::move(values)), name);
 }
 
 // Single values, a tuple of 2 to 11 and one of 12 to 16 values of every value type (together
 // every tuple size), one tensor, "N", "uv" and a string attribute.
+void add_every_kind(AttributeMap& map, std::size_t n) {
+  std::size_t i = 0;
+  [&]<class... Vs>(test::Types<Vs...>) { (test::add_value_kinds<Vs>(map, n, i++), ...); }(test::NumericValueTypes{});
+  test::expect_added(insert_direct_attribute(map, n, "stress", counting<Tensor3<float>>(n)), "stress");
+  test::expect_added(insert_direct_attribute(map, n, "N", counting<std::array<float, 3>>(n)), "N");
+  test::expect_added(insert_direct_attribute(map, n, "uv", counting<std::array<double, 2>>(n)), "uv");
+  map.insert_new("name", Attribute::new_indirect_filled(n, "text"));
+}
+
 template <class Loc, class M>
 void add_every_kind(M& mesh) {
-  const std::size_t n = element_count<Loc>(mesh);
-  std::size_t i = 0;
-  const auto per_value = [&]<class V>(std::type_identity<V>) {
-    const std::string v(value_type_name(value_type_of<V>));
-    add<Loc>(mesh, v, counting<V>(n));
-    for (const std::size_t size : {2 + i, 12 + i % 5}) {
-      visit_tuple_size<V>(size, [&]<class E>(std::type_identity<E>) {
-        add<Loc>(mesh, fmt::format("{}x{}", v, size), counting<E>(n));
-      });
-    }
-    ++i;
-  };
-  [&]<class... Vs>(Types<Vs...>) { (per_value(std::type_identity<Vs>{}), ...); }(ValueTypes{});
-  add<Loc>(mesh, "stress", counting<Tensor3<float>>(n));
-  add<Loc>(mesh, "N", counting<std::array<float, 3>>(n));
-  add<Loc>(mesh, "uv", counting<std::array<double, 2>>(n));
-  attributes<Loc>(mesh).insert_new("name", Attribute::new_indirect_filled(n, "text"));
+  add_every_kind(attributes<Loc>(mesh), element_count<Loc>(mesh));
 }
 
 // A few cell attributes: a single value, normals, a long tuple, a tensor and strings.
@@ -132,12 +109,8 @@ PointCloud cloud(std::size_t n) {
 // A copy of `attribute` holding its elements `rows`, in that order.
 Attribute gathered(const Attribute& attribute, const std::vector<std::uint64_t>& rows) {
   std::optional<Attribute> out;
-  visit_element_type(attribute.elem_type(), [&]<class E>(std::type_identity<E>) {
-    const auto values = attribute.direct_values<E>().value();
-    std::vector<E> picked;
-    for (const std::uint64_t r : rows) picked.push_back(values[r]);
-    out = Attribute::new_direct(std::move(picked));
-  });
+  visit_numeric(attribute.elem_type().value_type(),
+                [&]<class V>(std::type_identity<V>) { out = test::gathered<V>(attribute, rows); });
   return std::move(*out);
 }
 
@@ -406,3 +379,7 @@ TEST(ExportReference, WrittenMeshesReadAsExpected) {
 
 }  // namespace
 }  // namespace polvane::io
+
+void polvane::test::expect_added(const common::Result<Attribute*, AttributeError>& inserted, std::string_view name) {
+  ASSERT_TRUE(inserted.ok()) << name;
+}

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "polvane/attrib/attribute.hpp"
-#include "skelda/model/vtk.hpp"
+#include "skelda/model/data_buffer.hpp"
 
 namespace polvane::test {
 

@@ -2,7 +2,23 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace polvane {
+
+namespace detail {
+
+void fill_clones(std::byte* out, const std::byte* one, std::size_t elem_size, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) std::memcpy(out + i * elem_size, one, elem_size);
+}
+
+void rotate_bytes_right(std::byte* data, std::size_t size, std::size_t k) {
+  if (k == 0 || k == size) return;
+  std::rotate(data, data + (size - k), data + size);
+}
+
+}  // namespace detail
 
 ErasedVec::ErasedVec(const ErasedVec& other)
     : type_(other.type_), elem_size_(other.elem_size_), align_(other.align_), model_(other.model().clone()) {}

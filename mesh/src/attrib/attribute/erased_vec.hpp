@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,32 +38,61 @@ class VecModel {
   virtual void debug_item(common::DebugOut& o, std::size_t i) const = 0;
 };
 
+// Byte-wise forms of the element operations, for element types whose objects are plain bytes
+// (every numeric one): each such type then adds only its vector's own code. Sizes in bytes.
+void fill_clones(std::byte* out, const std::byte* one, std::size_t elem_size, std::size_t n);
+void rotate_bytes_right(std::byte* data, std::size_t size, std::size_t k);
+
 template <Element T>
 class VecOf final : public VecModel {
+  static constexpr bool kPlainBytes = std::is_trivially_copyable_v<T>;
+
  public:
   explicit VecOf(std::vector<T> v) : items(std::move(v)) {}
   std::unique_ptr<VecModel> clone() const override { return std::make_unique<VecOf>(items); }
   std::size_t size() const override { return items.size(); }
   std::size_t capacity() const override { return items.capacity(); }
   const void* data() const override { return items.data(); }
+  // Appending grows the vector by default elements (one growth routine per element type), then
+  // fills them: plain bytes by copying bytes, other elements by assignment.
   void append(VecModel& other) override {
     auto& from = static_cast<VecOf&>(other).items;
     if (items.empty()) {
       items.swap(from);
-    } else {
-      items.insert(items.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    } else if (!from.empty()) {
+      const std::size_t old = items.size();
+      items.resize(old + from.size());
+      if constexpr (kPlainBytes) {
+        std::memcpy(bytes_at(old), from.data(), from.size() * sizeof(T));
+      } else {
+        std::move(from.begin(), from.end(), items.begin() + static_cast<std::ptrdiff_t>(old));
+      }
     }
     from.clear();
   }
   void append_clones(const VecModel& one, std::size_t n) override {
-    items.insert(items.end(), n, static_cast<const VecOf&>(one).items.front());
+    const T& value = static_cast<const VecOf&>(one).items.front();
+    const std::size_t old = items.size();
+    items.resize(old + n);
+    if constexpr (kPlainBytes) {
+      fill_clones(bytes_at(old), reinterpret_cast<const std::byte*>(&value), sizeof(T), n);
+    } else {
+      std::fill(items.begin() + static_cast<std::ptrdiff_t>(old), items.end(), value);
+    }
   }
   void rotate_right(std::size_t k) override {
-    std::rotate(items.rbegin(), items.rbegin() + static_cast<std::ptrdiff_t>(k), items.rend());
+    if constexpr (kPlainBytes) {
+      rotate_bytes_right(bytes_at(0), items.size() * sizeof(T), k * sizeof(T));
+    } else {
+      std::rotate(items.begin(), items.end() - static_cast<std::ptrdiff_t>(k), items.end());
+    }
   }
   void debug_item(common::DebugOut& o, std::size_t i) const override { o.value(items[i]); }
 
   std::vector<T> items;
+
+ private:
+  std::byte* bytes_at(std::size_t i) { return reinterpret_cast<std::byte*>(items.data() + i); }
 };
 
 }  // namespace detail

@@ -29,6 +29,7 @@
 #include "common/result.hpp"
 #include "polvane/attrib/attribute.hpp"
 #include "polvane/attrib/attribute/elem_type.hpp"
+#include "polvane/attrib/attribute_map.hpp"
 #include "polvane/mesh/insert.hpp"
 #include "polvane/mesh/locations.hpp"
 #include "polvane/mesh/mesh_io_error.hpp"
@@ -75,18 +76,26 @@ std::vector<T> collect_elements(std::span<const value_of<T>> values, IndexList i
   return out;
 }
 
+// import_vtk_array into `map`, the attributes of a location of `element_count` elements; the
+// locations of one element type share it, so its code is compiled once per element type.
+template <NumericElement T>
+common::Result<void, MeshIoError> import_elements(AttributeMap& map, std::size_t element_count, std::string_view name,
+                                                  std::span<const value_of<T>> values, IndexList indices) {
+  constexpr ElementShape kShape{elem_type_of<T>.component_count(), elem_type_of<T>.is_tensor()};
+  if (auto refused = refuse_partial_elements(values.size(), kShape, indices, element_count)) {
+    return common::Err{std::move(*refused)};
+  }
+  TRY(insert_direct_attribute(map, element_count, name, collect_elements<T>(values, indices)));
+  return common::Ok;
+}
+
 }  // namespace detail
 
 template <class Loc, NumericElement T, class M>
   requires HasLocation<M, Loc>
 common::Result<void, MeshIoError> import_vtk_array(M& mesh, std::string_view name,
                                                    std::span<const value_of<T>> values, IndexList indices = std::nullopt) {
-  constexpr ElementShape kShape{elem_type_of<T>.component_count(), elem_type_of<T>.is_tensor()};
-  if (auto refused = detail::refuse_partial_elements(values.size(), kShape, indices, element_count<Loc>(mesh))) {
-    return common::Err{std::move(*refused)};
-  }
-  TRY(insert_direct_attribute<Loc>(mesh, name, detail::collect_elements<T>(values, indices)));
-  return common::Ok;
+  return detail::import_elements<T>(attributes<Loc>(mesh), element_count<Loc>(mesh), name, values, indices);
 }
 
 }  // namespace polvane::io

@@ -1,0 +1,5 @@
+#include "element_types_impl.hpp"
+
+namespace polvane::test {
+POLVANE_TEST_BRIDGE_ELEMENT_TYPES(double)
+}  // namespace polvane::test

@@ -1,0 +1,5 @@
+#include "element_types_impl.hpp"
+
+namespace polvane::test {
+POLVANE_TEST_ELEMENT_TYPES(std::uint64_t)
+}  // namespace polvane::test
