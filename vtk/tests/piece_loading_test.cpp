@@ -1,5 +1,6 @@
 // Loading pieces kept in other files: path resolution, the first piece of a file, every piece
-// of every file, and the refusal of files that name themselves or chains that go too deep.
+// of every file, the refusal of files that name themselves or chains that go too deep, and the
+// bound of one load in all.
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,38 @@ TEST_F(PieceFiles, FilesOpenedInAllAreBounded) {
   const auto r = all.load_all_pieces();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().to_string(), "Failed to load piece data");
+}
+
+// The pieces of one model loaded through one chain share its bound: 529 pieces that each open
+// a chain of 31 files need 16,399 files, more than one load may open; each loaded on its own,
+// every one of them loads.
+TEST_F(PieceFiles, OneChainBoundsEveryPieceOfALoad) {
+  put("leaf.vtu", grid_doc({4}));
+  for (int k = 0; k < 30; ++k) {
+    const std::string next = k == 29 ? "leaf.vtu" : "deep_" + std::to_string(k + 1) + ".pvtu";
+    put("deep_" + std::to_string(k) + ".pvtu", parallel_doc({next}));
+  }
+  put("many.pvtu", parallel_doc(std::vector<std::string>(529, "deep_0.pvtu")));
+  const Vtk v = import("many.pvtu");
+  const auto& pieces = std::get<model::data_set::UnstructuredGrid>(v.data).pieces;
+  LoadChain chain(v.file_path);
+  for (std::size_t i = 0; i < 528; ++i) ASSERT_EQ(outcome(pieces[i].load_piece_data(chain)), "points 4") << i;
+  EXPECT_FALSE(chain.limit_reached());
+  EXPECT_EQ(outcome(pieces[528].load_piece_data(chain)), "Failed to load piece data");
+  EXPECT_TRUE(chain.limit_reached());
+  EXPECT_EQ(outcome(pieces[528].load_piece_data(v.file_path)), "points 4");
+  // The XML writer loads the pieces it writes in one load too.
+  const auto written = Vtk::export_file(v, path("many.vtu"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().to_string(), "XML error: Model processing error: FailedToLoadPieceData");
+  EXPECT_FALSE(fs::exists(path("many.vtu")));
+  // A cycle or a chain too deep is refused without reaching the limit.
+  put("self.pvtu", parallel_doc({"self.pvtu"}));
+  const Vtk self = import("self.pvtu");
+  LoadChain cycle(self.file_path);
+  EXPECT_EQ(outcome(GridPiece(model::piece::Source{"self.pvtu", std::nullopt}).load_piece_data(cycle)),
+            "Failed to load piece data");
+  EXPECT_FALSE(cycle.limit_reached());
 }
 
 TEST(PieceCounts, Records) {
