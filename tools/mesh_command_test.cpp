@@ -53,15 +53,15 @@ TEST(MeshCommand, TriesTheKindsInTheOrderOfTheFilesExtension) {
                                          {}};
   skelda::Vtk grid;
   grid.data = skelda::model::DataSet::from_piece(triangle);
-  EXPECT_EQ(mesh_of_file(grid, "grid.vtk").index(), 1u);
-  EXPECT_EQ(mesh_of_file(grid, "dir/grid.pvtu").index(), 1u);
-  EXPECT_EQ(mesh_of_file(grid, "grid.vtp").index(), 2u);
+  EXPECT_EQ(mesh_of_file(grid, "grid.vtk")->index(), 1u);
+  EXPECT_EQ(mesh_of_file(grid, "dir/grid.pvtu")->index(), 1u);
+  EXPECT_EQ(mesh_of_file(grid, "grid.vtp")->index(), 2u);
   skelda::Vtk points;
   points.data = skelda::model::DataSet::from_piece(poly_piece);
-  EXPECT_EQ(mesh_of_file(points, "points.vtp").index(), 3u);
+  EXPECT_EQ(mesh_of_file(points, "points.vtp")->index(), 3u);
   skelda::Vtk image;
   image.data = skelda::model::data_set::ImageData{};
-  EXPECT_EQ(mesh_of_file(image, "image.vtk").index(), 0u);
+  EXPECT_EQ(mesh_of_file(image, "image.vtk")->index(), 0u);
 }
 
 }  // namespace
