@@ -201,14 +201,6 @@ TEST(LeftOutPieces, EveryPieceLeftOutMakesNoMesh) {
 
 // ---- piece files --------------------------------------------------------------------------
 
-std::string parallel_grid(const std::vector<std::string>& sources) {
-  std::string text =
-      "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid GhostLevel=\"0\"><PPoints><PDataArray "
-      "type=\"Float32\" NumberOfComponents=\"3\"/></PPoints>";
-  for (const std::string& s : sources) text += "<Piece Source=\"" + s + "\"/>";
-  return text + "</PUnstructuredGrid></VTKFile>";
-}
-
 class PieceFiles : public testing::Test {
  protected:
   std::string put(const std::string& name, const std::string& text) const {
@@ -232,7 +224,7 @@ class PieceFiles : public testing::Test {
 // A piece file that is missing is named by its path as the parallel file gives it.
 TEST_F(PieceFiles, AMissingFileIsNamed) {
   put_model("quad.vtu", test::ugrid({test::ugrid_piece(4, {{CellType::Quad, {0, 1, 2, 3}}})}));
-  put("two.pvtu", parallel_grid({"quad.vtu", "gone\x1b]0;x.vtu"}));
+  put("two.pvtu", testsupport::parallel_grid_doc({"quad.vtu", "gone\x1b]0;x.vtu"}));
   common::Result<LoadedMesh, MeshIoError> loaded = LoadedMesh();
   const Lines warnings = warnings_of([&] { loaded = mesh_in_load_order(read("two.pvtu"), FirstAttempt::UnstructuredMesh); });
   ASSERT_EQ(warnings.size(), 1u);
@@ -247,8 +239,8 @@ TEST_F(PieceFiles, AMissingFileIsNamed) {
 // finds no cell, and one more piece is more files than a load may open.
 TEST_F(PieceFiles, OneLoadOneChain) {
   put_model("quad.vtu", test::ugrid({test::ugrid_piece(4, {{CellType::Quad, {0, 1, 2, 3}}})}));
-  put("most.pvtu", parallel_grid(std::vector<std::string>(skelda::kMaxPieceFiles, "quad.vtu")));
-  put("more.pvtu", parallel_grid(std::vector<std::string>(skelda::kMaxPieceFiles + 1, "quad.vtu")));
+  put("most.pvtu", testsupport::parallel_grid_doc(std::vector<std::string>(skelda::kMaxPieceFiles, "quad.vtu")));
+  put("more.pvtu", testsupport::parallel_grid_doc(std::vector<std::string>(skelda::kMaxPieceFiles + 1, "quad.vtu")));
 
   const auto most = mesh_in_load_order(read("most.pvtu"), FirstAttempt::UnstructuredMesh);
   ASSERT_TRUE(most.ok()) << most.error().to_string();

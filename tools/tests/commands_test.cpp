@@ -108,14 +108,6 @@ std::string triangle_grid(int points, const std::string& corners) {
          "type=\"UInt8\" Name=\"types\" format=\"ascii\">5</DataArray></Cells></Piece></UnstructuredGrid></VTKFile>";
 }
 
-std::string parallel_grid(const std::vector<std::string>& sources) {
-  std::string text =
-      "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid GhostLevel=\"0\"><PPoints><PDataArray "
-      "type=\"Float32\" NumberOfComponents=\"3\"/></PPoints>";
-  for (const std::string& s : sources) text += "<Piece Source=\"" + s + "\"/>";
-  return text + "</PUnstructuredGrid></VTKFile>";
-}
-
 // mesh and remesh of files whose pieces are left out: each named in one warning line; a file
 // of which no mesh loads is a failure with one line more, and remesh then writes nothing.
 TEST(VtkModelCommands, MeshOfPiecesLeftOut) {
@@ -129,9 +121,9 @@ TEST(VtkModelCommands, MeshOfPiecesLeftOut) {
       "WARNING: Piece 1 (\"gone.vtu\") is left out: Skelda error: XML(IO(Os { code: 2, kind: NotFound, message: "
       "\"No such file or directory\" }))\n";
   const std::string bad_point = "WARNING: Piece 0 is left out: cell 0 names point 7, but the piece has 3 points\n";
-  const std::string all_missing = put("all_missing.pvtu", parallel_grid({"gone_0.vtu", "gone.vtu"}));
+  const std::string all_missing = put("all_missing.pvtu", testsupport::parallel_grid_doc({"gone_0.vtu", "gone.vtu"}));
   const std::string bad_index = put("bad_index.vtu", triangle_grid(3, "0 7 2"));
-  const std::string one_missing = put("one_missing.pvtu", parallel_grid({"tri.vtu", "gone.vtu"}));
+  const std::string one_missing = put("one_missing.pvtu", testsupport::parallel_grid_doc({"tri.vtu", "gone.vtu"}));
 
   struct Case {
     std::string file;
