@@ -4,11 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
+#include "common/warning.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "skelda/xml/to_model.hpp"
@@ -25,8 +26,8 @@ std::optional<skelda::Vtk> read(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The import's warnings would flood the fuzzer's output: a stream in a failed state writes nothing.
-  std::cerr.setstate(std::ios_base::badbit);
+  // The import's warnings would flood the fuzzer's output; the lines are still made.
+  static const common::ScopedWarningSink quiet([](std::string_view) {});
   const auto vtk = read(std::span<const std::uint8_t>(data, size));
   if (!vtk) return 0;
   (void)polvane::io::unstructured_mesh_from_vtk(*vtk);

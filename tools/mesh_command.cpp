@@ -172,7 +172,7 @@ common::Result<skelda::Vtk, skelda::VtkError> load_model(const std::string& path
   return skelda::Vtk::import_file(path);
 }
 
-LoadedMesh mesh_of_file(const skelda::Vtk& vtk, const std::string& path) {
+common::Result<LoadedMesh, polvane::MeshIoError> mesh_of_file(const skelda::Vtk& vtk, const std::string& path) {
   const std::string extension = skelda::path_extension(path).value_or("");
   return polvane::io::mesh_in_load_order(vtk, polvane::io::first_attempt_for_extension(extension));
 }
@@ -192,7 +192,12 @@ int run_mesh_command(const std::string& path) {
     std::cerr << vtk.error().to_string() << '\n';
     return 1;
   }
-  write_mesh_json(mesh_of_file(vtk.value(), path), std::cout);
+  const auto mesh = mesh_of_file(vtk.value(), path);
+  if (!mesh) {
+    std::cerr << mesh.error().to_string() << '\n';
+    return 1;
+  }
+  write_mesh_json(mesh.value(), std::cout);
   std::cout.flush();
   return std::cout ? 0 : 1;
 }

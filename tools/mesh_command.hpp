@@ -29,7 +29,8 @@ inline constexpr std::string_view kMeshCommandHelp =
     "  \"[[f64; 3]; 3]\" (a 3x3 tensor) or \"SharedString\". ELEMENT is a number, an array of\n"
     "  numbers (a tuple), an array of 3 rows of 3 numbers (a tensor) or a string, in element\n"
     "  order. \"None\" (nothing else) when no kind fits the data set. Import warnings go to\n"
-    "  standard error; a file that cannot be read gives its error there and exit status 1.\n";
+    "  standard error; a file that cannot be read, or whose pieces are left out so that no\n"
+    "  kind fits, gives its error there and exit status 1.\n";
 
 // The mesh of a file: none, or one of the three kinds.
 using LoadedMesh = polvane::io::LoadedMesh;
@@ -39,12 +40,13 @@ common::Result<skelda::Vtk, skelda::VtkError> load_model(const std::string& path
 
 // The mesh a load of the file `path` makes of its model `vtk`: polvane::io::mesh_in_load_order
 // with the first attempt of the file's extension.
-LoadedMesh mesh_of_file(const skelda::Vtk& vtk, const std::string& path);
+common::Result<LoadedMesh, polvane::MeshIoError> mesh_of_file(const skelda::Vtk& vtk, const std::string& path);
 
 // Writes `mesh` as the JSON object of kMeshCommandHelp.
 void write_mesh_json(const LoadedMesh& mesh, std::ostream& out);
 
-// Runs the command on `path`: 0 on success, 1 when the file cannot be read or the output fails.
+// Runs the command on `path`: 0 on success, 1 when the file cannot be read, when the load
+// fails or when the output fails.
 int run_mesh_command(const std::string& path);
 
 }  // namespace vtkmodel

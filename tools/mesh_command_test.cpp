@@ -1,14 +1,26 @@
-// The JSON form of `vtkmodel mesh`, and the kind it picks for each extension.
+// The JSON form of `vtkmodel mesh`, the kind it picks for each extension, and the frame that
+// turns what a command throws into one line.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
 
+#include "command_guard.hpp"
+#include "common/internal_error.hpp"
+#include "common/warning.hpp"
 #include "mesh_command.hpp"
 #include "polvane/mesh/insert.hpp"
+#include "remesh_command.hpp"
+#include "testsupport/support.hpp"
 
 namespace vtkmodel {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string json_of(const LoadedMesh& mesh) {
   std::ostringstream out;
@@ -53,15 +65,47 @@ TEST(MeshCommand, TriesTheKindsInTheOrderOfTheFilesExtension) {
                                          {}};
   skelda::Vtk grid;
   grid.data = skelda::model::DataSet::from_piece(triangle);
-  EXPECT_EQ(mesh_of_file(grid, "grid.vtk").index(), 1u);
-  EXPECT_EQ(mesh_of_file(grid, "dir/grid.pvtu").index(), 1u);
-  EXPECT_EQ(mesh_of_file(grid, "grid.vtp").index(), 2u);
+  EXPECT_EQ(mesh_of_file(grid, "grid.vtk")->index(), 1u);
+  EXPECT_EQ(mesh_of_file(grid, "dir/grid.pvtu")->index(), 1u);
+  EXPECT_EQ(mesh_of_file(grid, "grid.vtp")->index(), 2u);
   skelda::Vtk points;
   points.data = skelda::model::DataSet::from_piece(poly_piece);
-  EXPECT_EQ(mesh_of_file(points, "points.vtp").index(), 3u);
+  EXPECT_EQ(mesh_of_file(points, "points.vtp")->index(), 3u);
   skelda::Vtk image;
   image.data = skelda::model::data_set::ImageData{};
-  EXPECT_EQ(mesh_of_file(image, "image.vtk").index(), 0u);
+  EXPECT_EQ(mesh_of_file(image, "image.vtk")->index(), 0u);
+}
+
+// Whatever a command throws ends it with one line and status 1: here the warning of a piece
+// left out fails, as when memory runs out while it is written, or breaks an invariant.
+TEST(MeshCommand, WhatACommandThrowsEndsItWithOneLine) {
+  const testsupport::TempDir tmp;
+  const fs::path in = tmp.path() / "bad_index.vtk";
+  std::ofstream(in, std::ios::binary) << "# vtk DataFile Version 4.2\nt\nASCII\nDATASET UNSTRUCTURED_GRID\n"
+                                         "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nCELLS 1 4\n3 0 1 9\nCELL_TYPES 1\n5\n";
+  const fs::path out = tmp.path() / "out.vtu";
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"memory runs out", [] { throw std::bad_alloc(); }, "Out of memory\n"},
+      {"an invariant breaks", [] { throw common::InternalError("Box accessed after move"); },
+       "Internal error: Box accessed after move\n"},
+      {"something else is thrown", [] { throw 7; }, "Internal error: unknown exception\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const common::ScopedWarningSink failing([&](std::string_view) { c.fail(); });
+    std::ostringstream err;
+    EXPECT_EQ(run_guarded(err, [&] { return run_mesh_command(in.string()); }), 1);
+    EXPECT_EQ(err.str(), c.line);
+    std::ostringstream remesh_err;
+    EXPECT_EQ(run_guarded(remesh_err, [&] { return remesh_command(in.string(), out.string(), remesh_err); }), 1);
+    EXPECT_EQ(remesh_err.str(), c.line);
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 }  // namespace

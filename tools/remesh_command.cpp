@@ -56,7 +56,12 @@ int remesh_command(const std::string& in, const std::string& out, std::ostream& 
     err << vtk.error().to_string() << '\n';
     return 1;
   }
-  return run_remesh_command(mesh_of_file(vtk.value(), in), out, err);
+  const auto mesh = mesh_of_file(vtk.value(), in);
+  if (!mesh) {
+    err << mesh.error().to_string() << '\n';
+    return 1;
+  }
+  return run_remesh_command(mesh.value(), out, err);
 }
 
 }  // namespace vtkmodel

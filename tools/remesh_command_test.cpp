@@ -78,7 +78,9 @@ TEST_P(RemeshCorpus, ReferenceReadsTheLoadedMesh) {
   const fs::path in = testsupport::corpus_dir() / GetParam();
   auto vtk = load_model(in.string());
   ASSERT_TRUE(vtk.ok()) << vtk.error().to_string();
-  const LoadedMesh mesh = mesh_of_file(vtk.value(), in.string());
+  const auto loaded = mesh_of_file(vtk.value(), in.string());
+  ASSERT_TRUE(loaded.ok()) << loaded.error().to_string();
+  const LoadedMesh& mesh = loaded.value();
   const testsupport::TempDir tmp;
   for (const std::string extension : {"vtk", "vtu", "vtp"}) {
     if (!fits(mesh, extension)) continue;

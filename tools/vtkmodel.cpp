@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_guard.hpp"
 #include "convert_command.hpp"
 #include "describe.hpp"
 #include "describe_parallel.hpp"
@@ -27,9 +28,7 @@ constexpr std::string_view kUsage =
     "       vtkmodel remesh IN OUT\n"
     "       vtkmodel help\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_command(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (argc == 4 && command == "convert") return vtkmodel::convert_command(argv[2], argv[3], std::cerr);
   if (argc == 3 && command == "info") return vtkmodel::info_command(argv[2], std::cout, std::cerr);
@@ -55,4 +54,10 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vtkmodel::run_guarded(std::cerr, [&] { return run_command(argc, argv); });
 }

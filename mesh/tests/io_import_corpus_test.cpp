@@ -501,11 +501,15 @@ std::size_t check_corpus(const std::string& pattern, Format format, Read read) {
     const std::string extension = file.extension().string().substr(1);
     const std::vector<RefDataSet> pieces = piece_descriptions(file, manifest);
     const ExpectedMesh expected = expected_mesh(pieces, extension, format);
-    LoadedMesh actual;
+    common::Result<LoadedMesh, MeshIoError> actual = LoadedMesh();
     // Refused arrays are reported on standard error; the attribute checks say which.
     const std::string warnings = test::stderr_of([&] { actual = mesh_in_load_order(*vtk, first_attempt_for_extension(extension)); });
     SCOPED_TRACE("warnings: " + warnings);
-    check_mesh(actual, expected, !pieces.empty() && pieces.front().f32_points);
+    if (!actual) {
+      ADD_FAILURE() << "the load fails: " << actual.error().to_string();
+      continue;
+    }
+    check_mesh(actual.value(), expected, !pieces.empty() && pieces.front().f32_points);
     ++checked;
   }
   return checked;

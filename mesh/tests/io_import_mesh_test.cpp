@@ -13,6 +13,7 @@
 #include "io_import_models.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
+#include "polvane/io/vtk/import_piece.hpp"
 #include "polvane/io/vtk/load_order.hpp"
 
 namespace polvane::io {
@@ -352,13 +353,13 @@ TEST(UnstructuredMeshImport, JoinsPiecesClumpByClump) {
   std::vector<skelda::UnstructuredGridPiece> pieces;
   pieces.push_back(test::ugrid_piece(3, {{CellType::Triangle, {0, 1, 2}}}, data({1, 2, 3}, {-1})));
   pieces.push_back(test::ugrid_piece(2, {{CellType::Quad, {0, 1, 0, 1}}}, data({4, 5}, {-9})));  // no kept cell
-  pieces.push_back(std::move(bits));
+  pieces.push_back(std::move(bits));  // left out, with a warning
   pieces.push_back(test::ugrid_piece(0, {}, data({7}, {})));  // no point: no point data, no warning
   pieces.push_back(test::ugrid_piece(3, {{CellType::Triangle, {2, 1, 0}}}, data({6, 7, 8}, {-2})));
   pieces.back().data.cell.push_back(std::move(only_cell.cell.front()));
   std::optional<Mesh> mesh;
   const std::string err = test::stderr_of([&] { mesh = unstructured_mesh_from_vtk(test::ugrid(std::move(pieces))); });
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(err, std::string(kPieceWarning) + "2 is left out: its points are Bit values\n");
   ASSERT_TRUE(mesh.has_value());
   EXPECT_EQ(mesh->vertex_positions.size(), 8u);
   EXPECT_EQ(mesh->indices.flat_indices, (U64s{0, 1, 2, 7, 6, 5}));
@@ -451,7 +452,7 @@ TEST(PointCloudImport, MatchesPointDataToVerticesAndJoinsPieces) {
   std::vector<skelda::PolyDataPiece> pieces;
   pieces.push_back(piece(3, {test::generic("both", 1, test::iota<float>(3))}));
   pieces.push_back(piece(2, {}));
-  pieces.back().points = std::vector<skelda::Bit>(6);  // skipped
+  pieces.back().points = std::vector<skelda::Bit>(6);  // left out, with a warning
   pieces.push_back(piece(2, {test::generic("both", 1, test::iota<float>(2)), test::generic("second", 2, test::iota<std::int32_t>(4))}));
   // Verts naming some points, or the points in another order: each vertex takes the tuple of
   // its point.
@@ -461,7 +462,7 @@ TEST(PointCloudImport, MatchesPointDataToVerticesAndJoinsPieces) {
   pieces.back().verts = test::CellVertices(test::xml_cells({{2}, {0}}));
   PointCloud cloud;
   const std::string err = test::stderr_of([&] { cloud = point_cloud_from_vtk(test::poly_data(std::move(pieces))).value(); });
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(err, std::string(kPieceWarning) + "1 is left out: its points are Bit values\n");
   EXPECT_EQ(point_numbers(cloud), (U64s{0, 1, 2, 0, 1, 1, 2, 0}));
   EXPECT_EQ(test::names_of(cloud.vertex_attributes), (std::vector<std::string>{"both", "second", "partial"}));
   EXPECT_EQ(test::values_of<float>(cloud.vertex_attributes, "both"), (std::vector<float>{0, 1, 2, 0, 1, 0, 2, 0}));
@@ -487,7 +488,8 @@ TEST(PointCloudImport, MatchesPointDataToVerticesAndJoinsPieces) {
   EXPECT_EQ(no_points, "");
 }
 
-// A piece kept in another file cannot be had here: it is skipped like one that fails to load.
+// A piece kept in another file cannot be had here: it is left out like one that fails to load,
+// with a warning in each load.
 TEST(PieceLoading, PiecesInOtherFilesAreSkipped) {
   test::model::data_set::UnstructuredGrid grid;
   grid.pieces.emplace_back(test::ugrid_piece(3, {{CellType::Triangle, {0, 1, 2}}}));
@@ -500,7 +502,10 @@ TEST(PieceLoading, PiecesInOtherFilesAreSkipped) {
     EXPECT_EQ(mesh->indices.flat_indices, (U64s{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(polymesh_from_vtk(vtk)->num_faces(), 2u);
   });
-  EXPECT_EQ(err, "");
+  const std::string line = std::string(kPieceWarning) +
+                           "1 (\"missing_piece.vtu\") is left out: Skelda error: XML(IO(Os { code: 2, kind: NotFound, "
+                           "message: \"No such file or directory\" }))\n";
+  EXPECT_EQ(err, line + line);
 }
 
 // ---- the load order -----------------------------------------------------------------------
@@ -535,10 +540,10 @@ TEST(LoadOrder, TakesTheFirstKindThatFits) {
   };
   for (const LoadOrderCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(mesh_in_load_order(c.vtk, c.first).index(), c.kind);
+    EXPECT_EQ(mesh_in_load_order(c.vtk, c.first).value().index(), c.kind);
   }
   const auto cloud = mesh_in_load_order(poly(one_vertex), FirstAttempt::PolygonMesh);
-  EXPECT_EQ(std::get<PointCloud>(cloud).vertex_positions.data, (std::vector<Position>{{2, 20, -2}}));
+  EXPECT_EQ(std::get<PointCloud>(cloud.value()).vertex_positions.data, (std::vector<Position>{{2, 20, -2}}));
 }
 
 TEST(LoadOrder, PolyDataExtensionsStartAtThePolygonMesh) {

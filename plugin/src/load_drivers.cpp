@@ -51,7 +51,9 @@ bridge::MeshVariant mesh_variant(polvane::io::LoadedMesh mesh) {
 LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first) {
   if (!vtk) return Err{std::move(vtk).error()};
   // The model goes as soon as its mesh is made: the add reads only the mesh.
-  bridge::MeshVariant mesh = mesh_variant(polvane::io::mesh_in_load_order(std::move(vtk).value(), first));
+  auto loaded = polvane::io::mesh_in_load_order(std::move(vtk).value(), first);
+  if (!loaded) return Err{loaded.error().to_string()};
+  bridge::MeshVariant mesh = mesh_variant(std::move(loaded).value());
   mesh.add_to_detail(detail);
   return common::Ok;
 }

@@ -124,6 +124,14 @@ void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string parallel_grid_doc(const std::vector<std::string>& sources) {
+  std::string pieces;
+  for (const std::string& s : sources) pieces += "<Piece Source=\"" + s + "\"/>";
+  return "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid GhostLevel=\"0\"><PPoints><PDataArray type=\"Float32\" "
+         "NumberOfComponents=\"3\"/></PPoints>" +
+         pieces + "</PUnstructuredGrid></VTKFile>";
+}
+
 TempDir::TempDir() {
   std::random_device rd;
   for (int i = 0; i < 100; ++i) {

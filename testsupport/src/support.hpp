@@ -73,6 +73,9 @@ inline constexpr const char* kReadableCorpus =
 // A test name made of `name`: every character but letters and digits as "_".
 std::string test_name_of(const std::string& name);
 
+// A parallel unstructured-grid document of Float32 points whose pieces are the files `sources`.
+std::string parallel_grid_doc(const std::vector<std::string>& sources);
+
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 

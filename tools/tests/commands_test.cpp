@@ -1,5 +1,5 @@
 // The vtkmodel commands as a user runs them: output, exit status and error texts of describe,
-// convert and info.
+// convert and info, and the warnings and failures of mesh and remesh.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,63 @@ TEST(VtkModelCommands, ConvertAndInfo) {
   });
   EXPECT_FALSE(fs::exists(tmp.path() / "x.vtu"));
   EXPECT_FALSE(fs::exists(tmp.path() / "x.pvtu"));
+}
+
+// A serial unstructured grid of one triangle over `points` points, as text.
+std::string triangle_grid(int points, const std::string& corners) {
+  std::string xyz;
+  for (int i = 0; i < 3 * points; ++i) xyz += std::to_string(i % 2) + " ";
+  return "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid><Piece NumberOfPoints=\"" + std::to_string(points) +
+         "\" NumberOfCells=\"1\"><Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">" + xyz +
+         "</DataArray></Points><Cells><DataArray type=\"Int64\" Name=\"connectivity\" format=\"ascii\">" + corners +
+         "</DataArray><DataArray type=\"Int64\" Name=\"offsets\" format=\"ascii\">3</DataArray><DataArray "
+         "type=\"UInt8\" Name=\"types\" format=\"ascii\">5</DataArray></Cells></Piece></UnstructuredGrid></VTKFile>";
+}
+
+// mesh and remesh of files whose pieces are left out: each named in one warning line; a file
+// of which no mesh loads is a failure with one line more, and remesh then writes nothing.
+TEST(VtkModelCommands, MeshOfPiecesLeftOut) {
+  const testsupport::TempDir tmp;
+  const auto put = [&](const std::string& name, const std::string& text) {
+    std::ofstream(tmp.path() / name, std::ios::binary) << text;
+    return (tmp.path() / name).string();
+  };
+  put("tri.vtu", triangle_grid(3, "0 1 2"));
+  const std::string missing =
+      "WARNING: Piece 1 (\"gone.vtu\") is left out: Skelda error: XML(IO(Os { code: 2, kind: NotFound, message: "
+      "\"No such file or directory\" }))\n";
+  const std::string bad_point = "WARNING: Piece 0 is left out: cell 0 names point 7, but the piece has 3 points\n";
+  const std::string all_missing = put("all_missing.pvtu", testsupport::parallel_grid_doc({"gone_0.vtu", "gone.vtu"}));
+  const std::string bad_index = put("bad_index.vtu", triangle_grid(3, "0 7 2"));
+  const std::string one_missing = put("one_missing.pvtu", testsupport::parallel_grid_doc({"tri.vtu", "gone.vtu"}));
+
+  struct Case {
+    std::string file;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {all_missing, 1,
+       "WARNING: Piece 0 (\"gone_0.vtu\") is left out: Skelda error: XML(IO(Os { code: 2, kind: NotFound, message: "
+       "\"No such file or directory\" }))\n" +
+           missing + "Missing mesh data\n"},
+      {bad_index, 1, bad_point + "Missing mesh data\n"},
+      {one_missing, 0, missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto mesh = vtkmodel_command({"mesh", c.file});
+    EXPECT_EQ(mesh.status, c.status);
+    EXPECT_EQ(mesh.err, c.err);
+    EXPECT_EQ(mesh.out.empty(), c.status != 0) << mesh.out;
+    const fs::path out = tmp.path() / "out.vtu";
+    const auto remesh = vtkmodel_command({"remesh", c.file, out.string()});
+    EXPECT_EQ(remesh.status, c.status);
+    EXPECT_EQ(remesh.err, c.err);
+    EXPECT_EQ(remesh.out, "");
+    EXPECT_EQ(fs::exists(out), c.status == 0);
+    fs::remove(out);
+  }
 }
 
 }  // namespace

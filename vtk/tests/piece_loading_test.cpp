@@ -1,5 +1,6 @@
 // Loading pieces kept in other files: path resolution, the first piece of a file, every piece
-// of every file, and the refusal of files that name themselves or chains that go too deep.
+// of every file, the refusal of files that name themselves or chains that go too deep, and the
+// bound of one load in all.
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,7 @@ std::string grid_doc(std::initializer_list<int> points_per_piece) {
   return "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid>" + pieces + "</UnstructuredGrid></VTKFile>";
 }
 
-std::string parallel_doc(const std::vector<std::string>& sources) {
-  std::string pieces;
-  for (const std::string& s : sources) pieces += "<Piece Source=\"" + s + "\"/>";
-  return "<VTKFile type=\"PUnstructuredGrid\"><PUnstructuredGrid GhostLevel=\"0\"><PPoints><PDataArray type=\"Float32\" "
-         "NumberOfComponents=\"3\"/></PPoints>" +
-         pieces + "</PUnstructuredGrid></VTKFile>";
-}
+using testsupport::parallel_grid_doc;
 
 const char* const kImage =
     "<VTKFile type=\"ImageData\"><ImageData WholeExtent=\"0 1 0 0 0 0\" Origin=\"0 0 0\" Spacing=\"1 1 1\"><Piece/>"
@@ -131,8 +126,8 @@ TEST_F(PieceFiles, LoadAllPieces) {
   put("a.vtu", grid_doc({2, 5, 7}));
   put("p/b.vtu", grid_doc({1}));
   put("image.vti", kImage);
-  put("p/inner.pvtu", parallel_doc({"b.vtu", "b.vtu"}));
-  put("x.pvtu", parallel_doc({"a.vtu", "image.vti", "p/inner.pvtu"}));
+  put("p/inner.pvtu", parallel_grid_doc({"b.vtu", "b.vtu"}));
+  put("x.pvtu", parallel_grid_doc({"a.vtu", "image.vti", "p/inner.pvtu"}));
   Vtk v = import("x.pvtu");
   ASSERT_TRUE(std::get<model::data_set::UnstructuredGrid>(v.data).meta);
   const auto loaded = v.load_all_pieces();
@@ -149,7 +144,7 @@ TEST_F(PieceFiles, LoadAllPieces) {
   ASSERT_TRUE(inline_only.load_all_pieces().ok());
   EXPECT_EQ(inline_only, import("a.vtu"));
 
-  put("broken.pvtu", parallel_doc({"a.vtu", "missing.vtu", "a.vtu"}));
+  put("broken.pvtu", parallel_grid_doc({"a.vtu", "missing.vtu", "a.vtu"}));
   Vtk broken = import("broken.pvtu");
   auto failed = broken.load_all_pieces();
   ASSERT_FALSE(failed.ok());
@@ -164,18 +159,18 @@ TEST_F(PieceFiles, LoadAllPieces) {
 // A file that names itself, directly or through others, or a chain of more than 32 files, is
 // refused instead of being read without end.
 TEST_F(PieceFiles, CyclesAndDepth) {
-  put("self.pvtu", parallel_doc({"self.pvtu"}));
-  put("respelled.pvtu", parallel_doc({"./d/../respelled.pvtu"}));
+  put("self.pvtu", parallel_grid_doc({"self.pvtu"}));
+  put("respelled.pvtu", parallel_grid_doc({"./d/../respelled.pvtu"}));
   fs::create_directories(dir_.path() / "d");
-  put("a.pvtu", parallel_doc({"b.pvtu"}));
-  put("b.pvtu", parallel_doc({"c/c.pvtu"}));
-  put("c/c.pvtu", parallel_doc({"../a.pvtu"}));
+  put("a.pvtu", parallel_grid_doc({"b.pvtu"}));
+  put("b.pvtu", parallel_grid_doc({"c/c.pvtu"}));
+  put("c/c.pvtu", parallel_grid_doc({"../a.pvtu"}));
   put("leaf.vtu", grid_doc({4}));
   // chain_k.pvtu names chain_{k+1}.pvtu; the last names the leaf.
   const auto chain = [&](int files) {
     for (int k = 0; k < files; ++k) {
       const std::string next = k + 1 == files ? "leaf.vtu" : "chain" + std::to_string(files) + "_" + std::to_string(k + 1) + ".pvtu";
-      put("chain" + std::to_string(files) + "_" + std::to_string(k) + ".pvtu", parallel_doc({next}));
+      put("chain" + std::to_string(files) + "_" + std::to_string(k) + ".pvtu", parallel_grid_doc({next}));
     }
     return "chain" + std::to_string(files) + "_0.pvtu";
   };
@@ -212,14 +207,46 @@ TEST_F(PieceFiles, FilesOpenedInAllAreBounded) {
   // fan_k.pvtu names fan_{k+1}.pvtu eight times: 8^6 files to open in all.
   for (int k = 0; k < 6; ++k) {
     const std::string next = k == 5 ? "leaf.vtu" : "fan_" + std::to_string(k + 1) + ".pvtu";
-    put("fan_" + std::to_string(k) + ".pvtu", parallel_doc(std::vector<std::string>(8, next)));
+    put("fan_" + std::to_string(k) + ".pvtu", parallel_grid_doc(std::vector<std::string>(8, next)));
   }
-  put("small_fan.pvtu", parallel_doc(std::vector<std::string>(8, "fan_4.pvtu")));  // 8 + 64 + 512 files
+  put("small_fan.pvtu", parallel_grid_doc(std::vector<std::string>(8, "fan_4.pvtu")));  // 8 + 64 + 512 files
   EXPECT_TRUE(import("small_fan.pvtu").load_all_pieces());
   Vtk all = import("fan_0.pvtu");
   const auto r = all.load_all_pieces();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().to_string(), "Failed to load piece data");
+}
+
+// The pieces of one model loaded through one chain share its bound: 529 pieces that each open
+// a chain of 31 files need 16,399 files, more than one load may open; each loaded on its own,
+// every one of them loads.
+TEST_F(PieceFiles, OneChainBoundsEveryPieceOfALoad) {
+  put("leaf.vtu", grid_doc({4}));
+  for (int k = 0; k < 30; ++k) {
+    const std::string next = k == 29 ? "leaf.vtu" : "deep_" + std::to_string(k + 1) + ".pvtu";
+    put("deep_" + std::to_string(k) + ".pvtu", parallel_grid_doc({next}));
+  }
+  put("many.pvtu", parallel_grid_doc(std::vector<std::string>(529, "deep_0.pvtu")));
+  const Vtk v = import("many.pvtu");
+  const auto& pieces = std::get<model::data_set::UnstructuredGrid>(v.data).pieces;
+  LoadChain chain(v.file_path);
+  for (std::size_t i = 0; i < 528; ++i) ASSERT_EQ(outcome(pieces[i].load_piece_data(chain)), "points 4") << i;
+  EXPECT_FALSE(chain.limit_reached());
+  EXPECT_EQ(outcome(pieces[528].load_piece_data(chain)), "Failed to load piece data");
+  EXPECT_TRUE(chain.limit_reached());
+  EXPECT_EQ(outcome(pieces[528].load_piece_data(v.file_path)), "points 4");
+  // The XML writer loads the pieces it writes in one load too.
+  const auto written = Vtk::export_file(v, path("many.vtu"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().to_string(), "XML error: Model processing error: FailedToLoadPieceData");
+  EXPECT_FALSE(fs::exists(path("many.vtu")));
+  // A cycle or a chain too deep is refused without reaching the limit.
+  put("self.pvtu", parallel_grid_doc({"self.pvtu"}));
+  const Vtk self = import("self.pvtu");
+  LoadChain cycle(self.file_path);
+  EXPECT_EQ(outcome(GridPiece(model::piece::Source{"self.pvtu", std::nullopt}).load_piece_data(cycle)),
+            "Failed to load piece data");
+  EXPECT_FALSE(cycle.limit_reached());
 }
 
 TEST(PieceCounts, Records) {

@@ -17,55 +17,14 @@ using Loading = common::Result<T, ModelError>;
 
 ModelError failed_to_load() { return model_error::FailedToLoadPieceData{}; }
 
-// The files being loaded, outermost first, so that a file that names itself (directly or
-// through others) or too deep a chain ends the load instead of the stack; and the count of
-// files opened, which bounds the whole load.
-class LoadChain {
- public:
-  explicit LoadChain(const std::optional<std::string>& base_path) {
-    if (base_path) files_.push_back(identity(*base_path));
-  }
-
-  // The chain with `path` added for as long as the guard lives.
-  class Guard {
-   public:
-    explicit Guard(LoadChain& chain) : chain_(&chain) {}
-    Guard(Guard&& other) noexcept : chain_(std::exchange(other.chain_, nullptr)) {}
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-    Guard& operator=(Guard&&) = delete;
-    ~Guard() {
-      if (chain_) chain_->files_.pop_back();
-    }
-
-   private:
-    LoadChain* chain_;
-  };
-
-  Loading<Guard> enter(const std::string& path) {
-    fs::path id = identity(path);
-    for (const fs::path& f : files_) {
-      if (f == id) return Err{failed_to_load()};
-    }
-    if (files_.size() >= kMaxPieceFileDepth || opened_ >= kMaxPieceFiles) return Err{failed_to_load()};
-    ++opened_;
-    files_.push_back(std::move(id));
-    return Guard(*this);
-  }
-
- private:
-  // The same name for every spelling of a file's path, as far as the file system tells.
-  static fs::path identity(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(path, ec);
-    if (!ec) return p;
-    p = fs::absolute(path, ec);
-    return ec ? fs::path(path).lexically_normal() : p.lexically_normal();
-  }
-
-  std::vector<fs::path> files_;
-  std::size_t opened_ = 0;
-};
+// The same name for every spelling of a file's path, as far as the file system tells.
+fs::path identity(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(path, ec);
+  if (!ec) return p;
+  p = fs::absolute(path, ec);
+  return ec ? fs::path(path).lexically_normal() : p.lexically_normal();
+}
 
 template <class P> struct SetOf;
 template <> struct SetOf<ImageDataPiece> { using type = model::data_set::ImageData; };
@@ -133,6 +92,25 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
 
 }  // namespace
 
+LoadChain::LoadChain(const std::optional<std::string>& base_path) : base_path_(base_path) {
+  if (base_path) files_.push_back(identity(*base_path));
+}
+
+common::Result<LoadChain::Guard, ModelError> LoadChain::enter(const std::string& path) {
+  fs::path id = identity(path);
+  for (const fs::path& f : files_) {
+    if (f == id) return Err{failed_to_load()};
+  }
+  if (files_.size() >= kMaxPieceFileDepth) return Err{failed_to_load()};
+  if (opened_ >= kMaxPieceFiles) {
+    limit_reached_ = true;
+    return Err{failed_to_load()};
+  }
+  ++opened_;
+  files_.push_back(std::move(id));
+  return Guard(*this);
+}
+
 std::string resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path) {
   const auto is_separator = [](char c) { return c == '/' || c == '\\'; };
   const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
@@ -146,7 +124,7 @@ std::string resolve_piece_path(std::string_view piece_path, const std::optional<
 template <class P>
 common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>& base_path) && {
   LoadChain chain(base_path);
-  return load_piece<P>(std::move(*this), base_path, chain);
+  return std::move(*this).load_piece_data(chain);
 }
 
 template <class P>
@@ -156,8 +134,21 @@ common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::option
   return Piece(*this).load_piece_data(base_path);
 }
 
+template <class P>
+common::Result<P, ModelError> model::Piece<P>::load_piece_data(LoadChain& chain) && {
+  return load_piece<P>(std::move(*this), chain.base_path(), chain);
+}
+
+template <class P>
+common::Result<P, ModelError> model::Piece<P>::load_piece_data(LoadChain& chain) const&
+  requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>)
+{
+  return Piece(*this).load_piece_data(chain);
+}
+
 #define SKELDA_PIECE_RECORD(P)                                                                                   \
   template common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>&) &&; \
+  template common::Result<P, ModelError> model::Piece<P>::load_piece_data(LoadChain&) &&;                        \
   common::Result<P, ModelError> P::from_data_set(model::DataSet data_set,                                        \
                                                  const std::optional<std::string>& base_path) {                  \
     LoadChain chain(base_path);                                                                                 \
@@ -173,6 +164,9 @@ template common::Result<PolyDataPiece, ModelError> model::Piece<PolyDataPiece>::
     const std::optional<std::string>&) const&;
 template common::Result<UnstructuredGridPiece, ModelError> model::Piece<UnstructuredGridPiece>::load_piece_data(
     const std::optional<std::string>&) const&;
+template common::Result<PolyDataPiece, ModelError> model::Piece<PolyDataPiece>::load_piece_data(LoadChain&) const&;
+template common::Result<UnstructuredGridPiece, ModelError> model::Piece<UnstructuredGridPiece>::load_piece_data(
+    LoadChain&) const&;
 
 common::Result<void, ModelError> Vtk::load_all_pieces() {
   LoadChain chain(file_path);

@@ -158,6 +158,8 @@ bool holds_tuples(const std::vector<model::Attribute>& list, std::uint64_t n);
 
 // ---- pieces -----------------------------------------------------------------------------
 
+class LoadChain;
+
 namespace model {
 
 struct DataSet;
@@ -287,9 +289,15 @@ struct Piece : std::variant<piece::Source, piece::Loaded, piece::Inline<P>> {
   // piece, or the first piece of the file a Source names, read with Vtk::import_file from its
   // path resolved against the directory of `base_path`. A file that is already being loaded
   // further up the chain, or a chain of more than 32 files, fails with FailedToLoadPieceData.
+  // Each call is a load of its own; a caller that loads several pieces of one model passes
+  // one chain to the forms below, so that the whole load is bounded.
   common::Result<P, ModelError> load_piece_data(const std::optional<std::string>& base_path) &&;
   // The same on a copy, leaving the piece as it is.
   common::Result<P, ModelError> load_piece_data(const std::optional<std::string>& base_path) const&
+    requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>);
+  // The same as part of the load `chain` (io/piece_loading.hpp), whose base path is the base.
+  common::Result<P, ModelError> load_piece_data(LoadChain& chain) &&;
+  common::Result<P, ModelError> load_piece_data(LoadChain& chain) const&
     requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>);
 };
 

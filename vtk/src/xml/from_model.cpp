@@ -4,6 +4,7 @@
 
 #include "skelda/xml/from_model.hpp"
 
+#include "skelda/model/load_chain.hpp"
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/encode.hpp"
 #include "skelda/xml/write.hpp"
@@ -146,16 +147,17 @@ Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
   return out;
 }
 
-// Loads each piece with the model's file path as base, then converts it; the first failure
-// ends the conversion.
+// Loads each piece with the model's file path as base, all in one load, then converts it; the
+// first failure ends the conversion.
 template <class P, class Convert>
 common::Result<std::vector<Piece>, XmlError> pieces_to_xml(std::vector<model::Piece<P>>& pieces,
                                                            const std::optional<std::string>& base_path,
                                                            Convert convert) {
   std::vector<Piece> out;
   out.reserve(pieces.size());
+  LoadChain chain(base_path);
   for (model::Piece<P>& piece : pieces) {
-    P record = TRY(std::move(piece).load_piece_data(base_path));
+    P record = TRY(std::move(piece).load_piece_data(chain));
     out.push_back(TRY(convert(std::move(record))));
   }
   return out;

@@ -5,9 +5,16 @@
 // them in order (mesh_in_load_order, load_order.hpp): unstructured_mesh_from_vtk (not for
 // ".vtp"), then polymesh_from_vtk when its mesh has a face, then point_cloud_from_vtk.
 //
-// A piece that cannot be loaded, whose points are Bit values, whose cell lists do not hold
-// together, or whose faces or kept cells name a point it does not have, is skipped without a
-// message; the other pieces still convert.
+// Each call is one load: the pieces kept in other files are read through one chain, so that
+// it opens at most skelda::kMaxPieceFiles files in all; beyond that the conversion fails (the
+// chain's error as a MeshIO error; none for unstructured_mesh_from_vtk). A piece that cannot
+// be loaded, whose points are Bit values, whose cell lists do not hold together (a list that
+// does not add up, offsets that fall back or run past the connectivity, fewer cell types than
+// cells), or whose faces or kept cells name a point it does not have, is left out with one
+// warning line through common::warn (kPieceWarning in import_piece.hpp: the piece's number,
+// its file when it names one, and why; for a missing point, the cell and the first index that
+// names none); the other pieces still convert. A data set whose every piece is left out makes
+// no mesh.
 
 #include <optional>
 
@@ -24,7 +31,8 @@ namespace polvane::io {
 // Unstructured grids: the points of Vertex cells of one point and of PolyVertex cells, in cell
 // order (a piece whose cells are all of other kinds is skipped). Poly data: the points of the
 // verts section, or every point when the piece has none. Fails with UnsupportedDataFormat for
-// other data sets, and with MeshTypeMismatch for an unstructured grid that gives no point.
+// other data sets, with MeshTypeMismatch for an unstructured grid that gives no point, and
+// with MissingMeshData for poly data whose every piece is left out.
 common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& vtk);
 
 // Polygons with the point data as vertex attributes, the cell data as face attributes and the
@@ -34,14 +42,15 @@ common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& 
 // dropped cells and no face is skipped). Poly data: every cell of the polys and then the strips
 // section becomes one face, then every line one face per segment. Cell data follow VTK's cell
 // numbering (verts, lines, polys, strips), the face-vertex field the corners of those cells in
-// that order. Fails with UnsupportedDataFormat for other data sets, and with MeshTypeMismatch
-// for an unstructured grid that gives no face.
+// that order. Fails with UnsupportedDataFormat for other data sets, with MeshTypeMismatch for
+// an unstructured grid that gives no face, and with MissingMeshData for poly data whose every
+// piece is left out.
 common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk);
 
 // Triangles (cells of type Triangle with 3 points) and tetrahedra (Tetra with 4), in clumps of
 // consecutive cells of one kind, with the point data as vertex attributes and the cell data of
 // the kept cells as cell attributes. Pieces append their clumps without fusing them. None for
-// another data set, or when no piece keeps a cell.
+// another data set, when no piece keeps a cell, or when the load fails.
 std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk);
 
 }  // namespace polvane::io

@@ -1,13 +1,122 @@
 #include "polvane/io/vtk/import_piece.hpp"
 
+#include <fmt/format.h>
+
+#include "common/debug.hpp"
+#include "common/warning.hpp"
+#include "skelda/model/load_chain.hpp"
+
 namespace polvane::io {
 
-std::optional<std::vector<Position>> piece_positions(const skelda::DataBuffer& points) {
+namespace model = skelda::model;
+using common::Err;
+
+template <class P>
+common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(const std::vector<model::Piece<P>>& pieces,
+                                                                   const std::optional<std::string>& base_path) {
+  LoadedPieces out;
+  out.entries_.resize(pieces.size());
+  skelda::LoadChain chain(base_path);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    Entry& entry = out.entries_[i];
+    if (const auto* held = std::get_if<model::piece::Inline<P>>(&pieces[i])) {
+      entry.held = &held->data.get();
+      continue;
+    }
+    if (const auto* source = std::get_if<model::piece::Source>(&pieces[i])) entry.file = &source->path;
+    auto loaded = pieces[i].load_piece_data(chain);
+    if (loaded) {
+      entry.loaded = std::move(loaded).value();
+    } else if (chain.limit_reached()) {
+      return Err{MeshIoError(MeshFormatError(mesh_format_error::Vtk{ExternalError::of(loaded.error())}))};
+    } else {
+      out.leave_out(i, loaded.error().to_string());
+    }
+  }
+  return out;
+}
+
+template <class P>
+std::optional<P> LoadedPieces<P>::record(std::size_t i) const {
+  const Entry& entry = entries_.at(i);
+  if (entry.held) return *entry.held;
+  return entry.loaded;
+}
+
+template <class P>
+void LoadedPieces<P>::leave_out(std::size_t i, std::string_view why) {
+  std::string line = fmt::format("{}{}", kPieceWarning, i);
+  if (const std::string* file = entries_.at(i).file) {
+    line += " (";
+    common::write_quoted(line, *file);
+    line += ")";
+  }
+  line += " is left out: ";
+  line += why;
+  if (warned_.insert(line).second) common::warn(line);
+}
+
+template class LoadedPieces<skelda::UnstructuredGridPiece>;
+template class LoadedPieces<skelda::PolyDataPiece>;
+
+common::Result<ModelPieces, MeshIoError> load_model_pieces(const skelda::Vtk& vtk) {
+  if (const auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
+    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(grid->pieces, vtk.file_path)));
+  }
+  if (const auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
+    return ModelPieces(TRY(LoadedPieces<skelda::PolyDataPiece>::load(poly->pieces, vtk.file_path)));
+  }
+  return ModelPieces();
+}
+
+bool any_left_out(const ModelPieces& pieces) {
+  return std::visit(
+      [](const auto& p) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(p)>, std::monostate>) {
+          return false;
+        } else {
+          return p.any_left_out();
+        }
+      },
+      pieces);
+}
+
+common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points) {
   const auto values = points.into_f64_vec();
-  if (!values) return std::nullopt;
+  if (!values) return Err{LeftOut{"its points are Bit values"}};
   std::vector<Position> out(values->size() / 3);
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = {(*values)[3 * i], (*values)[3 * i + 1], (*values)[3 * i + 2]};
   return out;
+}
+
+common::Result<skelda::XmlCellVertices, LeftOut> checked_cells(skelda::CellVertices cells, std::uint64_t first_cell) {
+  auto xml = std::move(cells).into_xml();
+  if (!xml) return Err{LeftOut{"its cell list does not hold the cells it announces"}};
+  std::uint64_t begin = 0;
+  for (std::size_t k = 0; k < xml->offsets.size(); ++k) {
+    const std::uint64_t end = xml->offsets[k];
+    if (end < begin) return Err{LeftOut{fmt::format("cell {} ends at offset {}, before its start {}", first_cell + k, end, begin)}};
+    if (end > xml->connectivity.size()) {
+      return Err{LeftOut{fmt::format("cell {} ends at offset {}, past the {} connectivity entries", first_cell + k, end,
+                                     xml->connectivity.size())}};
+    }
+    begin = end;
+  }
+  return std::move(xml).value();
+}
+
+common::Result<skelda::XmlCellVertices, LeftOut> checked_section(std::optional<skelda::CellVertices> section,
+                                                                 std::uint64_t first_cell) {
+  if (!section) return skelda::XmlCellVertices{};
+  return checked_cells(std::move(*section), first_cell);
+}
+
+LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types) {
+  return {fmt::format("it has {} cells but {} cell types", cells, types)};
+}
+
+LeftOut names_missing_point(std::uint64_t cell, std::uint64_t index, std::size_t num_points) {
+  return {fmt::format("cell {} names point {}, but the piece has {} points", cell, index, num_points)};
 }
 
 }  // namespace polvane::io

@@ -13,91 +13,81 @@ namespace polvane::io {
 namespace {
 
 namespace model = skelda::model;
+using common::Err;
 
-// The working lists of one conversion, emptied for every piece: the piece's points, and the
-// indices of the points its vertex cells name.
+// The working lists of one conversion, emptied for every piece: the indices of the points a
+// piece's vertex cells name.
 struct CloudLists {
-  std::vector<Position> points;
   std::vector<std::uint64_t> indices;
 };
 
-// Appends to `indices` the point indices of the cells of `cells` that `keep(c, n)` keeps (cell c
-// of n points) and counts the others in `dropped`. Walks while a count word is left. False when
-// a kept cell runs past the end of the words.
+// Appends to `indices` the point indices of the cells of `cells` (VTK cells first_cell ...)
+// that `keep(c, n)` keeps (cell c of n points) and counts the others in `dropped`. Left out
+// when a kept cell names a point at or beyond `num_points`.
 template <class Keep>
-bool collect_vertex_cells(const skelda::LegacyCellVertices& cells, Keep&& keep, std::vector<std::uint64_t>& indices,
-                          std::size_t& dropped) {
-  const std::vector<std::uint32_t>& words = cells.vertices;
-  std::uint64_t i = 0;
-  for (std::uint32_t c = 0; c < cells.num_cells && i < words.size(); ++c) {
-    const std::uint64_t n = words[i];
-    if (keep(c, n)) {
-      if (n > words.size() - i - 1) return false;
-      indices.insert(indices.end(), words.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                     words.begin() + static_cast<std::ptrdiff_t>(i + 1 + n));
+common::Result<void, LeftOut> collect_vertex_cells(const skelda::XmlCellVertices& cells, std::uint64_t first_cell,
+                                                   std::size_t num_points, Keep&& keep,
+                                                   std::vector<std::uint64_t>& indices, std::size_t& dropped) {
+  std::uint64_t begin = 0;
+  for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
+    const std::uint64_t end = cells.offsets[c];
+    if (keep(c, end - begin)) {
+      for (std::uint64_t p = begin; p < end; ++p) {
+        const std::uint64_t index = cells.connectivity[p];
+        if (index >= num_points) return Err{names_missing_point(first_cell + c, index, num_points)};
+        indices.push_back(index);
+      }
     } else {
       ++dropped;
     }
-    i += n + 1;
+    begin = end;
   }
-  return true;
+  return common::Ok;
 }
 
-// The cloud of the listed points (all of them when `indices` is null) with the point data as
-// vertex attributes, each vertex taking the tuple of the point it came from; none when an index
-// names no point.
-std::optional<PointCloud> cloud_of(CloudLists& lists, const std::vector<std::uint64_t>* indices,
-                                   std::vector<model::Attribute> point_data) {
+// The cloud of the listed points (all of them when `indices` is null, each index below the
+// point count otherwise) with the point data as vertex attributes, each vertex taking the
+// tuple of the point it came from.
+PointCloud cloud_of(std::vector<Position> points, const std::vector<std::uint64_t>* indices,
+                    std::vector<model::Attribute> point_data) {
   PointCloud cloud;
   if (indices == nullptr) {
-    cloud.vertex_positions.data = std::move(lists.points);
+    cloud.vertex_positions.data = std::move(points);
   } else {
     auto& positions = cloud.vertex_positions.data;
     positions.reserve(indices->size());
-    for (const std::uint64_t index : *indices) {
-      if (index >= lists.points.size()) return std::nullopt;
-      positions.push_back(lists.points[index]);
-    }
+    for (const std::uint64_t index : *indices) positions.push_back(points[index]);
   }
   import_vtk_attributes<VertexIndex>(std::move(point_data), cloud,
                                      indices == nullptr ? IndexList{} : IndexList{std::span(*indices)});
   return cloud;
 }
 
-bool start_piece(CloudLists& lists, const skelda::DataBuffer& points) {
+PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::UnstructuredGridPiece piece, CloudLists& lists) {
   lists.indices.clear();
-  auto positions = piece_positions(points);
-  if (!positions) return false;
-  lists.points = std::move(*positions);
-  return true;
-}
-
-std::optional<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::UnstructuredGridPiece piece,
-                                                                  CloudLists& lists) {
-  if (!start_piece(lists, piece.points)) return std::nullopt;
-  const auto cells = std::move(piece.cells.cell_verts).into_legacy();
-  if (!cells) return std::nullopt;
+  auto points = TRY(piece_positions(piece.points));
+  const auto cells = TRY(checked_cells(std::move(piece.cells.cell_verts), 0));
   const std::vector<model::CellType>& types = piece.cells.types;
-  if (types.size() < cells->num_cells) return std::nullopt;
-  const auto keep = [&](std::uint32_t c, std::uint64_t n) {
+  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
+  const auto keep = [&](std::size_t c, std::uint64_t n) {
     return types[c] == model::CellType::PolyVertex || (types[c] == model::CellType::Vertex && n == 1);
   };
   std::size_t dropped = 0;
-  if (!collect_vertex_cells(*cells, keep, lists.indices, dropped)) return std::nullopt;
+  TRY(collect_vertex_cells(cells, 0, points.size(), keep, lists.indices, dropped));
   if (lists.indices.empty() && dropped > 0) return std::nullopt;
-  return cloud_of(lists, &lists.indices, std::move(piece.data.point));
+  return cloud_of(std::move(points), &lists.indices, std::move(piece.data.point));
 }
 
-std::optional<PointCloud> poly_data_piece_to_point_cloud(skelda::PolyDataPiece piece, CloudLists& lists) {
-  if (!start_piece(lists, piece.points)) return std::nullopt;
+PieceMesh<PointCloud> poly_data_piece_to_point_cloud(skelda::PolyDataPiece piece, CloudLists& lists) {
+  lists.indices.clear();
+  auto points = TRY(piece_positions(piece.points));
   // The reference library writes an empty Verts element for poly data of points alone.
-  if (!piece.verts || piece.verts->num_cells() == 0) return cloud_of(lists, nullptr, std::move(piece.data.point));
-  const auto verts = std::move(*piece.verts).into_legacy();
-  if (!verts) return std::nullopt;
+  if (!piece.verts || piece.verts->num_cells() == 0) return cloud_of(std::move(points), nullptr, std::move(piece.data.point));
+  const auto verts = TRY(checked_cells(std::move(*piece.verts), 0));
   std::size_t dropped = 0;
-  const auto keep_all = [](std::uint32_t, std::uint64_t) { return true; };
-  if (!collect_vertex_cells(*verts, keep_all, lists.indices, dropped)) return std::nullopt;
-  return cloud_of(lists, &lists.indices, std::move(piece.data.point));
+  const auto keep_all = [](std::size_t, std::uint64_t) { return true; };
+  TRY(collect_vertex_cells(verts, 0, points.size(), keep_all, lists.indices, dropped));
+  return cloud_of(std::move(points), &lists.indices, std::move(piece.data.point));
 }
 
 void append_cloud(PointCloud& joined, PointCloud&& piece) {
@@ -109,25 +99,39 @@ void append_cloud(PointCloud& joined, PointCloud&& piece) {
 }
 
 template <class P, class Step>
-PointCloud join_clouds(const std::vector<model::Piece<P>>& pieces, const skelda::Vtk& vtk, Step step) {
+Joined<PointCloud> join_clouds(LoadedPieces<P>& pieces, Step step) {
   CloudLists lists;
-  auto joined = join_pieces<PointCloud>(
-      pieces, vtk.file_path, [&](P record) { return step(std::move(record), lists); }, append_cloud);
-  return joined ? std::move(*joined) : PointCloud{};
+  return join_pieces<PointCloud>(pieces, [&](P record) { return step(std::move(record), lists); }, append_cloud);
 }
+
+struct PointCloudOfPieces {
+  using Made = common::Result<PointCloud, MeshIoError>;
+  Made operator()(std::monostate) const { return Err{MeshIoError(mesh_io_error::UnsupportedDataFormat{})}; }
+  // An unstructured grid without a vertex cell is no point cloud.
+  Made operator()(LoadedPieces<skelda::UnstructuredGridPiece>& pieces) const {
+    auto joined = join_clouds(pieces, unstructured_grid_piece_to_point_cloud);
+    if (!joined.mesh || joined.mesh->vertex_positions.size() == 0) {
+      return Err{MeshIoError(mesh_io_error::MeshTypeMismatch{})};
+    }
+    return std::move(*joined.mesh);
+  }
+  // Poly data makes an empty cloud too, but not when every piece is left out.
+  Made operator()(LoadedPieces<skelda::PolyDataPiece>& pieces) const {
+    auto joined = join_clouds(pieces, poly_data_piece_to_point_cloud);
+    if (joined.every_piece_left_out) return Err{MeshIoError(mesh_io_error::MissingMeshData{})};
+    return joined.mesh ? std::move(*joined.mesh) : PointCloud{};
+  }
+};
 
 }  // namespace
 
+common::Result<PointCloud, MeshIoError> point_cloud_from_pieces(ModelPieces& pieces) {
+  return std::visit(PointCloudOfPieces{}, pieces);
+}
+
 common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& vtk) {
-  if (const auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
-    PointCloud cloud = join_clouds(grid->pieces, vtk, unstructured_grid_piece_to_point_cloud);
-    if (cloud.vertex_positions.size() == 0) return common::Err{MeshIoError(mesh_io_error::MeshTypeMismatch{})};
-    return cloud;
-  }
-  if (const auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
-    return join_clouds(poly->pieces, vtk, poly_data_piece_to_point_cloud);
-  }
-  return common::Err{MeshIoError(mesh_io_error::UnsupportedDataFormat{})};
+  auto pieces = TRY(load_model_pieces(vtk));
+  return point_cloud_from_pieces(pieces);
 }
 
 }  // namespace polvane::io

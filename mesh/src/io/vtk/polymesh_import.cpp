@@ -13,6 +13,7 @@ namespace polvane::io {
 namespace {
 
 namespace model = skelda::model;
+using common::Err;
 using model::CellType;
 
 // The faces of one piece as they are made: the counted face list of new_from_face_list, and
@@ -28,7 +29,7 @@ class FaceList {
     source_cell_indices_.push_back(cell);
     face_list_.push_back(end - begin);
     for (std::uint64_t p = begin; p < end; ++p) {
-      if (conn[p] >= num_points_) names_missing_point_ = true;
+      if (conn[p] >= num_points_ && !missing_point_) missing_point_ = names_missing_point(cell, conn[p], num_points_);
       face_list_.push_back(conn[p]);
       face_vertex_sources_.push_back(first_position + p);
     }
@@ -45,7 +46,8 @@ class FaceList {
   }
 
   std::size_t num_faces() const { return source_cell_indices_.size(); }
-  bool names_missing_point() const { return names_missing_point_; }
+  // The first face corner that names a point the piece lacks.
+  const std::optional<LeftOut>& missing_point() const { return missing_point_; }
 
   // The piece's mesh with its point data, cell data and face-vertex field imported.
   PolyMesh into_mesh(std::vector<Position> positions, skelda::Attributes data) && {
@@ -63,7 +65,7 @@ class FaceList {
   std::vector<std::uint64_t> face_list_;
   std::vector<std::uint64_t> source_cell_indices_;
   std::vector<std::uint64_t> face_vertex_sources_;
-  bool names_missing_point_ = false;
+  std::optional<LeftOut> missing_point_;
 };
 
 // What an unstructured-grid cell of n points makes.
@@ -80,33 +82,19 @@ CellRule unstructured_cell_rule(CellType type, std::uint64_t n) {
   }
 }
 
-// Every cell lies inside the connectivity and ends at or after its start. Offsets that fall
-// back would let later cells read the same connectivity again, each a face of its own: a few
-// bytes of offsets could make faces quadratic in the file's size.
-bool cells_hold_together(const skelda::XmlCellVertices& cells) {
-  std::uint64_t begin = 0;
-  for (const std::uint64_t end : cells.offsets) {
-    if (end < begin || end > cells.connectivity.size()) return false;
-    begin = end;
-  }
-  return true;
-}
-
-std::optional<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece piece) {
-  auto positions = piece_positions(piece.points);
-  if (!positions) return std::nullopt;
-  const auto cells = std::move(piece.cells.cell_verts).into_xml();
-  if (!cells) return std::nullopt;
+PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece piece) {
+  auto positions = TRY(piece_positions(piece.points));
+  const auto cells = TRY(checked_cells(std::move(piece.cells.cell_verts), 0));
   const std::vector<CellType>& types = piece.cells.types;
-  const std::vector<std::uint64_t>& conn = cells->connectivity;
-  if (types.size() < cells->offsets.size() || !cells_hold_together(*cells)) return std::nullopt;
+  const std::vector<std::uint64_t>& conn = cells.connectivity;
+  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
 
-  FaceList faces(positions->size());
-  faces.reserve(cells->offsets.size(), conn.size());
+  FaceList faces(positions.size());
+  faces.reserve(cells.offsets.size(), conn.size());
   std::size_t dropped = 0;
   std::uint64_t begin = 0;
-  for (std::size_t i = 0; i < cells->offsets.size(); ++i) {
-    const std::uint64_t end = cells->offsets[i];
+  for (std::size_t i = 0; i < cells.offsets.size(); ++i) {
+    const std::uint64_t end = cells.offsets[i];
     const CellRule rule = unstructured_cell_rule(types[i], end - begin);
     if (rule == CellRule::Face) faces.add_face(conn, begin, end, i, 0);
     if (rule == CellRule::Segments) faces.add_segments(conn, begin, end, i, 0);
@@ -114,14 +102,8 @@ std::optional<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::Unstructured
     begin = end;
   }
   if (faces.num_faces() == 0 && dropped > 0) return std::nullopt;
-  if (faces.names_missing_point()) return std::nullopt;
-  return std::move(faces).into_mesh(std::move(*positions), std::move(piece.data));
-}
-
-// A poly-data section in the XML layout; the absent section is empty.
-std::optional<skelda::XmlCellVertices> section_cells(std::optional<skelda::CellVertices>&& section) {
-  if (!section) return skelda::XmlCellVertices{};
-  return std::move(*section).into_xml();
+  if (faces.missing_point()) return Err{*faces.missing_point()};
+  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
 }
 
 // One face per cell of a polys or strips section whose first cell is VTK cell `first_cell`
@@ -138,57 +120,63 @@ void append_poly_cell_section(const skelda::XmlCellVertices& cells, std::uint64_
 
 // The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
 // verts, lines, polys, strips. The faces come as polys, strips, lines.
-std::optional<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece piece) {
-  auto positions = piece_positions(piece.points);
-  if (!positions) return std::nullopt;
-  const auto verts = section_cells(std::move(piece.verts));
-  const auto lines = section_cells(std::move(piece.lines));
-  const auto polys = section_cells(std::move(piece.polys));
-  const auto strips = section_cells(std::move(piece.strips));
-  if (!verts || !lines || !polys || !strips) return std::nullopt;
-  if (!cells_hold_together(*lines) || !cells_hold_together(*polys) || !cells_hold_together(*strips)) {
-    return std::nullopt;
-  }
+PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece piece) {
+  auto positions = TRY(piece_positions(piece.points));
+  const std::uint64_t first_line = piece.num_verts();
+  const std::uint64_t first_poly = first_line + piece.num_lines();
+  const std::uint64_t first_strip = first_poly + piece.num_polys();
+  const auto verts = TRY(checked_section(std::move(piece.verts), 0));
+  const auto lines = TRY(checked_section(std::move(piece.lines), first_line));
+  const auto polys = TRY(checked_section(std::move(piece.polys), first_poly));
+  const auto strips = TRY(checked_section(std::move(piece.strips), first_strip));
+  const std::uint64_t line_position = verts.connectivity.size();
+  const std::uint64_t poly_position = line_position + lines.connectivity.size();
+  const std::uint64_t strip_position = poly_position + polys.connectivity.size();
 
-  const std::uint64_t first_line = verts->num_cells();
-  const std::uint64_t first_poly = first_line + lines->num_cells();
-  const std::uint64_t first_strip = first_poly + polys->num_cells();
-  const std::uint64_t line_position = verts->connectivity.size();
-  const std::uint64_t poly_position = line_position + lines->connectivity.size();
-  const std::uint64_t strip_position = poly_position + polys->connectivity.size();
-
-  FaceList faces(positions->size());
-  append_poly_cell_section(*polys, first_poly, poly_position, faces);
-  append_poly_cell_section(*strips, first_strip, strip_position, faces);
+  FaceList faces(positions.size());
+  append_poly_cell_section(polys, first_poly, poly_position, faces);
+  append_poly_cell_section(strips, first_strip, strip_position, faces);
   std::uint64_t begin = 0;
-  for (std::size_t k = 0; k < lines->offsets.size(); ++k) {
-    const std::uint64_t end = lines->offsets[k];
-    faces.add_segments(lines->connectivity, begin, end, first_line + k, line_position);
+  for (std::size_t k = 0; k < lines.offsets.size(); ++k) {
+    const std::uint64_t end = lines.offsets[k];
+    faces.add_segments(lines.connectivity, begin, end, first_line + k, line_position);
     begin = end;
   }
-  if (faces.names_missing_point()) return std::nullopt;
-  return std::move(faces).into_mesh(std::move(*positions), std::move(piece.data));
+  if (faces.missing_point()) return Err{*faces.missing_point()};
+  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
 }
 
 template <class P, class Step>
-PolyMesh join_polymeshes(const std::vector<model::Piece<P>>& pieces, const skelda::Vtk& vtk, Step step) {
-  auto joined = join_pieces<PolyMesh>(pieces, vtk.file_path, step,
-                                      [](PolyMesh& into, PolyMesh&& piece) { into.merge(std::move(piece)); });
-  return joined ? std::move(*joined) : PolyMesh{};
+Joined<PolyMesh> join_polymeshes(LoadedPieces<P>& pieces, Step step) {
+  return join_pieces<PolyMesh>(pieces, step, [](PolyMesh& into, PolyMesh&& piece) { into.merge(std::move(piece)); });
 }
+
+struct PolyMeshOfPieces {
+  using Made = common::Result<PolyMesh, MeshIoError>;
+  Made operator()(std::monostate) const { return Err{MeshIoError(mesh_io_error::UnsupportedDataFormat{})}; }
+  // An unstructured grid without a face is no polygon mesh.
+  Made operator()(LoadedPieces<skelda::UnstructuredGridPiece>& pieces) const {
+    auto joined = join_polymeshes(pieces, unstructured_grid_piece_to_polymesh);
+    if (!joined.mesh || joined.mesh->num_faces() == 0) return Err{MeshIoError(mesh_io_error::MeshTypeMismatch{})};
+    return std::move(*joined.mesh);
+  }
+  // Poly data makes a mesh without faces too, but not when every piece is left out.
+  Made operator()(LoadedPieces<skelda::PolyDataPiece>& pieces) const {
+    auto joined = join_polymeshes(pieces, poly_data_piece_to_polymesh);
+    if (joined.every_piece_left_out) return Err{MeshIoError(mesh_io_error::MissingMeshData{})};
+    return joined.mesh ? std::move(*joined.mesh) : PolyMesh{};
+  }
+};
 
 }  // namespace
 
+common::Result<PolyMesh, MeshIoError> polymesh_from_pieces(ModelPieces& pieces) {
+  return std::visit(PolyMeshOfPieces{}, pieces);
+}
+
 common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk) {
-  if (const auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
-    PolyMesh mesh = join_polymeshes(grid->pieces, vtk, unstructured_grid_piece_to_polymesh);
-    if (mesh.num_faces() == 0) return common::Err{MeshIoError(mesh_io_error::MeshTypeMismatch{})};
-    return mesh;
-  }
-  if (const auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
-    return join_polymeshes(poly->pieces, vtk, poly_data_piece_to_polymesh);
-  }
-  return common::Err{MeshIoError(mesh_io_error::UnsupportedDataFormat{})};
+  auto pieces = TRY(load_model_pieces(vtk));
+  return polymesh_from_pieces(pieces);
 }
 
 }  // namespace polvane::io

@@ -12,6 +12,7 @@ namespace polvane::io {
 namespace {
 
 namespace model = skelda::model;
+using common::Err;
 
 // The kind a cell of n points is kept as: triangles of 3 and tetrahedra of 4; none drops it.
 std::optional<MeshCellType> kept_kind(model::CellType type, std::uint64_t n) {
@@ -20,27 +21,23 @@ std::optional<MeshCellType> kept_kind(model::CellType type, std::uint64_t n) {
   return std::nullopt;
 }
 
-std::optional<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece piece) {
-  auto positions = piece_positions(piece.points);
-  if (!positions) return std::nullopt;
-  const auto cells = std::move(piece.cells.cell_verts).into_xml();
-  if (!cells) return std::nullopt;
+PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece piece) {
+  auto positions = TRY(piece_positions(piece.points));
+  const auto cells = TRY(checked_cells(std::move(piece.cells.cell_verts), 0));
   const std::vector<model::CellType>& types = piece.cells.types;
-  const std::vector<std::uint64_t>& conn = cells->connectivity;
-  if (types.size() < cells->offsets.size()) return std::nullopt;
+  const std::vector<std::uint64_t>& conn = cells.connectivity;
+  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
 
   Mesh mesh;
   std::vector<std::uint64_t>& flat = mesh.indices.flat_indices;
   std::vector<std::uint64_t> clump_cells;  // cell count of each clump
   std::vector<std::uint64_t> source_cell_indices;
   std::uint64_t begin = 0;
-  for (std::size_t c = 0; c < cells->offsets.size(); ++c) {
-    const std::uint64_t end = cells->offsets[c];
-    const auto kind = end < begin ? std::nullopt : kept_kind(types[c], end - begin);
-    if (kind) {
-      if (end > conn.size()) return std::nullopt;
+  for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
+    const std::uint64_t end = cells.offsets[c];
+    if (const auto kind = kept_kind(types[c], end - begin)) {
       for (std::uint64_t p = begin; p < end; ++p) {
-        if (conn[p] >= positions->size()) return std::nullopt;
+        if (conn[p] >= positions.size()) return Err{names_missing_point(c, conn[p], positions.size())};
         flat.push_back(conn[p]);
       }
       if (!mesh.types.empty() && mesh.types.back() == *kind) {
@@ -58,7 +55,7 @@ std::optional<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiec
     mesh.indices.clump_index_offsets.push_back(mesh.indices.clump_index_offsets.back() +
                                                clump_cells[k] * num_vertices(mesh.types[k]));
   }
-  mesh.vertex_positions.data = std::move(*positions);
+  mesh.vertex_positions.data = std::move(positions);
 
   if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(std::move(piece.data.point), mesh);
   if (mesh.indices.num_cells() > 0) {
@@ -68,7 +65,9 @@ std::optional<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiec
 }
 
 // Appends `from` to `to`, each value plus `shift`. The lists grow geometrically: an exact
-// reservation per piece would copy the joined lists once per piece.
+// reservation per piece would copy the joined lists once per piece. No sum wraps: a piece's
+// indices are below its point count (a piece naming a point it lacks is left out), and `shift`
+// is the count of the points joined before it, all of them in memory.
 void append_shifted(std::vector<std::uint64_t>& to, const std::vector<std::uint64_t>& from, std::uint64_t shift) {
   for (const std::uint64_t v : from) to.push_back(v + shift);
 }
@@ -102,12 +101,18 @@ void append_mesh(Mesh& joined, Mesh&& piece) {
 
 }  // namespace
 
-std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
-  const auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data);
+std::optional<Mesh> unstructured_mesh_from_pieces(ModelPieces& pieces) {
+  auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces);
   if (grid == nullptr) return std::nullopt;
-  auto joined = join_pieces<Mesh>(grid->pieces, vtk.file_path, unstructured_grid_piece_to_mesh, append_mesh);
-  if (!joined || joined->indices.num_cells() == 0) return std::nullopt;
-  return joined;
+  auto joined = join_pieces<Mesh>(*grid, unstructured_grid_piece_to_mesh, append_mesh);
+  if (!joined.mesh || joined.mesh->indices.num_cells() == 0) return std::nullopt;
+  return std::move(joined.mesh);
+}
+
+std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
+  auto pieces = load_model_pieces(vtk);
+  if (!pieces) return std::nullopt;
+  return unstructured_mesh_from_pieces(*pieces);
 }
 
 }  // namespace polvane::io
