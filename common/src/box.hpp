@@ -4,6 +4,7 @@
 // errors) stay plain values. A Box is never empty except after being moved from.
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/internal_error.hpp"
@@ -43,6 +44,92 @@ class Box {
   friend bool operator==(const Box& a, const Box& b) { return a.get() == b.get(); }
 
  private:
+  std::unique_ptr<T> p_;
+};
+
+// OptionalBox<T>: an optional value kept on the heap, for the optional parts of records that
+// are mostly absent: an empty one costs one pointer instead of a whole T. Copies are deep, and
+// it compares like std::optional (empty equals empty; two values compare as values).
+template <class T>
+class OptionalBox {
+ public:
+  OptionalBox() = default;
+  OptionalBox(std::nullopt_t) {}                                            // NOLINT(implicit)
+  OptionalBox(T value) : p_(std::make_unique<T>(std::move(value))) {}       // NOLINT(implicit)
+  OptionalBox(std::optional<T> value) {                                     // NOLINT(implicit)
+    if (value) p_ = std::make_unique<T>(std::move(*value));
+  }
+  OptionalBox(const OptionalBox& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
+  OptionalBox(OptionalBox&&) noexcept = default;
+  OptionalBox& operator=(const OptionalBox& other) {
+    if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
+    return *this;
+  }
+  OptionalBox& operator=(OptionalBox&&) noexcept = default;
+  ~OptionalBox() = default;
+
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return has_value(); }
+  void reset() { p_.reset(); }
+
+  T& operator*() { return get(); }
+  const T& operator*() const { return get(); }
+  T* operator->() { return &get(); }
+  const T* operator->() const { return &get(); }
+
+  friend bool operator==(const OptionalBox& a, const OptionalBox& b) {
+    if (!a.p_ || !b.p_) return !a.p_ && !b.p_;
+    return *a.p_ == *b.p_;
+  }
+
+ private:
+  T& get() const {
+    if (!p_) throw InternalError("empty OptionalBox accessed");
+    return *p_;
+  }
+  std::unique_ptr<T> p_;
+};
+
+// LazyBox<T>: a value kept on the heap only once it differs from T's default: an untouched
+// one costs one pointer and reads as T{}. Copies are deep; it compares as the values it reads.
+template <class T>
+class LazyBox {
+ public:
+  LazyBox() = default;
+  LazyBox(T value) : p_(std::make_unique<T>(std::move(value))) {}  // NOLINT(implicit)
+  LazyBox(const LazyBox& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
+  LazyBox(LazyBox&&) noexcept = default;
+  LazyBox& operator=(const LazyBox& other) {
+    if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
+    return *this;
+  }
+  LazyBox& operator=(LazyBox&&) noexcept = default;
+  ~LazyBox() = default;
+
+  // The value; T{} when none was set.
+  const T& operator*() const { return p_ ? *p_ : empty(); }
+  const T* operator->() const { return &**this; }
+  // The value to change, made on the heap first when none was set.
+  T& operator*() {
+    if (!p_) p_ = std::make_unique<T>();
+    return *p_;
+  }
+  T* operator->() { return &**this; }
+  // Moves the value out (T{} when none was set); the box is left untouched-empty.
+  T into_inner() && {
+    if (!p_) return T{};
+    T out = std::move(*p_);
+    p_.reset();
+    return out;
+  }
+
+  friend bool operator==(const LazyBox& a, const LazyBox& b) { return *a == *b; }
+
+ private:
+  static const T& empty() {
+    static const T kEmpty{};
+    return kEmpty;
+  }
   std::unique_ptr<T> p_;
 };
 
