@@ -80,7 +80,9 @@ struct Encoder {
   // A section's cell list in the XML layout, checked as xml_cells checks it.
   Checked<Topo> topo(CellVertices section) const {
     auto xml = TRY(xml_cells(std::move(section)));
-    return Topo{TRY(indices(std::move(xml.connectivity), "connectivity")), TRY(indices(std::move(xml.offsets), "offsets"))};
+    DataArray connectivity = TRY(indices(std::move(xml.connectivity), "connectivity"));
+    DataArray offsets = TRY(indices(std::move(xml.offsets), "offsets"));
+    return Topo{std::move(connectivity), std::move(offsets)};
   }
 };
 
@@ -97,8 +99,10 @@ Checked<Piece> rectilinear_piece(RectilinearGridPiece p, const Encoder& e) {
   Piece out;
   out.extent = TRY(xml_extent(p.extent));
   TRY(e.attributes(std::move(p.data), out));
-  out.coordinates = Coordinates{
-      {TRY(e.array(std::move(p.coords.x))), TRY(e.array(std::move(p.coords.y))), TRY(e.array(std::move(p.coords.z)))}};
+  DataArray x = TRY(e.array(std::move(p.coords.x)));
+  DataArray y = TRY(e.array(std::move(p.coords.y)));
+  DataArray z = TRY(e.array(std::move(p.coords.z)));
+  out.coordinates = Coordinates{{std::move(x), std::move(y), std::move(z)}};
   return out;
 }
 
@@ -130,8 +134,10 @@ Checked<Piece> unstructured_piece(UnstructuredGridPiece p, const Encoder& e) {
                  [](model::CellType t) { return static_cast<std::uint8_t>(t); });
   TRY(e.attributes(std::move(p.data), out));
   out.points = TRY(e.points(std::move(p.points)));
-  out.cells = Cells{TRY(e.indices(std::move(xml.connectivity), "connectivity")),
-                    TRY(e.indices(std::move(xml.offsets), "offsets")), TRY(e.array(DataBuffer(std::move(types)), 1, "types"))};
+  DataArray connectivity = TRY(e.indices(std::move(xml.connectivity), "connectivity"));
+  DataArray offsets = TRY(e.indices(std::move(xml.offsets), "offsets"));
+  DataArray type_array = TRY(e.array(DataBuffer(std::move(types)), 1, "types"));
+  out.cells = Cells{std::move(connectivity), std::move(offsets), std::move(type_array)};
   return out;
 }
 

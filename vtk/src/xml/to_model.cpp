@@ -69,11 +69,12 @@ struct Decoder {
     return values(std::move(points->data), num_points);
   }
   Checked<Attributes> attributes(Piece& piece_record, std::uint64_t num_points, std::uint64_t num_cells) const {
-    return Attributes{
-        TRY(attributes_from_xml(std::move(piece_record.point_data).into_inner(), num_points, appended, info, budget,
-                                ArraySection{piece, "PointData"})),
-        TRY(attributes_from_xml(std::move(piece_record.cell_data).into_inner(), num_cells, appended, info, budget,
-                                ArraySection{piece, "CellData"}))};
+    // Each list is made before the record, so a failure leaves nothing half built.
+    auto point = TRY(attributes_from_xml(std::move(piece_record.point_data).into_inner(), num_points, appended, info,
+                                         budget, ArraySection{piece, "PointData"}));
+    auto cell = TRY(attributes_from_xml(std::move(piece_record.cell_data).into_inner(), num_cells, appended, info, budget,
+                                        ArraySection{piece, "CellData"}));
+    return Attributes{std::move(point), std::move(cell)};
   }
   // Offsets of `num_cells` cells, then the connectivity they end in. The offsets may not
   // decrease, and the last is the length of the connectivity, so every cell lies inside it.
@@ -117,7 +118,8 @@ Checked<model::Cells> Decoder::cells(Cells cells, std::uint64_t num_cells) const
 Checked<ImageDataPiece> image_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
   const StructuredCounts n(extent);
-  return ImageDataPiece{to_model_extent(extent), TRY(d.attributes(piece, n.points, n.cells))};
+  Attributes data = TRY(d.attributes(piece, n.points, n.cells));
+  return ImageDataPiece{to_model_extent(extent), std::move(data)};
 }
 
 Checked<RectilinearGridPiece> rectilinear_piece(Piece piece, const Extent& whole, const Decoder& d) {
@@ -125,22 +127,24 @@ Checked<RectilinearGridPiece> rectilinear_piece(Piece piece, const Extent& whole
   const StructuredCounts n(extent);
   if (!piece.coordinates) return Err{ValidationError(validation_error::MissingCoordinates{})};
   model::Coordinates coords = TRY(d.coordinates(std::move(*piece.coordinates), n.sizes[0], n.sizes[1], n.sizes[2]));
-  return RectilinearGridPiece{to_model_extent(extent), std::move(coords), TRY(d.attributes(piece, n.points, n.cells))};
+  Attributes data = TRY(d.attributes(piece, n.points, n.cells));
+  return RectilinearGridPiece{to_model_extent(extent), std::move(coords), std::move(data)};
 }
 
 Checked<StructuredGridPiece> structured_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
   const StructuredCounts n(extent);
   DataBuffer points = TRY(d.points(piece.points, n.points));
-  return StructuredGridPiece{to_model_extent(extent), std::move(points), TRY(d.attributes(piece, n.points, n.cells))};
+  Attributes data = TRY(d.attributes(piece, n.points, n.cells));
+  return StructuredGridPiece{to_model_extent(extent), std::move(points), std::move(data)};
 }
 
 Checked<UnstructuredGridPiece> unstructured_piece(Piece piece, const Decoder& d) {
   model::Cells cells;
   if (piece.cells) cells = TRY(d.cells(std::move(*piece.cells), piece.number_of_cells));
   DataBuffer points = TRY(d.points(piece.points, piece.number_of_points));
-  return UnstructuredGridPiece{std::move(points), std::move(cells),
-                               TRY(d.attributes(piece, piece.number_of_points, piece.number_of_cells))};
+  Attributes data = TRY(d.attributes(piece, piece.number_of_points, piece.number_of_cells));
+  return UnstructuredGridPiece{std::move(points), std::move(cells), std::move(data)};
 }
 
 Checked<PolyDataPiece> poly_piece(Piece piece, const Decoder& d) {
