@@ -33,7 +33,8 @@ common::Result<void, common::IoError> zlib_decompress_append(std::span<const std
                                                              std::vector<std::uint8_t>& out);
 
 // Decodes one raw LZ4 block (no frame, no size prefix) into the start of `out` and gives the
-// number of bytes written; room beyond 2 GiB is not used.
+// number of bytes written; room beyond 2 GiB is not used, and the room after the bytes
+// written may be overwritten.
 common::Result<std::size_t, Lz4DecompressError> lz4_decompress_into(std::span<const std::uint8_t> in,
                                                                      std::span<std::uint8_t> out);
 // The same appended to `out`, at most `max_out` bytes; on failure `out` is left as it was.
