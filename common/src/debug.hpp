@@ -152,9 +152,13 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
+struct IsOptional<OptionalBox<T>> : std::true_type {};
+template <class T>
 struct IsBox : std::false_type {};
 template <class T>
 struct IsBox<Box<T>> : std::true_type {};
+template <class T>
+struct IsBox<LazyBox<T>> : std::true_type {};
 template <class T>
 struct IsList : std::false_type {};
 template <class T, class A>

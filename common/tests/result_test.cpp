@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "common/box.hpp"
@@ -71,6 +72,39 @@ TEST(Box, CopiesDeep) {
   EXPECT_FALSE(a == b);
   b = a;
   EXPECT_TRUE(a == b);
+}
+
+TEST(OptionalBox, EmptyOrDeepCopiedValue) {
+  common::OptionalBox<std::string> none;
+  EXPECT_FALSE(none.has_value());
+  EXPECT_THROW(*none, common::InternalError);
+  common::OptionalBox<std::string> a(std::string("abc"));
+  common::OptionalBox<std::string> b = a;
+  *b += "d";
+  EXPECT_EQ(*a, "abc");
+  EXPECT_EQ(b->size(), 4u);
+  EXPECT_FALSE(a == b);
+  EXPECT_FALSE(a == none);
+  b = std::nullopt;
+  EXPECT_TRUE(b == none);
+  b = std::optional<std::string>("abc");
+  EXPECT_TRUE(a == b);
+  b.reset();
+  EXPECT_FALSE(b);
+}
+
+TEST(LazyBox, ReadsAsDefaultUntilChanged) {
+  const common::LazyBox<std::string> untouched;
+  EXPECT_EQ(*untouched, "");
+  common::LazyBox<std::string> a;
+  EXPECT_TRUE(a == untouched);
+  *a += "x";
+  const common::LazyBox<std::string> b = a;
+  *a += "y";
+  EXPECT_EQ(*b, "x");
+  EXPECT_EQ(std::move(a).into_inner(), "xy");
+  EXPECT_EQ(*a, "");
+  EXPECT_EQ(common::LazyBox<std::string>().into_inner(), "");
 }
 
 }  // namespace

@@ -154,4 +154,62 @@ TEST(VtkModelCommands, MeshOfPiecesLeftOut) {
   }
 }
 
+// Hostile or broken XML files end with exit status 1 and one line, instead of a crash, memory
+// beyond what the file holds, or a data set with an array missing.
+TEST(VtkModelCommands, BrokenXmlFilesAreRefused) {
+  const testsupport::TempDir tmp;
+  const auto image = [](const std::string& root, const std::string& point_data, const std::string& appended = "") {
+    return "<VTKFile type=\"ImageData\" version=\"1.0\" byte_order=\"LittleEndian\"" + root +
+           "><ImageData WholeExtent=\"0 1 0 0 0 0\" Origin=\"0 0 0\" Spacing=\"1 1 1\"><Piece Extent=\"0 1 0 0 0 0\">"
+           "<PointData>" + point_data + "</PointData></Piece></ImageData>" + appended + "</VTKFile>";
+  };
+  const auto ascii = [](const std::string& type, const std::string& name, const std::string& values) {
+    return "<DataArray type=\"" + type + "\" Name=\"" + name + "\" format=\"ascii\">" + values + "</DataArray>";
+  };
+  // Three arrays on one raw block of two floats (8 bytes of size header, then the values): the
+  // block's 16 bytes pay for two of them.
+  const std::string block = std::string("_\x08\0\0\0\0\0\0\0", 9) + std::string(8, '\0');
+  const std::string at0 = "<DataArray type=\"Float32\" Name=\"a\" format=\"appended\" offset=\"0\"/>";
+  const std::string shared = image(" header_type=\"UInt64\"", at0 + at0 + at0,
+                                   "<AppendedData encoding=\"raw\">" + block + "</AppendedData>");
+  const std::string poly_points = "<VTKFile type=\"PolyData\"><PolyData><Piece NumberOfPoints=\"2\"><Points>"
+                                  "<DataArray type=\"Float32\" NumberOfComponents=\"2\" format=\"ascii\">0 0 1 1</DataArray>"
+                                  "</Points></Piece></PolyData></VTKFile>";
+  const std::string decreasing =
+      "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid><Piece NumberOfPoints=\"3\" NumberOfCells=\"2\"><Points>"
+      "<DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0 1 0 0 0 1 0</DataArray></Points><Cells>" +
+      ascii("Int32", "connectivity", "0 1 2") + ascii("Int32", "offsets", "2 1") + ascii("UInt8", "types", "3 1") +
+      "</Cells></Piece></UnstructuredGrid></VTKFile>";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"shared.vti", shared,
+       "XML error: Validation error: InvalidArray { piece: 0, section: \"PointData\", name: \"a\", error: "
+       "AppendedDataReused { name: \"a\", bytes: 8, left: 0 } }\n"},
+      {"int8.vti", image("", ascii("Int8", "m", "1 300")),
+       "XML error: Validation error: InvalidArray { piece: 0, section: \"PointData\", name: \"m\", error: "
+       "ParseInt(ParseIntError { kind: PosOverflow }) }\n"},
+      {"short.vti", image("", ascii("Float32", "s", "1")),
+       "XML error: Validation error: InvalidArray { piece: 0, section: \"PointData\", name: \"s\", error: "
+       "DataArraySizeMismatch { name: \"s\", expected: 2, actual: 1 } }\n"},
+      {"points.vtp", poly_points, "XML error: Validation error: InvalidPointComponents(2)\n"},
+      {"offsets.vtu", decreasing, "XML error: Validation error: DecreasingOffsets { cell: 1, offset: 1, previous: 2 }\n"},
+      {"header.vti", image(" header_type=\"UInt16\"", ""),
+       "XML error: Deserialization error: unknown variant `UInt16`, expected `UInt32` or `UInt64`\n"},
+      {"compressor.vti", image(" compressor=\"vtkZstdDataCompressor\"", ""),
+       "XML error: Deserialization error: unknown variant `vtkZstdDataCompressor`, expected one of "
+       "`vtkLZ4DataCompressor`, `vtkZLibDataCompressor`, `vtkLZMADataCompressor`\n"},
+  };
+  std::vector<FailingRun> runs;
+  for (const Case& c : cases) {
+    const fs::path file = tmp.path() / c.name;
+    std::ofstream(file, std::ios::binary) << c.text;
+    runs.push_back({{"info", file.string()}, 1, c.err});
+  }
+  check_failing_runs(runs);
+}
+
 }  // namespace

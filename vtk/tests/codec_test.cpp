@@ -282,6 +282,27 @@ TEST(Decompress, BlocksDecodeWithinTheirBound) {
   EXPECT_TRUE(out.empty());
 }
 
+// Decoding into room the caller gives: the count of bytes written comes back (LZ4 may scribble
+// on the room after them), and too little room fails; the bounds hold each format's ratio.
+TEST(Decompress, IntoTheCallersRoom) {
+  Bytes plain(5000);
+  for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 13 % 251);
+  const Bytes z = zlib_of(plain);
+  const Bytes l = lz4_of(plain);
+  Bytes room(plain.size() + 3, 0xEE);
+  ASSERT_EQ(zlib_decompress_into(z, room).value(), plain.size());
+  EXPECT_EQ(Bytes(room.begin(), room.begin() + 5000), plain);
+  EXPECT_EQ(room.back(), 0xEE);
+  room.assign(plain.size() + 3, 0xEE);
+  ASSERT_EQ(lz4_decompress_into(l, room).value(), plain.size());
+  EXPECT_EQ(Bytes(room.begin(), room.begin() + 5000), plain);
+  EXPECT_FALSE(zlib_decompress_into(z, std::span(room).first(4999)).ok());
+  EXPECT_FALSE(lz4_decompress_into(l, std::span(room).first(4999)).ok());
+  EXPECT_EQ(zlib_output_bound(10), 10 * kZlibMaxRatio + kTinyBlockOutput);
+  EXPECT_EQ(lz4_output_bound(10), 10 * kLz4MaxRatio + kTinyBlockOutput);
+  EXPECT_EQ(zlib_output_bound(UINT64_MAX / 2), UINT64_MAX);  // saturates
+}
+
 TEST(Decompress, HugeDeclaredSizeAllocatesOnlyWhatTheInputCanHold) {
   // A tiny stream declaring gigabytes must not make the decoder allocate gigabytes.
   const Bytes z = zlib_of(Bytes(10, 0));

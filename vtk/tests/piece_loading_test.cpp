@@ -127,7 +127,7 @@ TEST_F(PieceFiles, LoadAllPieces) {
   put("p/b.vtu", grid_doc({1}));
   put("image.vti", kImage);
   put("p/inner.pvtu", parallel_grid_doc({"b.vtu", "b.vtu"}));
-  put("x.pvtu", parallel_grid_doc({"a.vtu", "image.vti", "p/inner.pvtu"}));
+  put("x.pvtu", parallel_grid_doc({"a.vtu", "p/inner.pvtu"}));
   Vtk v = import("x.pvtu");
   ASSERT_TRUE(std::get<model::data_set::UnstructuredGrid>(v.data).meta);
   const auto loaded = v.load_all_pieces();
@@ -136,7 +136,7 @@ TEST_F(PieceFiles, LoadAllPieces) {
   EXPECT_EQ(set.meta, std::nullopt);
   std::vector<std::uint64_t> points;
   for (const auto& p : set.pieces) points.push_back(std::get<model::piece::Inline<UnstructuredGridPiece>>(p).data->num_points());
-  // Every piece of a.vtu, nothing of the image, both pieces the inner file names.
+  // Every piece of a.vtu, both pieces the inner file names.
   EXPECT_EQ(points, (std::vector<std::uint64_t>{2, 5, 7, 1, 1}));
   EXPECT_EQ(v.file_path, path("x.pvtu"));
 
@@ -154,6 +154,34 @@ TEST_F(PieceFiles, LoadAllPieces) {
   EXPECT_TRUE(std::holds_alternative<model::piece::Loaded>(pieces[0]));
   EXPECT_TRUE(std::holds_alternative<model::piece::Source>(pieces[1]));
   EXPECT_TRUE(std::holds_alternative<model::piece::Source>(pieces[2]));
+}
+
+// A piece file that cannot be used fails the load, with the reason, instead of being left out.
+TEST_F(PieceFiles, PieceFilesThatCannotBeUsed) {
+  put("a.vtu", grid_doc({2}));
+  put("image.vti", kImage);
+  put("bad.vtu", "<VTKFile type=\"UnstructuredGrid\"><UnstructuredGrid><Piece NumberOfPoints=\"1\"/></UnstructuredGrid>");
+  put("self.pvtu", parallel_grid_doc({"self.pvtu"}));
+  struct Case {
+    std::vector<std::string> sources;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{"a.vtu", "image.vti"}, "Piece type doesn't match data set type"},
+      {{"a.vtu", "missing.vtu"},
+       R"(Skelda error: XML(IO(Os { code: 2, kind: NotFound, message: "No such file or directory" })))"},
+      {{"bad.vtu"}, "Skelda error: XML(Deserialization(unexpected end of input: element `<VTKFile>` opened at byte 0 "
+                    "is not closed))"},
+      {{"a.vtu", "self.pvtu"}, "Failed to load piece data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    put("mixed.pvtu", parallel_grid_doc(c.sources));
+    Vtk v = import("mixed.pvtu");
+    const auto r = v.load_all_pieces();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().to_string(), c.want);
+  }
 }
 
 // A file that names itself, directly or through others, or a chain of more than 32 files, is

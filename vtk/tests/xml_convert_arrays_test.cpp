@@ -204,7 +204,7 @@ TEST(Attributes, Classification) {
   }
 }
 
-TEST(Attributes, FromXmlLeavesOutWhatDoesNotDecode) {
+TEST(Attributes, FromXmlClassifiesEveryArray) {
   AttributeData d;
   d.scalars = "p";
   const auto ascii = [](std::string name, std::string text, std::uint32_t comp) {
@@ -212,9 +212,9 @@ TEST(Attributes, FromXmlLeavesOutWhatDoesNotDecode) {
     a.name = std::move(name);
     return a;
   };
-  d.data_array = {ascii("p", "1 2 3 4", 1), ascii("short", "1 2 3", 1), ascii("q", "1 2 3 4 5 6 7 8 9 10 11 12", 3),
-                  ascii("bad", "1 2 x 4", 1)};
-  const auto list = attributes_from_xml(d, 4, std::nullopt, info(BE));
+  d.data_array = {ascii("p", "1 2 3 4", 1), ascii("q", "1 2 3 4 5 6 7 8 9 10 11 12", 3)};
+  DecodeBudget budget(std::nullopt);
+  const auto list = attributes_from_xml(d, 4, std::nullopt, info(BE), budget, ArraySection{0, "PointData"}).value();
   ASSERT_EQ(list.size(), 2u);
   const auto& p = std::get<model::DataArray>(list[0]);
   const auto& q = std::get<model::DataArray>(list[1]);
@@ -223,6 +223,43 @@ TEST(Attributes, FromXmlLeavesOutWhatDoesNotDecode) {
   EXPECT_EQ(q.name, "q");
   EXPECT_EQ(q.elem, ElementKind(element_kind::Generic{3}));
   EXPECT_EQ(q.data.len(), 12u);
+}
+
+// An array that does not decode holds values the file says the set has: the conversion is
+// refused, naming the array, its section, its piece and why, instead of leaving it out.
+TEST(Attributes, FromXmlRefusesAnArrayThatDoesNotDecode) {
+  const auto ascii = [](ScalarType type, std::string text, std::uint32_t comp) {
+    DataArray a = array(type, DataArrayFormat::Ascii, std::move(text), comp);
+    a.name = "bad";
+    return a;
+  };
+  struct Case {
+    const char* what;
+    DataArray array;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a value beyond its type", ascii(ScalarType::Int8, "1 300 2", 1),
+       R"(InvalidArray { piece: 3, section: "CellData", name: "bad", error: ParseInt(ParseIntError { kind: PosOverflow }) })"},
+      {"two values for three tuples", ascii(ScalarType::Float32, "1 2", 1),
+       R"(InvalidArray { piece: 3, section: "CellData", name: "bad", error: DataArraySizeMismatch { name: "bad", expected: 3, actual: 2 } })"},
+      {"a component count no text can fill", ascii(ScalarType::Float32, "1 2 3", 4294967295u),
+       R"(InvalidArray { piece: 3, section: "CellData", name: "bad", error: DataArraySizeMismatch { name: "bad", expected: 12884901885, actual: 3 } })"},
+      {"not a number", ascii(ScalarType::Float64, "1 x 3", 1),
+       R"(InvalidArray { piece: 3, section: "CellData", name: "bad", error: ParseFloat(ParseFloatError { kind: Invalid }) })"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AttributeData d;
+    d.data_array = {array(ScalarType::Float32, DataArrayFormat::Ascii, "1 2 3", 1), c.array};
+    DecodeBudget budget(std::nullopt);
+    const auto r = attributes_from_xml(d, 3, std::nullopt, info(BE), budget, ArraySection{3, "CellData"});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(common::debug_string(r.error()), c.want);
+  }
+  const ValidationError e = validation_error::InvalidArray{
+      2, "PointData", "a", common::Box<ValidationError>(validation_error::DataArraySizeMismatch{"a", 3, 2})};
+  EXPECT_EQ(e.to_string(), "Point data array \"a\" of piece 2 does not decode: Data array \"a\" has 2 elements, but should have 3");
 }
 
 TEST(Attributes, MetaData) {

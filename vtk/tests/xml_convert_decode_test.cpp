@@ -182,7 +182,8 @@ TEST(DecodeDataArray, AppendedCompressedBlocks) {
   for (const Compressor c : {Compressor::ZLib, Compressor::LZ4}) {
     for (const ByteOrder order : {LE, BE}) {
       for (const std::size_t width : {4u, 8u}) {
-        for (const std::size_t block : {std::size_t{32768}, std::size_t{80000}, std::size_t{1} << 20}) {
+        // 1001 bytes: values split between blocks are joined in place.
+        for (const std::size_t block : {std::size_t{1001}, std::size_t{32768}, std::size_t{80000}, std::size_t{1} << 20}) {
           SCOPED_TRACE(common::debug_string(c) + " " + common::debug_string(order) + " h" + std::to_string(width * 8) +
                        " block " + std::to_string(block));
           const Blocks b = compress_blocks(bytes_of(values, order), block, c, width, order);
@@ -253,6 +254,61 @@ TEST(DecodeDataArray, AppendedCompressedFailures) {
       {"three streams declared as one block", appended_array(ScalarType::Int32, 0), 2, raw_data({one_block_of_24, z.data}),
        zi, "ok I32([1, 2])"},
   });
+}
+
+// Each byte of the appended data decodes once: arrays that name the same bytes draw on one
+// budget, so references cannot multiply what a file makes the reader allocate.
+TEST(DecodeDataArray, AppendedBytesDecodeOnce) {
+  const Bytes f32 = concat({words({8}, 8, LE), bytes_of(std::vector<float>{1, 2}, LE)});
+  const Bytes empty = words({0}, 8, LE);
+  std::mt19937 rng(5);
+  Bytes noise(4096);
+  for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(rng());
+  const Blocks z = compress_blocks(noise, 1024, Compressor::ZLib, 8, LE);
+  const Blocks l = compress_blocks(noise, 4096, Compressor::LZ4, 8, LE);
+  struct Case {
+    const char* what;
+    AppendedData data;
+    std::vector<std::uint32_t> offsets;
+    std::uint64_t count;
+    EncodingInfo info;
+    std::string want;  // of the last array; the others decode
+  };
+  const std::string reused_raw = R"(AppendedDataReused { name: "a", bytes: 8, left: 0 })";
+  const Case cases[] = {
+      {"raw, two arrays of their own", appended(Encoding::Raw, concat({f32, f32})), {0, 16}, 2, info(LE), "ok F32([1.0, 2.0])"},
+      // The header word is not drawn on: a block of 16 bytes gives its 8 value bytes twice.
+      {"raw, the same block three times", appended(Encoding::Raw, f32), {0, 0, 0}, 2, info(LE), reused_raw},
+      {"Base64, the same run three times", appended(Encoding::Base64, bytes_of_text(b64(f32))), {0, 0, 0}, 2, info(LE),
+       R"(AppendedDataReused { name: "a", bytes: 8, left: 2 })"},
+      {"empty arrays share their header freely", appended(Encoding::Raw, empty), {0, 0, 0, 0}, 0, info(LE), "ok F32([])"},
+      {"zlib, the same blocks twice", appended(Encoding::Raw, concat({z.header, z.data})), {0, 0}, 1024,
+       info(LE, ScalarType::UInt64, Compressor::ZLib),
+       "AppendedDataReused { name: \"a\", bytes: " + std::to_string(z.data.size()) +
+           ", left: " + std::to_string(z.header.size()) + " }"},
+      {"LZ4 in Base64, the same blocks twice", appended(Encoding::Base64, bytes_of_text(b64(l.header) + b64(l.data))), {0, 0},
+       1024, info(LE, ScalarType::UInt64, Compressor::LZ4),
+       "AppendedDataReused { name: \"a\", bytes: " + std::to_string(l.data.size()) + ", left: " +
+           std::to_string((b64(l.header).size() + b64(l.data).size() + 3) / 4 * 3 - l.data.size()) + " }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodeBudget budget(c.data);
+    std::string last;
+    for (std::size_t i = 0; i < c.offsets.size(); ++i) {
+      auto r = decode_data_array(appended_array(ScalarType::Float32, c.offsets[i]), c.count, c.data, c.info, budget);
+      last = r ? "ok " + common::debug_string(r->data) : common::debug_string(r.error());
+      if (i + 1 < c.offsets.size()) {
+        ASSERT_EQ(last.rfind("ok", 0), 0u) << last;
+      }
+    }
+    EXPECT_EQ(last, c.want);
+  }
+  // Each array decoded on its own has the whole appended data to itself.
+  const AppendedData shared = appended(Encoding::Raw, f32);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(outcome(appended_array(ScalarType::Float32, 0), 2, shared, info(LE)), "ok F32([1.0, 2.0])");
+  }
 }
 
 // Every prefix of compressed appended data fails cleanly; the copies are exact so that the

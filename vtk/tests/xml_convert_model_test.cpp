@@ -86,8 +86,45 @@ TEST(IntoVtk, Failures) {
                            "</Piece><Piece NumberOfPoints=\"4\">" + kPoints4 + "</Piece>"),
        R"(XML error: Validation error: DataArraySizeMismatch { name: "", expected: 15, actual: 12 })"},
       {"appended points without appended data",
-       doc("PolyData", "<Piece><Points><DataArray type=\"Float32\" format=\"appended\" offset=\"0\"/></Points></Piece>"),
+       doc("PolyData", "<Piece><Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"appended\" "
+                       "offset=\"0\"/></Points></Piece>"),
        "XML error: Validation error: InvalidDataFormat"},
+      {"points of 2 components", doc("PolyData", "<Piece NumberOfPoints=\"2\"><Points>" + ascii("Float32", "", "0 0 1 1", 2) +
+                                                     "</Points></Piece>"),
+       "XML error: Validation error: InvalidPointComponents(2)"},
+      {"points of 4 components", doc("UnstructuredGrid", "<Piece NumberOfPoints=\"1\" NumberOfCells=\"0\"><Points>" +
+                                                             ascii("Float64", "", "0 0 1 1", 4) + "</Points></Piece>"),
+       "XML error: Validation error: InvalidPointComponents(4)"},
+      {"structured points of 1 component",
+       doc("StructuredGrid", "<Piece Extent=\"0 1 0 0 0 0\"><Points>" + ascii("Float32", "", "0 1") + "</Points></Piece>", "",
+           kWhole),
+       "XML error: Validation error: InvalidPointComponents(1)"},
+      {"a point data array one value short",
+       doc("PolyData", "<Piece NumberOfPoints=\"4\">" + kPoints4 + "</Piece><Piece NumberOfPoints=\"4\"><PointData>" + ascii("Float64", "short", "1 2 3") +
+                           "</PointData>" + kPoints4 + "</Piece>"),
+       R"(XML error: Validation error: InvalidArray { piece: 1, section: "PointData", name: "short", error: )"
+       R"(DataArraySizeMismatch { name: "short", expected: 4, actual: 3 } })"},
+      {"a cell data array of a value beyond its type",
+       doc("UnstructuredGrid", "<Piece NumberOfPoints=\"4\" NumberOfCells=\"1\"><CellData>" + ascii("Int8", "m", "300") +
+                                   "</CellData>" + kPoints4 + "<Cells>" + ascii("Int64", "connectivity", "0 1 2") +
+                                   ascii("Int64", "offsets", "3") + ascii("UInt8", "types", "5") + "</Cells></Piece>"),
+       R"(XML error: Validation error: InvalidArray { piece: 0, section: "CellData", name: "m", error: )"
+       R"(ParseInt(ParseIntError { kind: PosOverflow }) })"},
+      {"offsets that decrease", ugrid_piece(conn + ascii("Int64", "offsets", "7 3") + ascii("UInt8", "types", "5 9"), kPoints4),
+       R"(XML error: Validation error: DecreasingOffsets { cell: 1, offset: 3, previous: 7 })"},
+      {"offsets of two components",
+       ugrid_piece(conn + ascii("Int64", "offsets", "3 7 7 7", 2) + ascii("UInt8", "types", "5 9"), kPoints4),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "offsets", expected: 2, actual: 4 })"},
+      {"types of no component", ugrid_piece(conn + offs + ascii("UInt8", "types", "", 0), kPoints4),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "types", expected: 2, actual: 0 })"},
+      {"connectivity of two components",
+       ugrid_piece(ascii("Int64", "connectivity", "0 0 1 1 2 2 0 0 1 1 2 2 3 3", 2) + offs + ascii("UInt8", "types", "5 9"),
+                   kPoints4),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "connectivity", expected: 7, actual: 14 })"},
+      {"poly offsets that decrease",
+       doc("PolyData", "<Piece NumberOfPoints=\"4\" NumberOfLines=\"2\">" + kPoints4 + "<Lines>" +
+                           ascii("Int32", "connectivity", "0 1 2") + ascii("Int32", "offsets", "2 1") + "</Lines></Piece>"),
+       R"(XML error: Validation error: DecreasingOffsets { cell: 1, offset: 1, previous: 2 })"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,7 +178,7 @@ TEST(IntoVtk, UnstructuredGrid) {
   const auto v = model_of(doc(
       "UnstructuredGrid",
       "<Piece NumberOfPoints=\"4\" NumberOfCells=\"2\"><PointData Scalars=\"t\">" + ascii("Float64", "t", "1 2 3 4") +
-          ascii("Float64", "short", "1 2 3") + "</PointData><CellData>" + ascii("Int32", "m", "7 8") + "</CellData>" + kPoints4 +
+          "</PointData><CellData>" + ascii("Int32", "m", "7 8") + "</CellData>" + kPoints4 +
           "<Cells>" + ascii("Int64", "connectivity", "0 1 2 0 1 2 3") + ascii("Int64", "offsets", "3 7") +
           ascii("UInt8", "types", "5 9") + "</Cells></Piece><Piece NumberOfPoints=\"4\">" + kPoints4 + "</Piece>",
       " header_type=\"UInt32\""));
@@ -157,7 +194,7 @@ TEST(IntoVtk, UnstructuredGrid) {
   EXPECT_EQ(p.cells.types, (std::vector{model::CellType::Triangle, model::CellType::Quad}));
   EXPECT_EQ(p.cells.cell_verts, CellVertices(XmlCellVertices{{0, 1, 2, 0, 1, 2, 3}, {3, 7}}));
   EXPECT_EQ(p.num_points(), 4u);
-  ASSERT_EQ(p.data.point.size(), 1u);  // "short" is left out
+  ASSERT_EQ(p.data.point.size(), 1u);
   EXPECT_EQ(std::get<model::DataArray>(p.data.point[0]).elem, ElementKind(element_kind::Scalars{1, std::nullopt}));
   ASSERT_EQ(p.data.cell.size(), 1u);
   // A piece without cells has empty cells in the XML layout.
@@ -285,8 +322,8 @@ TEST(FromVtk, UnstructuredGrid) {
   EXPECT_EQ(x.cells->connectivity.name, "connectivity");
   EXPECT_EQ(x.cells->types.scalar_type, ScalarType::UInt8);
   EXPECT_EQ(x.points->data.num_comp, 3u);
-  EXPECT_EQ(x.cell_data.scalars, "id");
-  ASSERT_EQ(x.cell_data.data_array.size(), 1u);
+  EXPECT_EQ(x.cell_data->scalars, "id");
+  ASSERT_EQ(x.cell_data->data_array.size(), 1u);
 
   auto plain = from_vtk_uncompressed(model_with(model::DataSet::from_piece(p)));
   ASSERT_TRUE(plain.ok());
@@ -335,9 +372,9 @@ TEST(FromVtk, StructuredAndField) {
   ASSERT_EQ(y.pieces.size(), 2u);
   EXPECT_EQ(y.pieces[0].extent, (Extent{{0, 5, 0, 0, 0, 0}}));
   EXPECT_EQ(y.pieces[1].extent, (Extent{{0, 12, 0, 0, 0, 0}}));
-  EXPECT_EQ(only(y.pieces[1].cell_data.data_array).name, "b");
-  EXPECT_EQ(only(y.pieces[1].cell_data.data_array).num_comp, 3u);
-  EXPECT_EQ(y.pieces[1].cell_data.scalars, std::nullopt);
+  EXPECT_EQ(only(y.pieces[1].cell_data->data_array).name, "b");
+  EXPECT_EQ(only(y.pieces[1].cell_data->data_array).num_comp, 3u);
+  EXPECT_EQ(y.pieces[1].cell_data->scalars, std::nullopt);
 }
 
 // Names with white space come back as they were written; a name XML cannot hold is refused.
@@ -379,6 +416,16 @@ TEST(FromVtk, Refusals) {
   PolyDataPiece bad_section;
   bad_section.points = DataBuffer(std::vector<float>(9));
   bad_section.lines = CellVertices(LegacyCellVertices{2, {1, 0}});
+  // A count word beyond the indices after it: 4000000000 before 3 ids.
+  UnstructuredGridPiece count_beyond;
+  count_beyond.points = DataBuffer(std::vector<float>(9));
+  count_beyond.cells = model::Cells{LegacyCellVertices{1, {4000000000u, 0, 1, 2}}, {model::CellType::Polygon}};
+  UnstructuredGridPiece decreasing;
+  decreasing.points = DataBuffer(std::vector<float>(9));
+  decreasing.cells = model::Cells{XmlCellVertices{{0, 1, 2}, {2, 1}}, {model::CellType::Line, model::CellType::Vertex}};
+  PolyDataPiece poly_short;
+  poly_short.points = DataBuffer(std::vector<float>(9));
+  poly_short.lines = CellVertices(XmlCellVertices{{0, 1, 2}, {2}});
   PolyDataPiece poly_no_points;
   poly_no_points.verts = CellVertices(XmlCellVertices{{0}, {1}});
   StructuredGridPiece grid_no_points{model::ExtentDims{{2, 1, 1}}, {}, {}};
@@ -401,6 +448,12 @@ TEST(FromVtk, Refusals) {
       {"cells without points", model::DataSet::from_piece(no_points), "XML error: Validation error: InvalidDataFormat"},
       {"poly section that does not convert", model::DataSet::from_piece(bad_section),
        "XML error: Validation error: InvalidDataFormat"},
+      {"count word beyond the indices", model::DataSet::from_piece(count_beyond),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "connectivity", expected: 4000000000, actual: 3 })"},
+      {"offsets that decrease", model::DataSet::from_piece(decreasing),
+       "XML error: Validation error: DecreasingOffsets { cell: 1, offset: 1, previous: 2 }"},
+      {"connectivity beyond the last offset", model::DataSet::from_piece(poly_short),
+       R"(XML error: Validation error: DataArraySizeMismatch { name: "connectivity", expected: 2, actual: 3 })"},
       {"poly cells without points", model::DataSet::from_piece(poly_no_points), "XML error: Validation error: InvalidDataFormat"},
       {"structured grid without points", model::DataSet::from_piece(grid_no_points),
        "XML error: Validation error: InvalidDataFormat"},

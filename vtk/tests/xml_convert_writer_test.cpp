@@ -187,8 +187,8 @@ TEST(XmlElements, Pieces) {
   Piece poly;
   poly.number_of_points = 3;
   poly.number_of_polys = 1;
-  poly.point_data.scalars = "";
-  poly.point_data.vectors = "v";
+  poly.point_data->scalars = "";
+  poly.point_data->vectors = "v";
   poly.points = Points{binary_array("", "P")};
   poly.polys = Topo{binary_array("connectivity", "C"), binary_array("offsets", "O")};
   poly.verts = Topo{binary_array("connectivity", "c"), binary_array("offsets", "o")};
@@ -203,7 +203,7 @@ TEST(XmlElements, Pieces) {
   Piece image;
   image.extent = Extent{{0, 1, -2, 2, 0, 0}};
   image.number_of_cells = 4;
-  image.cell_data.data_array.push_back(binary_array("c", "X"));
+  image.cell_data->data_array.push_back(binary_array("c", "X"));
   EXPECT_EQ(written(image), R"(<Piece Extent="0 1 -2 2 0 0" NumberOfPoints="0" NumberOfCells="4" NumberOfLines="0" )"
                             R"(NumberOfStrips="0" NumberOfPolys="0" NumberOfVerts="0"><PointData/><CellData>)"
                             R"(<DataArray type="UInt8" Name="c" format="binary" NumberOfComponents="1">X</DataArray>)"

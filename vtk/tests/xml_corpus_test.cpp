@@ -28,7 +28,7 @@ VTKFile read_file(const std::string& name) {
 // Calls f on every DataArray of a serial piece.
 template <class F>
 void for_each_array(const Piece& p, F f) {
-  for (const auto* d : {&p.point_data, &p.cell_data}) {
+  for (const auto* d : {&*p.point_data, &*p.cell_data}) {
     for (const auto& a : d->data_array) f(a);
   }
   if (p.points) f(p.points->data);
@@ -155,16 +155,16 @@ TEST(XmlCorpus, UnstructuredGridAsciiContents) {
   const Piece& p = pieces[0];
   EXPECT_EQ(p.number_of_points, 10u);
   EXPECT_EQ(p.number_of_cells, 6u);
-  EXPECT_EQ(p.point_data.scalars, "temperature");
-  EXPECT_EQ(p.point_data.vectors, "velocity");
-  EXPECT_EQ(p.point_data.normals, "N");
-  EXPECT_EQ(p.point_data.tcoords, "uv");
-  EXPECT_EQ(p.point_data.tensors, "stress");
+  EXPECT_EQ(p.point_data->scalars, "temperature");
+  EXPECT_EQ(p.point_data->vectors, "velocity");
+  EXPECT_EQ(p.point_data->normals, "N");
+  EXPECT_EQ(p.point_data->tcoords, "uv");
+  EXPECT_EQ(p.point_data->tensors, "stress");
   std::vector<std::string> names;
-  for (const auto& a : p.point_data.data_array) names.push_back(a.name);
+  for (const auto& a : p.point_data->data_array) names.push_back(a.name);
   EXPECT_EQ(names, (std::vector<std::string>{"temperature", "velocity", "pair_i32", "flag_i8", "rgba_u8", "id_i64",
                                              "uv", "N", "stress"}));
-  const DataArray& temperature = p.point_data.data_array[0];
+  const DataArray& temperature = p.point_data->data_array[0];
   EXPECT_EQ(temperature.scalar_type, ScalarType::Float32);
   EXPECT_EQ(temperature.num_comp, 1u);
   EXPECT_EQ(temperature.range_min, -273.1499938964844);
@@ -172,14 +172,14 @@ TEST(XmlCorpus, UnstructuredGridAsciiContents) {
   EXPECT_EQ(std::get<data_item::Data>(temperature.data[0]).text,
             "20.5 21.75 23 24.25 25.5 26.75\n          28 29.25 30.5 -273.1499938964844");
   // Text, then an InformationKey child, around which the values split.
-  const DataArray& velocity = p.point_data.data_array[1];
+  const DataArray& velocity = p.point_data->data_array[1];
   EXPECT_EQ(velocity.scalar_type, ScalarType::Float64);
   EXPECT_EQ(velocity.num_comp, 3u);
   ASSERT_GE(velocity.data.size(), 2u);
   EXPECT_TRUE(std::holds_alternative<data_item::Data>(velocity.data[0]));
   EXPECT_TRUE(std::holds_alternative<data_item::Meta>(velocity.data[1]));
-  EXPECT_EQ(p.cell_data.scalars, "material");
-  EXPECT_EQ(p.cell_data.data_array.size(), 2u);
+  EXPECT_EQ(p.cell_data->scalars, "material");
+  EXPECT_EQ(p.cell_data->data_array.size(), 2u);
   ASSERT_TRUE(p.points.has_value());
   EXPECT_EQ(p.points->data.num_comp, 3u);
   ASSERT_TRUE(p.cells.has_value());
@@ -196,7 +196,7 @@ TEST(XmlCorpus, PolyDataSectionsAndOffsets) {
   EXPECT_EQ(p.number_of_verts, 0u);
   ASSERT_TRUE(p.verts && p.lines && p.strips && p.polys);
   EXPECT_FALSE(p.cells.has_value());
-  const auto& arrays = p.point_data.data_array;
+  const auto& arrays = p.point_data->data_array;
   ASSERT_EQ(arrays.size(), 6u);
   // The field data's TimeValue (8-byte header, one double) comes first, then temperature
   // (header, 11 floats).

@@ -27,6 +27,7 @@ const std::string kDataSetNames =
     "`PPolyData`, `PRectilinearGrid`, `PStructuredGrid`, `PUnstructuredGrid`";
 const std::string kScalarNames =
     "one of `Int8`, `UInt8`, `Int16`, `UInt16`, `Int32`, `UInt32`, `Int64`, `UInt64`, `Float32`, `Float64`";
+const std::string kCompressors = "one of `vtkLZ4DataCompressor`, `vtkZLibDataCompressor`, `vtkLZMADataCompressor`";
 const std::string kPieceNames =
     "one of `Extent`, `NumberOfPoints`, `NumberOfCells`, `NumberOfLines`, `NumberOfStrips`, `NumberOfPolys`, "
     "`NumberOfVerts`, `PointData`, `CellData`, `Polys`, `Points`, `Cells`, `Verts`, `Lines`, `Strips`, `Coordinates`";
@@ -98,8 +99,6 @@ TEST(XmlRoot, Keys) {
   };
   const Compress compressors[] = {
       {"<VTKFile compressor='vtkZLibDataCompressor'/>", Compressor::ZLib},
-      {"<VTKFile compressor='vtkzlibdatacompressor'/>", Compressor::None},
-      {"<VTKFile compressor='vtkZLibDataCompressor '/>", Compressor::None},
       {"<VTKFile compressor=''/>", Compressor::None},
       {"<VTKFile compressor='vtkLZMADataCompressor'/>", Compressor::LZMA},
       {"<VTKFile><compressor>vtkLZ4DataCompressor</compressor></VTKFile>", Compressor::LZ4},
@@ -127,6 +126,12 @@ TEST(XmlRoot, Errors) {
       {"<VTKFile byte_order='littleendian'/>",
        "unknown variant `littleendian`, expected `BigEndian` or `LittleEndian`"},
       {"<VTKFile header_type='UInt16 '/>", "unknown variant `UInt16 `, expected " + kScalarNames},
+      // Size headers are 4 or 8 bytes; a compressor the reader does not know is not taken as none.
+      {"<VTKFile header_type='UInt16'/>", "unknown variant `UInt16`, expected `UInt32` or `UInt64`"},
+      {"<VTKFile header_type='Int64'/>", "unknown variant `Int64`, expected `UInt32` or `UInt64`"},
+      {"<VTKFile compressor='vtkzlibdatacompressor'/>", "unknown variant `vtkzlibdatacompressor`, expected " + kCompressors},
+      {"<VTKFile compressor='vtkZLibDataCompressor '/>", "unknown variant `vtkZLibDataCompressor `, expected " + kCompressors},
+      {"<VTKFile compressor='None'/>", "unknown variant `None`, expected " + kCompressors},
       {"<VTKFile version='1'/>", "need a major and minor version numbers"},
       {"<VTKFile version='1.x'/>", "failed to parse version: invalid digit found in string"},
       {"<VTKFile UnstructuredGrid='x'/>", "unknown variant `x`, expected " + kDataSetNames},
@@ -335,8 +340,8 @@ TEST(XmlPiece, LaterKeysWin) {
   EXPECT_EQ(p.number_of_points, 5u);
   EXPECT_EQ(p.number_of_cells, 7u);
   EXPECT_EQ(p.extent, (Extent{{0, 0, 0, 0, 0, 1}}));
-  EXPECT_EQ(p.point_data.scalars, std::nullopt);
-  EXPECT_EQ(p.point_data.vectors, "b");
+  EXPECT_EQ(p.point_data->scalars, std::nullopt);
+  EXPECT_EQ(p.point_data->vectors, "b");
   ASSERT_TRUE(p.points.has_value());
   EXPECT_EQ(p.points->data.scalar_type, ScalarType::Int32);
   ASSERT_TRUE(p.verts.has_value());
@@ -351,6 +356,18 @@ TEST(XmlPiece, LaterKeysWin) {
   auto extent = read(in_data_set("<Piece Extent='1 2 3 4 5 6' Extent=''/>"));
   ASSERT_TRUE(extent.ok());
   EXPECT_FALSE(first_piece(*extent).extent.has_value());
+}
+
+// A piece pays for the sections it holds: an empty one is its counts and one pointer per
+// section, so a file of many empty pieces takes memory in proportion to its size.
+TEST(XmlPiece, EmptyPieceIsSmall) {
+  EXPECT_LE(sizeof(Piece), sizeof(std::optional<Extent>) + 6 * sizeof(std::uint32_t) + 9 * sizeof(void*) + 8);
+  auto f = read(in_data_set("<Piece/><Piece><PointData/></Piece>"));
+  ASSERT_TRUE(f.ok());
+  const auto& pieces = std::get<data_set::UnstructuredGrid>(f->data_set).record.pieces;
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], pieces[1]);  // empty point data equals none
+  EXPECT_FALSE(pieces[1].points.has_value());
 }
 
 TEST(XmlPiece, Errors) {
@@ -424,7 +441,7 @@ TEST(XmlAttributeData, NamesAndArrays) {
                          "text<Scalars type='Int8' format='binary'/>" +
                          kArray + "<![CDATA[cdata]]>" + kArray + "</PointData><CellData/>"));
   ASSERT_TRUE(f.ok()) << f.error().message;
-  const AttributeData& d = first_piece(*f).point_data;
+  const AttributeData& d = *first_piece(*f).point_data;
   EXPECT_EQ(d.scalars, "s");
   EXPECT_EQ(d.vectors, "s");
   EXPECT_EQ(d.normals, std::nullopt);
@@ -459,7 +476,7 @@ TEST(XmlAttributeData, NamesAndArrays) {
 common::Result<DataArray, DeError> array_of(std::string_view array) {
   auto f = read(in_point_data(array));
   if (!f) return common::Err{f.error()};
-  return first_piece(*f).point_data.data_array.at(0);
+  return first_piece(*f).point_data->data_array.at(0);
 }
 
 TEST(XmlDataArray, Attributes) {

@@ -173,8 +173,9 @@ TEST(XmlValues, Compressor) {
   EXPECT_EQ(compressor_from_name("vtkLZ4DataCompressor"), Compressor::LZ4);
   EXPECT_EQ(compressor_from_name("vtkZLibDataCompressor"), Compressor::ZLib);
   EXPECT_EQ(compressor_from_name("vtkLZMADataCompressor"), Compressor::LZMA);
-  for (const char* none : {"vtkzlibdatacompressor", "vtkZLibDataCompressor ", "", "None"}) {
-    EXPECT_EQ(compressor_from_name(none), Compressor::None) << none;
+  EXPECT_EQ(compressor_from_name(""), Compressor::None);
+  for (const char* unknown : {"vtkzlibdatacompressor", "vtkZLibDataCompressor ", "None"}) {
+    EXPECT_EQ(compressor_from_name(unknown), std::nullopt) << unknown;
   }
 }
 

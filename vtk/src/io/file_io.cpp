@@ -89,20 +89,25 @@ common::Result<Vtk, VtkError> Vtk::import_file(const std::filesystem::path& path
 common::Result<void, VtkError> Vtk::export_file(Vtk vtk, const std::filesystem::path& path) {
   const auto extension = path_extension(path);
   if (!extension) return Err{unknown_extension(std::nullopt)};
-  std::vector<std::uint8_t> out;
   if (*extension == kLegacyExtension) {
     // Binary legacy files are big-endian, whatever file the model came from.
+    std::vector<std::uint8_t> out;
     vtk.byte_order = ByteOrder::BigEndian;
     TRY(writer::write_legacy(out, std::move(vtk)));
     TRY(common::write_file(path.string(), out));
     return common::Ok;
   }
   const FileType file_type = TRY(xml_file_type(*extension));
-  const xml::VTKFile file = TRY(xml::from_vtk(std::move(vtk), xml::Compressor::None, 0));
-  TRY(check_fits(file.data_set_type, file_type));
-  auto written = xml::serialize(file, out);
-  if (!written) return Err{XmlError(std::move(written).error())};
-  auto saved = common::write_file(path.string(), out);
+  // Before the document is built: a model that does not fit the extension costs nothing.
+  TRY(check_fits(xml::serial_data_set_type(vtk.data), file_type));
+  std::string text;
+  {
+    // The records are let go before the text is written.
+    const xml::VTKFile file = TRY(xml::from_vtk(std::move(vtk), xml::Compressor::None, 0));
+    auto written = xml::serialize(file, text);
+    if (!written) return Err{XmlError(std::move(written).error())};
+  }
+  auto saved = common::write_file(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!saved) return Err{XmlError(std::move(saved).error())};
   return common::Ok;
 }

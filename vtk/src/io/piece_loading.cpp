@@ -71,15 +71,16 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
             const auto guard = TRY(chain.enter(path));
             Vtk loaded = TRY(Vtk::import_file(path));
             TRY(load_all(loaded, chain));
+            // A file of another kind would give no piece: the load fails instead of losing it.
+            if (!std::holds_alternative<Set>(loaded.data)) return Err{ModelError(model_error::PieceDataMismatch{})};
             piece = model::piece::Loaded{common::Box<model::DataSet>(std::move(loaded.data))};
           }
           decltype(set.pieces) flat;
           for (auto& piece : set.pieces) {
-            auto* loaded = std::get_if<model::piece::Loaded>(&piece);
-            if (!loaded) {
+            if (auto* loaded = std::get_if<model::piece::Loaded>(&piece)) {
+              for (auto& p : std::get<Set>(*loaded->data_set).pieces) flat.push_back(std::move(p));
+            } else {
               flat.push_back(std::move(piece));
-            } else if (auto* same = std::get_if<Set>(&*loaded->data_set)) {
-              for (auto& p : same->pieces) flat.push_back(std::move(p));
             }
           }
           set.pieces = std::move(flat);

@@ -191,6 +191,23 @@ std::string ValidationError::to_string() const {
           [](const v::Deserialize& e) { return "Failed to deserialize data: " + common::debug_string(e.error); },
           [](const v::LZ4DecompressError& e) { return "LZ4 deompression error: " + e.error.to_string(); },
           [](const v::Unsupported&) -> std::string { return "Unsupported data set format"; },
+          [](const v::AppendedDataReused& e) {
+            return fmt::format("Data array {} reads {} bytes of appended data, but only {} are left: each byte of "
+                               "the appended data is decoded at most once",
+                               common::debug_string(e.name), e.bytes, e.left);
+          },
+          [](const v::InvalidArray& e) {
+            return fmt::format("{} array {} of piece {} does not decode: {}",
+                               e.section == "CellData" ? "Cell data" : "Point data", common::debug_string(e.name),
+                               e.piece, e.error->to_string());
+          },
+          [](const v::DecreasingOffsets& e) {
+            return fmt::format("Offset {} of cell {} is below the offset {} of the cell before it", e.offset, e.cell,
+                               e.previous);
+          },
+          [](const v::InvalidPointComponents& e) {
+            return fmt::format("Points must have 3 components, not {}", e.num_comp);
+          },
       },
       static_cast<const variant&>(*this));
 }

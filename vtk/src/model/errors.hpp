@@ -178,6 +178,17 @@ DEBUG_TUPLE_STRUCT(Base64Decode, (codec::Base64DecodeError, error));
 DEBUG_TUPLE_STRUCT(Deserialize, (xml::DeError, error));
 DEBUG_TUPLE_STRUCT(LZ4DecompressError, (codec::Lz4DecompressError, error));
 DEBUG_UNIT_STRUCT(Unsupported);
+// An appended array that would decode bytes of the appended data other arrays have decoded
+// already: `bytes` asked, `left` of the appended data not yet decoded.
+DEBUG_RECORD_STRUCT(AppendedDataReused, (std::string, name), (std::uint64_t, bytes), (std::uint64_t, left));
+// A point or cell data array of a piece (`section` "PointData" or "CellData") that does not
+// decode, and why.
+DEBUG_RECORD_STRUCT(InvalidArray, (std::uint64_t, piece), (std::string, section), (std::string, name),
+                    (common::Box<ValidationError>, error));
+// The end offset of a cell below that of the cell before it.
+DEBUG_RECORD_STRUCT(DecreasingOffsets, (std::uint64_t, cell), (std::uint64_t, offset), (std::uint64_t, previous));
+// Points of other than 3 components.
+DEBUG_TUPLE_STRUCT(InvalidPointComponents, (std::uint32_t, num_comp));
 }  // namespace validation_error
 
 struct ValidationError
@@ -189,7 +200,9 @@ struct ValidationError
                    validation_error::MissingCoordinates, validation_error::MissingCompressionLibrary,
                    validation_error::DataArraySizeMismatch, validation_error::Base64Decode,
                    validation_error::Deserialize, validation_error::LZ4DecompressError,
-                   validation_error::Unsupported> {
+                   validation_error::Unsupported, validation_error::AppendedDataReused,
+                   validation_error::InvalidArray, validation_error::DecreasingOffsets,
+                   validation_error::InvalidPointComponents> {
   using variant::variant;
   ValidationError(common::IoError e) : variant(validation_error::IO{std::move(e)}) {}               // NOLINT
   ValidationError(ModelError e) : variant(validation_error::Model{std::move(e)}) {}                 // NOLINT

@@ -435,8 +435,9 @@ struct Vtk {
   static common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path& path);
 
   // Reads every piece kept in another file and replaces the references by the pieces read, in
-  // place (io/piece_loading.cpp); files that hold another kind of data set add nothing. The meta
-  // data is dropped. A failure leaves the pieces before the failing one loaded.
+  // place (io/piece_loading.cpp); a file that holds another kind of data set fails the load
+  // (PieceDataMismatch). The meta data is dropped. A failure leaves the pieces before the
+  // failing one loaded.
   common::Result<void, ModelError> load_all_pieces();
 
   bool operator==(const Vtk&) const = default;

@@ -30,14 +30,19 @@ ElementKind classify_attribute(const AttributeInfo& info, std::string_view name,
   return element_kind::Generic{num_comp};
 }
 
-std::vector<model::Attribute> attributes_from_xml(AttributeData data, std::uint64_t num_tuples,
-                                                  const std::optional<AppendedData>& appended, EncodingInfo info) {
+common::Result<std::vector<model::Attribute>, ValidationError> attributes_from_xml(
+    AttributeData data, std::uint64_t num_tuples, const std::optional<AppendedData>& appended, EncodingInfo info,
+    DecodeBudget& budget, ArraySection section) {
   const AttributeInfo roles = attribute_info(data);
   std::vector<model::Attribute> out;
   out.reserve(data.data_array.size());
   for (DataArray& array : data.data_array) {
-    auto decoded = decode_data_array(std::move(array), num_tuples, appended, info);
-    if (!decoded) continue;
+    std::string name = array.name;
+    auto decoded = decode_data_array(std::move(array), num_tuples, appended, info, budget);
+    if (!decoded) {
+      return common::Err{ValidationError(validation_error::InvalidArray{
+          section.piece, std::string(section.name), std::move(name), common::Box<ValidationError>(std::move(decoded).error())})};
+    }
     DecodedArray& d = decoded.value();
     ElementKind kind = classify_attribute(roles, d.name, d.num_comp);
     out.emplace_back(model::DataArray{std::move(d.name), std::move(kind), std::move(d.data)});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "skelda/model/vtk.hpp"
+#include "skelda/xml/decode.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
@@ -24,10 +25,20 @@ AttributeInfo attribute_info(const Record& r) {
 // with 3; as tensors with 9; as texture coordinates with at most 3 (TCoords); else Generic.
 ElementKind classify_attribute(const AttributeInfo& info, std::string_view name, std::uint32_t num_comp);
 
-// The arrays of `data` (consumed) that decode with `num_tuples` tuples, in order, classified
-// by the record's role names. An array that fails to decode is left out without a report.
-std::vector<model::Attribute> attributes_from_xml(AttributeData data, std::uint64_t num_tuples,
-                                                  const std::optional<AppendedData>& appended, EncodingInfo info);
+// Where a point or cell data record is: the piece's index in its file, and "PointData" or
+// "CellData".
+struct ArraySection {
+  std::uint64_t piece = 0;
+  std::string_view name;
+};
+
+// The arrays of `data` (consumed), each decoded with `num_tuples` tuples, in order, classified
+// by the record's role names; appended arrays draw on `budget`. An array that does not decode
+// holds values the file says the data set has, so it is not left out: the first one fails the
+// conversion with InvalidArray, naming the array, its section and why.
+common::Result<std::vector<model::Attribute>, ValidationError> attributes_from_xml(
+    AttributeData data, std::uint64_t num_tuples, const std::optional<AppendedData>& appended, EncodingInfo info,
+    DecodeBudget& budget, ArraySection section);
 
 // The declared arrays of a parallel file's point or cell data, classified the same way.
 std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data);

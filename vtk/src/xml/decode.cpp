@@ -120,42 +120,82 @@ Checked<BlockHeader> read_block_header(const HeaderReader& h, Bytes header, std:
   return out;
 }
 
-// Decompresses each block of `data` on its own and joins the outputs. A block may give no more
-// than its declared size, nor more than is left of the `max_bytes` the array can hold: a small
-// block that expands beyond the array fails before it takes the memory.
-Checked<std::vector<std::uint8_t>> decompress_blocks(const BlockHeader& blocks, Bytes data, Compressor compressor,
-                                                     std::uint64_t max_bytes) {
-  if (compressor == Compressor::LZMA) return Err{ValidationError(validation_error::MissingCompressionLibrary{compressor})};
-  std::vector<std::uint8_t> out;
-  std::uint64_t at = 0;
-  for (std::size_t i = 0; i < blocks.packed_sizes.size(); ++i) {
-    const Bytes block = TRY(region(data, at, blocks.packed_sizes[i]));
-    at += blocks.packed_sizes[i];
-    const std::uint64_t left = max_bytes - std::min<std::uint64_t>(max_bytes, out.size());
-    const auto max_out = static_cast<std::size_t>(std::min<std::uint64_t>({blocks.raw_sizes[i], left, SIZE_MAX}));
-    if (compressor == Compressor::ZLib) {
-      TRY(codec::zlib_decompress_append(block, max_out, out));
-    } else {
-      TRY(codec::lz4_decompress_append(block, max_out, out));
-    }
+// The most bytes block `i` can decode to: no more than its declared size, nor than its
+// format's ratio allows.
+std::uint64_t block_room(const BlockHeader& blocks, std::size_t i, Compressor compressor) {
+  const std::uint64_t packed = blocks.packed_sizes[i];
+  const std::uint64_t bound =
+      compressor == Compressor::ZLib ? codec::zlib_output_bound(packed) : codec::lz4_output_bound(packed);
+  return std::min(blocks.raw_sizes[i], bound);
+}
+
+// The most bytes all `blocks` can decode to, and no more than `max_bytes` (saturating).
+std::uint64_t output_room(const BlockHeader& blocks, Compressor compressor, std::uint64_t max_bytes) {
+  std::uint64_t room = 0;
+  for (std::size_t i = 0; i < blocks.packed_sizes.size() && room < max_bytes; ++i) {
+    room = checked_add(room, block_room(blocks, i, compressor)).value_or(UINT64_MAX);
   }
-  return out;
+  return std::min(room, max_bytes);
+}
+
+// Decompresses each block of `data` on its own, straight into the values of `type` one after
+// another, and puts their byte order right in place. A block may give no more than its
+// declared size, nor more than is left of the `max_bytes` the array can hold: a small block
+// that expands beyond the array fails before it takes the memory. The compressed bytes are
+// taken from `budget` first.
+Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, EncodingInfo info, ScalarType type,
+                                      std::uint64_t max_bytes, DecodeBudget& budget) {
+  if (info.compressor == Compressor::LZMA) {
+    return Err{ValidationError(validation_error::MissingCompressionLibrary{info.compressor})};
+  }
+  TRY(budget.take(blocks.packed_total));
+  const std::uint64_t room = output_room(blocks, info.compressor, max_bytes);
+  return model::visit_scalar_type(to_model_type(type), [&](auto id) -> Checked<DataBuffer> {
+    using T = typename decltype(id)::type;
+    if constexpr (std::is_same_v<T, Bit>) {
+      throw common::InternalError("the schema has no bit type");
+    } else {
+      const auto values_for = [](std::uint64_t bytes) {
+        return static_cast<std::size_t>(bytes / sizeof(T) + (bytes % sizeof(T) != 0));
+      };
+      // Reserved, not filled: each block fills only what it may write, so a block that gives
+      // less than it declares costs no more than it gives.
+      std::vector<T> values;
+      values.reserve(values_for(room));
+      std::uint64_t produced = 0;
+      std::uint64_t at = 0;
+      for (std::size_t i = 0; i < blocks.packed_sizes.size(); ++i) {
+        const Bytes block = TRY(region(data, at, blocks.packed_sizes[i]));
+        at += blocks.packed_sizes[i];
+        const auto max_out =
+            static_cast<std::size_t>(std::min(block_room(blocks, i, info.compressor), room - produced));
+        values.resize(std::max(values.size(), values_for(produced + max_out)));
+        const std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(values.data()) + produced, max_out);
+        produced += info.compressor == Compressor::ZLib ? TRY(codec::zlib_decompress_into(block, into))
+                                                        : TRY(codec::lz4_decompress_into(block, into));
+      }
+      values.resize(static_cast<std::size_t>(produced / sizeof(T)));
+      to_byte_order(std::span<T>(values), info.byte_order);
+      return DataBuffer(std::move(values));
+    }
+  });
 }
 
 // Compressed raw data at `at`: the block header, then the compressed blocks.
-Checked<std::vector<std::uint8_t>> compressed_raw(Bytes d, std::uint64_t at, EncodingInfo info, std::uint64_t max_bytes) {
+Checked<DataBuffer> compressed_raw(Bytes d, std::uint64_t at, EncodingInfo info, ScalarType type, std::uint64_t max_bytes,
+                                   DecodeBudget& budget) {
   const HeaderReader h(info);
   const std::uint64_t nb = TRY(h.read(TRY(region(d, at, h.word_size())), 0));
   const Bytes header = TRY(region(d, at, h.block_header_len(nb)));
   const BlockHeader blocks = TRY(read_block_header(h, header, nb, false));
   const Bytes data = TRY(region(d, checked_add(at, header.size()), blocks.packed_total));
-  return decompress_blocks(blocks, data, info.compressor, max_bytes);
+  return decompress_blocks(blocks, data, info, type, max_bytes, budget);
 }
 
 // Compressed Base64 data at character `at`: the Base64 of the block header, then the Base64
 // of the compressed blocks.
-Checked<std::vector<std::uint8_t>> compressed_base64(Bytes d, std::uint64_t at, EncodingInfo info,
-                                                     std::uint64_t max_bytes) {
+Checked<DataBuffer> compressed_base64(Bytes d, std::uint64_t at, EncodingInfo info, ScalarType type,
+                                      std::uint64_t max_bytes, DecodeBudget& budget) {
   constexpr auto kMode = codec::Base64Mode::AllowTrailingBits;
   const HeaderReader h(info);
   const std::vector<std::uint8_t> first = TRY(decode_base64(TRY(region(d, at, base64_len(h.word_size()))), kMode));
@@ -165,7 +205,7 @@ Checked<std::vector<std::uint8_t>> compressed_base64(Bytes d, std::uint64_t at, 
   const BlockHeader blocks = TRY(read_block_header(h, header, nb, true));
   const Bytes data_text = TRY(region(d, checked_add(at, header_text.size()), base64_len(blocks.packed_total)));
   const std::vector<std::uint8_t> data = TRY(decode_base64(data_text, kMode));
-  return decompress_blocks(blocks, data, info.compressor, max_bytes);
+  return decompress_blocks(blocks, data, info, type, max_bytes, budget);
 }
 
 DataBuffer values_of(Bytes bytes, ScalarType type, ByteOrder order) {
@@ -279,8 +319,9 @@ std::uint64_t array_bytes(std::uint64_t count, ScalarType type) {
 
 Checked<DataBuffer> decode_binary(std::string_view text, std::uint64_t count, ScalarType type, EncodingInfo info) {
   if (info.compressor != Compressor::None) {
-    return DataBuffer::from_bytes(TRY(compressed_base64(as_bytes(text), 0, info, array_bytes(count, type))),
-                                  to_model_type(type), info.byte_order);
+    // The text is the array's own: it is decoded once, whatever else the file holds.
+    DecodeBudget own(text.size());
+    return compressed_base64(as_bytes(text), 0, info, type, array_bytes(count, type), own);
   }
   return base64_values(text, value_size(info.header_type), type, info.byte_order);
 }
@@ -294,14 +335,27 @@ std::string_view first_text(const DataArray& array) {
 
 }  // namespace
 
+DecodeBudget::DecodeBudget(const std::optional<AppendedData>& appended) : left_(0) {
+  if (!appended) return;
+  const std::size_t n = appended->data.bytes.size();
+  left_ = appended->encoding == Encoding::Raw ? n : codec::base64_decoded_bound(n + 3);
+}
+
+common::Result<void, ValidationError> DecodeBudget::take(std::uint64_t n) {
+  if (n > left_) return Err{ValidationError(validation_error::AppendedDataReused{{}, n, left_})};
+  left_ -= n;
+  return common::Ok;
+}
+
 common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& appended, std::uint32_t offset,
-                                                            std::uint64_t count, ScalarType type, EncodingInfo info) {
+                                                            std::uint64_t count, ScalarType type, EncodingInfo info,
+                                                            DecodeBudget& budget) {
   const Bytes d = appended.data.bytes;
   const bool raw = appended.encoding == Encoding::Raw;
   if (info.compressor != Compressor::None) {
     const std::uint64_t max_bytes = array_bytes(count, type);
-    auto bytes = TRY(raw ? compressed_raw(d, offset, info, max_bytes) : compressed_base64(d, offset, info, max_bytes));
-    return DataBuffer::from_bytes(std::move(bytes), to_model_type(type), info.byte_order);
+    return raw ? compressed_raw(d, offset, info, type, max_bytes, budget)
+               : compressed_base64(d, offset, info, type, max_bytes, budget);
   }
   const std::uint64_t hs = value_size(info.header_type);
   const auto nbytes = checked_mul(count, value_size(type));
@@ -311,15 +365,25 @@ common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& 
     if (found != *nbytes) {
       return Err{ValidationError(validation_error::UnexpectedBytesInAppendedData{*nbytes, found})};
     }
-    return values_of(TRY(region(d, offset + hs, nbytes)), type, info.byte_order);
+    const Bytes values = TRY(region(d, offset + hs, nbytes));
+    TRY(budget.take(values.size()));
+    return values_of(values, type, info.byte_order);
   }
   const Bytes text = TRY(region(d, offset, base64_len(checked_add(*nbytes, hs))));
+  TRY(budget.take(*nbytes));
   return base64_values(as_text(text), hs, type, info.byte_order);
 }
 
 common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
                                                                 const std::optional<AppendedData>& appended,
                                                                 EncodingInfo info) {
+  DecodeBudget budget(appended);
+  return decode_data_array(std::move(array), num_tuples, appended, info, budget);
+}
+
+common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
+                                                                const std::optional<AppendedData>& appended,
+                                                                EncodingInfo info, DecodeBudget& budget) {
   const auto expected = checked_mul(num_tuples, array.num_comp);
   if (!expected) {
     return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(array.name), UINT64_MAX, 0})};
@@ -328,7 +392,13 @@ common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array,
   switch (array.format) {
     case DataArrayFormat::Appended:
       if (!appended) return Err{ValidationError(validation_error::InvalidDataFormat{})};
-      data = TRY(decode_appended(*appended, array.offset.value_or(0), *expected, array.scalar_type, info));
+      if (auto decoded = decode_appended(*appended, array.offset.value_or(0), *expected, array.scalar_type, info, budget)) {
+        data = std::move(decoded).value();
+      } else {
+        ValidationError e = std::move(decoded).error();
+        if (auto* reused = std::get_if<validation_error::AppendedDataReused>(&e)) reused->name = std::move(array.name);
+        return Err{std::move(e)};
+      }
       break;
     case DataArrayFormat::Binary: data = TRY(decode_binary(first_text(array), *expected, array.scalar_type, info)); break;
     case DataArrayFormat::Ascii: data = TRY(decode_ascii(first_text(array), array.scalar_type, *expected)); break;

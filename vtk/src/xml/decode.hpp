@@ -14,6 +14,26 @@
 
 namespace skelda::xml {
 
+// What the appended data of one file may still be decoded from: each of its bytes once. Every
+// appended array of the file draws on one budget, by the bytes of its values or, compressed,
+// of its compressed blocks (each of which decodes to at most its format's ratio), so arrays
+// that name the same bytes (many arrays at offset 0) cannot multiply what a file makes the
+// reader allocate. Inline arrays decode their own text once and draw on nothing.
+class DecodeBudget {
+ public:
+  explicit DecodeBudget(std::uint64_t bytes) : left_(bytes) {}
+  // The bytes of the appended data: as they are when raw, decoded when Base64.
+  explicit DecodeBudget(const std::optional<AppendedData>& appended);
+
+  std::uint64_t left() const { return left_; }
+  // Takes `n` bytes; AppendedDataReused (with an empty name) when fewer are left, and nothing
+  // is taken.
+  common::Result<void, ValidationError> take(std::uint64_t n);
+
+ private:
+  std::uint64_t left_;
+};
+
 // One decoded array: the record's name and component count with its values.
 struct DecodedArray {
   std::string name;
@@ -33,6 +53,11 @@ struct DecodedArray {
 // outside the input, or a zlib failure), LZ4DecompressError, MissingCompressionLibrary for
 // LZMA, UnexpectedBytesInAppendedData, and DataArraySizeMismatch when the value count is not
 // tuples times components (also when that product overflows; nothing is decoded then).
+// Appended arrays draw on `budget` (AppendedDataReused, naming the array, once it is spent);
+// the overload without one gives the array a budget of the whole appended data.
+common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
+                                                                const std::optional<AppendedData>& appended,
+                                                                EncodingInfo info, DecodeBudget& budget);
 common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
                                                                 const std::optional<AppendedData>& appended,
                                                                 EncodingInfo info);
@@ -42,11 +67,13 @@ common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array,
 // Uncompressed: a header word then the values (raw: the word must equal the byte count), or
 // the same as one Base64 run. Compressed: a block header (block count, block size, size of
 // the last block, compressed size of each block) and the compressed blocks, raw or as two
-// Base64 runs. Each block is decompressed on its own, to at most its declared size, and the
-// results are joined. Every count read is checked against the bytes present before anything
-// is sized by it. A header word is read as 8 bytes for UInt64 headers, 4 bytes otherwise, so
-// 1- and 2-byte header types cannot be read.
+// Base64 runs. Each block is decompressed on its own, to at most its declared size, straight
+// into the values, and the byte order is put right in place. Every count read is checked
+// against the bytes present before anything is sized by it, and the bytes decoded are taken
+// from `budget` before they are. A header word is read as 8 bytes for UInt64 headers, 4 bytes
+// otherwise, so 1- and 2-byte header types cannot be read.
 common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& appended, std::uint32_t offset,
-                                                            std::uint64_t count, ScalarType type, EncodingInfo info);
+                                                            std::uint64_t count, ScalarType type, EncodingInfo info,
+                                                            DecodeBudget& budget);
 
 }  // namespace skelda::xml

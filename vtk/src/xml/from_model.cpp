@@ -7,6 +7,7 @@
 #include "skelda/model/load_chain.hpp"
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/encode.hpp"
+#include "skelda/xml/to_model.hpp"
 #include "skelda/xml/write.hpp"
 
 namespace skelda::xml {
@@ -44,6 +45,20 @@ Checked<Extent> xml_extent(const model::Extent& e) {
   return out;
 }
 
+// A cell list in the XML layout, as the reader takes it back: InvalidDataFormat when it does
+// not convert, DecreasingOffsets, or DataArraySizeMismatch when the last end offset is not the
+// length of the connectivity (a legacy count word beyond the indices that follow it).
+Checked<XmlCellVertices> xml_cells(CellVertices cells) {
+  auto xml = std::move(cells).into_xml();
+  if (!xml) return Err{invalid_format()};
+  TRY(check_offsets_increase(xml->offsets));
+  const std::uint64_t last = xml->offsets.empty() ? 0 : xml->offsets.back();
+  if (last != xml->connectivity.size()) {
+    return Err{ValidationError(validation_error::DataArraySizeMismatch{"connectivity", last, xml->connectivity.size()})};
+  }
+  return std::move(*xml);
+}
+
 // How every array of the document is written.
 struct Encoder {
   EncodingInfo info;
@@ -63,11 +78,12 @@ struct Encoder {
     out.cell_data = TRY(attributes_to_xml(std::move(data.cell), info));
     return std::monostate{};
   }
-  // A section's cell list in the XML layout; InvalidDataFormat when it does not convert.
+  // A section's cell list in the XML layout, checked as xml_cells checks it.
   Checked<Topo> topo(CellVertices section) const {
-    auto xml = std::move(section).into_xml();
-    if (!xml) return Err{invalid_format()};
-    return Topo{TRY(indices(std::move(xml->connectivity), "connectivity")), TRY(indices(std::move(xml->offsets), "offsets"))};
+    auto xml = TRY(xml_cells(std::move(section)));
+    DataArray connectivity = TRY(indices(std::move(xml.connectivity), "connectivity"));
+    DataArray offsets = TRY(indices(std::move(xml.offsets), "offsets"));
+    return Topo{std::move(connectivity), std::move(offsets)};
   }
 };
 
@@ -84,8 +100,10 @@ Checked<Piece> rectilinear_piece(RectilinearGridPiece p, const Encoder& e) {
   Piece out;
   out.extent = TRY(xml_extent(p.extent));
   TRY(e.attributes(std::move(p.data), out));
-  out.coordinates = Coordinates{
-      {TRY(e.array(std::move(p.coords.x))), TRY(e.array(std::move(p.coords.y))), TRY(e.array(std::move(p.coords.z)))}};
+  DataArray x = TRY(e.array(std::move(p.coords.x)));
+  DataArray y = TRY(e.array(std::move(p.coords.y)));
+  DataArray z = TRY(e.array(std::move(p.coords.z)));
+  out.coordinates = Coordinates{{std::move(x), std::move(y), std::move(z)}};
   return out;
 }
 
@@ -109,17 +127,19 @@ Checked<Piece> unstructured_piece(UnstructuredGridPiece p, const Encoder& e) {
   Piece out;
   out.number_of_points = TRY(count(p.num_points()));
   out.number_of_cells = TRY(count(p.cells.types.size()));
-  auto xml = std::move(p.cells.cell_verts).into_xml();
-  if (!xml || xml->offsets.size() != p.cells.types.size()) return Err{invalid_format()};
+  auto xml = TRY(xml_cells(std::move(p.cells.cell_verts)));
+  if (xml.offsets.size() != p.cells.types.size()) return Err{invalid_format()};
   // Cells that name points of a piece without points would not read back.
-  if (out.number_of_points == 0 && !xml->connectivity.empty()) return Err{invalid_format()};
+  if (out.number_of_points == 0 && !xml.connectivity.empty()) return Err{invalid_format()};
   std::vector<std::uint8_t> types(p.cells.types.size());
   std::transform(p.cells.types.begin(), p.cells.types.end(), types.begin(),
                  [](model::CellType t) { return static_cast<std::uint8_t>(t); });
   TRY(e.attributes(std::move(p.data), out));
   out.points = TRY(e.points(std::move(p.points)));
-  out.cells = Cells{TRY(e.indices(std::move(xml->connectivity), "connectivity")),
-                    TRY(e.indices(std::move(xml->offsets), "offsets")), TRY(e.array(DataBuffer(std::move(types)), 1, "types"))};
+  DataArray connectivity = TRY(e.indices(std::move(xml.connectivity), "connectivity"));
+  DataArray offsets = TRY(e.indices(std::move(xml.offsets), "offsets"));
+  DataArray type_array = TRY(e.array(DataBuffer(std::move(types)), 1, "types"));
+  out.cells = Cells{std::move(connectivity), std::move(offsets), std::move(type_array)};
   return out;
 }
 
@@ -131,7 +151,7 @@ Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
   out.number_of_strips = TRY(count(p.num_strips()));
   out.number_of_polys = TRY(count(p.num_polys()));
   bool cells_name_points = false;
-  const auto section = [&](std::optional<CellVertices>& cells, std::optional<Topo>& into) -> Checked<std::monostate> {
+  const auto section = [&](std::optional<CellVertices>& cells, common::OptionalBox<Topo>& into) -> Checked<std::monostate> {
     if (!cells) return std::monostate{};
     cells_name_points = cells_name_points || names_points(*cells);
     into = TRY(e.topo(std::move(*cells)));
@@ -178,7 +198,7 @@ Checked<ImageData> field_to_xml(model::Field field, const Encoder& e) {
   for (FieldArray& a : field.data_array) {
     Piece piece;
     piece.extent = TRY(extent_along_x(a.data.len()));
-    piece.cell_data.data_array.push_back(TRY(e.array(std::move(a.data), a.elem, std::move(a.name))));
+    piece.cell_data->data_array.push_back(TRY(e.array(std::move(a.data), a.elem, std::move(a.name))));
     out.pieces.push_back(std::move(piece));
   }
   return out;
@@ -222,6 +242,19 @@ struct FromModel {
 };
 
 }  // namespace
+
+DataSetType serial_data_set_type(const model::DataSet& data) {
+  return std::visit(
+      [](const auto& set) {
+        using Set = std::decay_t<decltype(set)>;
+        if constexpr (std::is_same_v<Set, model::data_set::PolyData>) return DataSetType::PolyData;
+        else if constexpr (std::is_same_v<Set, model::data_set::RectilinearGrid>) return DataSetType::RectilinearGrid;
+        else if constexpr (std::is_same_v<Set, model::data_set::StructuredGrid>) return DataSetType::StructuredGrid;
+        else if constexpr (std::is_same_v<Set, model::data_set::UnstructuredGrid>) return DataSetType::UnstructuredGrid;
+        else return DataSetType::ImageData;  // image data, and a field written as one
+      },
+      static_cast<const model::DataSet::variant&>(data));
+}
 
 common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info) {
   return Encoder{info}.topo(std::move(section));

@@ -13,6 +13,10 @@
 
 namespace skelda::xml {
 
+// The data-set type of the document from_vtk makes of `data`: the serial type of its kind,
+// ImageData for a field data set.
+DataSetType serial_data_set_type(const model::DataSet& data);
+
 // The records of `vtk` (consumed) as a serial document of inline binary arrays with 8-byte
 // size headers in the model's byte order, compressed with `compressor` at `level`. Every piece
 // is first loaded (pieces in other files are read, relative to the model's file path); one
@@ -21,14 +25,15 @@ namespace skelda::xml {
 // Fails with XmlError::Validation for what the document cannot hold: TooManyElements for a
 // count beyond its attribute's range (4,294,967,295 points or cells, or an extent beyond the
 // 32-bit signed range), InvalidDataFormat for a cell list that does not convert, cell types
-// that differ in number from the cells, and a piece that has cells but no points, and IO for
-// an array too large for one LZ4 block.
+// that differ in number from the cells, and a piece that has cells but no points,
+// DecreasingOffsets, DataArraySizeMismatch when the last end offset is not the length of the
+// connectivity, and IO for an array too large for one LZ4 block.
 common::Result<VTKFile, XmlError> from_vtk(Vtk vtk, Compressor compressor, std::uint32_t level);
 // from_vtk without compression.
 common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk);
 
-// One poly-data section as its connectivity and offsets arrays (UInt64); InvalidDataFormat
-// when the cell list does not convert, or the failure of encode_data_array.
+// One poly-data section as its connectivity and offsets arrays (UInt64); the cell list is
+// checked as from_vtk checks it, or the failure of encode_data_array.
 common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info);
 
 // `vtk` (consumed) as an uncompressed XML document: from_vtk_uncompressed, then serialize.

@@ -239,10 +239,21 @@ common::Result<VTKFile, DeError> VTKFile::deserialize(Deserializer& de) {
         break;
       }
       case kByteOrder: file.byte_order = TRY(read_enum<ByteOrder>(de, key)); break;
-      case kHeaderType: file.header_type = TRY(read_enum<ScalarType>(de, key)); break;
+      case kHeaderType: {
+        // Size headers are 4 or 8 bytes: another type would be read as one of them.
+        static constexpr std::string_view kHeaderTypes[] = {"UInt32", "UInt64"};
+        const ScalarType type = TRY(read_enum<ScalarType>(de, key));
+        if (type != ScalarType::UInt32 && type != ScalarType::UInt64) {
+          return common::Err{unknown_variant(xml_name(type), kHeaderTypes)};
+        }
+        file.header_type = type;
+        break;
+      }
       case kCompressor: {
         const std::string text = TRY(read_text(de, key));
-        file.compressor = compressor_from_name(text);
+        const std::optional<Compressor> compressor = compressor_from_name(text);
+        if (!compressor) return common::Err{unknown_variant(text, kCompressorNames)};
+        file.compressor = *compressor;
         break;
       }
       case kAppendedData:

@@ -39,73 +39,119 @@ Checked<StructuredCounts> structured_counts(const Extent& e) {
   return StructuredCounts{extent.sizes(), *points, *cells};
 }
 
-// How every array of one file is decoded.
+// How every array of one file is decoded; the arrays of the whole file share one budget of
+// appended bytes, and `piece` counts the pieces converted so far.
 struct Decoder {
   const std::optional<AppendedData>& appended;
   EncodingInfo info;
+  DecodeBudget& budget;
+  std::uint64_t piece = 0;
 
   Checked<DataBuffer> values(DataArray array, std::uint64_t num_tuples) const {
-    return TRY(decode_data_array(std::move(array), num_tuples, appended, info)).data;
+    return TRY(decode_data_array(std::move(array), num_tuples, appended, info, budget)).data;
   }
-  Checked<std::vector<std::uint64_t>> indices(DataArray array, std::uint64_t num_tuples) const {
-    auto v = TRY(values(std::move(array), num_tuples)).into_u64_vec();
+  // The values of an index array as unsigned integers, exactly `count` of them (an array of
+  // other than one component gives another count).
+  Checked<std::vector<std::uint64_t>> indices(DataArray array, std::uint64_t count) const {
+    std::string name = array.name;
+    auto v = TRY(values(std::move(array), count)).into_u64_vec();
     if (!v) return Err{invalid_format()};
+    if (v->size() != count) {
+      return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(name), count, v->size()})};
+    }
     return std::move(*v);
   }
-  Checked<DataBuffer> points(std::optional<Points>& points, std::uint64_t num_points) const {
+  Checked<DataBuffer> points(common::OptionalBox<Points>& points, std::uint64_t num_points) const {
     if (!points) return Err{invalid_format()};
+    if (points->data.num_comp != 3) {
+      return Err{ValidationError(validation_error::InvalidPointComponents{points->data.num_comp})};
+    }
     return values(std::move(points->data), num_points);
   }
-  Attributes attributes(Piece& piece, std::uint64_t num_points, std::uint64_t num_cells) const {
-    return Attributes{attributes_from_xml(std::move(piece.point_data), num_points, appended, info),
-                      attributes_from_xml(std::move(piece.cell_data), num_cells, appended, info)};
+  Checked<Attributes> attributes(Piece& piece_record, std::uint64_t num_points, std::uint64_t num_cells) const {
+    // Each list is made before the record, so a failure leaves nothing half built.
+    auto point = TRY(attributes_from_xml(std::move(piece_record.point_data).into_inner(), num_points, appended, info,
+                                         budget, ArraySection{piece, "PointData"}));
+    auto cell = TRY(attributes_from_xml(std::move(piece_record.cell_data).into_inner(), num_cells, appended, info, budget,
+                                        ArraySection{piece, "CellData"}));
+    return Attributes{std::move(point), std::move(cell)};
   }
-  // Offsets of `num_cells` cells, then the connectivity they end in.
+  // Offsets of `num_cells` cells, then the connectivity they end in. The offsets may not
+  // decrease, and the last is the length of the connectivity, so every cell lies inside it.
   Checked<XmlCellVertices> cell_vertices(DataArray offsets, DataArray connectivity, std::uint64_t num_cells) const {
     XmlCellVertices out;
     out.offsets = TRY(indices(std::move(offsets), num_cells));
+    TRY(check_offsets_increase(out.offsets));
     out.connectivity = TRY(indices(std::move(connectivity), out.offsets.empty() ? 0 : out.offsets.back()));
     return out;
   }
+  Checked<model::Cells> cells(Cells cells, std::uint64_t num_cells) const;
+  Checked<model::Coordinates> coordinates(Coordinates coords, std::uint64_t nx, std::uint64_t ny, std::uint64_t nz) const {
+    model::Coordinates out;
+    out.x = TRY(values(std::move(coords.arrays[0]), nx));
+    out.y = TRY(values(std::move(coords.arrays[1]), ny));
+    out.z = TRY(values(std::move(coords.arrays[2]), nz));
+    return out;
+  }
 };
+
+Checked<model::Cells> Decoder::cells(Cells cells, std::uint64_t num_cells) const {
+  std::string name = cells.types.name;
+  auto type_numbers = TRY(values(std::move(cells.types), num_cells)).into_vec<std::uint8_t>();
+  if (!type_numbers) return Err{invalid_format()};
+  if (type_numbers->size() != num_cells) {
+    return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(name), num_cells, type_numbers->size()})};
+  }
+  model::Cells out;
+  out.types.reserve(type_numbers->size());
+  for (const std::uint8_t number : *type_numbers) {
+    const auto type = model::cell_type_from_number(number);
+    if (!type) return Err{ValidationError(validation_error::InvalidCellType{number})};
+    out.types.push_back(*type);
+  }
+  out.cell_verts = TRY(cell_vertices(std::move(cells.offsets), std::move(cells.connectivity), num_cells));
+  return out;
+}
 
 // ---- serial pieces ----------------------------------------------------------------------
 
 Checked<ImageDataPiece> image_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
   const StructuredCounts n = TRY(structured_counts(extent));
-  return ImageDataPiece{to_model_extent(extent), d.attributes(piece, n.points, n.cells)};
+  Attributes data = TRY(d.attributes(piece, n.points, n.cells));
+  return ImageDataPiece{to_model_extent(extent), std::move(data)};
 }
 
 Checked<RectilinearGridPiece> rectilinear_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
   const StructuredCounts n = TRY(structured_counts(extent));
   if (!piece.coordinates) return Err{ValidationError(validation_error::MissingCoordinates{})};
-  model::Coordinates coords =
-      TRY(coordinates_from_xml(std::move(*piece.coordinates), n.sizes[0], n.sizes[1], n.sizes[2], d.appended, d.info));
-  return RectilinearGridPiece{to_model_extent(extent), std::move(coords), d.attributes(piece, n.points, n.cells)};
+  model::Coordinates coords = TRY(d.coordinates(std::move(*piece.coordinates), n.sizes[0], n.sizes[1], n.sizes[2]));
+  Attributes data = TRY(d.attributes(piece, n.points, n.cells));
+  return RectilinearGridPiece{to_model_extent(extent), std::move(coords), std::move(data)};
 }
 
 Checked<StructuredGridPiece> structured_piece(Piece piece, const Extent& whole, const Decoder& d) {
   const Extent extent = piece.extent.value_or(whole);
   const StructuredCounts n = TRY(structured_counts(extent));
   DataBuffer points = TRY(d.points(piece.points, n.points));
-  return StructuredGridPiece{to_model_extent(extent), std::move(points), d.attributes(piece, n.points, n.cells)};
+  Attributes data = TRY(d.attributes(piece, n.points, n.cells));
+  return StructuredGridPiece{to_model_extent(extent), std::move(points), std::move(data)};
 }
 
 Checked<UnstructuredGridPiece> unstructured_piece(Piece piece, const Decoder& d) {
   model::Cells cells;
-  if (piece.cells) cells = TRY(cells_from_xml(std::move(*piece.cells), piece.number_of_cells, d.appended, d.info));
+  if (piece.cells) cells = TRY(d.cells(std::move(*piece.cells), piece.number_of_cells));
   DataBuffer points = TRY(d.points(piece.points, piece.number_of_points));
-  return UnstructuredGridPiece{std::move(points), std::move(cells),
-                               d.attributes(piece, piece.number_of_points, piece.number_of_cells)};
+  Attributes data = TRY(d.attributes(piece, piece.number_of_points, piece.number_of_cells));
+  return UnstructuredGridPiece{std::move(points), std::move(cells), std::move(data)};
 }
 
 Checked<PolyDataPiece> poly_piece(Piece piece, const Decoder& d) {
   PolyDataPiece out;
-  const auto section = [&](std::optional<Topo>& topo, std::uint32_t n,
+  const auto section = [&](common::OptionalBox<Topo>& topo, std::uint32_t n,
                            std::optional<CellVertices>& into) -> Checked<std::monostate> {
-    if (topo) into = TRY(topo_from_xml(std::move(*topo), n, d.appended, d.info));
+    if (topo) into = CellVertices(TRY(d.cell_vertices(std::move(topo->offsets), std::move(topo->connectivity), n)));
     return std::monostate{};
   };
   TRY(section(piece.verts, piece.number_of_verts, out.verts));
@@ -115,16 +161,18 @@ Checked<PolyDataPiece> poly_piece(Piece piece, const Decoder& d) {
   out.points = TRY(d.points(piece.points, piece.number_of_points));
   const std::uint64_t num_cells = std::uint64_t{piece.number_of_verts} + piece.number_of_lines +
                                   piece.number_of_strips + piece.number_of_polys;
-  out.data = d.attributes(piece, piece.number_of_points, num_cells);
+  out.data = TRY(d.attributes(piece, piece.number_of_points, num_cells));
   return out;
 }
 
-// Converts the pieces in order; the first failure ends the conversion.
+// Converts the pieces in order, counting them in `d`; the first failure ends the conversion.
 template <class P, class Convert>
-Checked<std::vector<model::Piece<P>>> convert_pieces(std::vector<Piece>& pieces, Convert&& convert) {
+Checked<std::vector<model::Piece<P>>> convert_pieces(std::vector<Piece>& pieces, Decoder& d, Convert&& convert) {
   std::vector<model::Piece<P>> out;
   out.reserve(pieces.size());
-  for (Piece& piece : pieces) out.emplace_back(P(TRY(convert(std::move(piece)))));
+  for (d.piece = 0; d.piece < pieces.size(); ++d.piece) {
+    out.emplace_back(P(TRY(convert(std::move(pieces[static_cast<std::size_t>(d.piece)])))));
+  }
   return out;
 }
 
@@ -166,38 +214,38 @@ MetaData point_set_meta(Record& r) {
 
 // One data-set record into the model's data set.
 struct ToModel {
-  const Decoder& d;
+  Decoder& d;
 
   Checked<model::DataSet> operator()(data_set::ImageData& s) const {
     auto& r = s.record;
     model::data_set::ImageData out{to_model_extent(r.whole_extent), r.origin, r.spacing, std::nullopt, {}};
     out.pieces = TRY(convert_pieces<ImageDataPiece>(
-        r.pieces, [&](Piece p) -> Checked<ImageDataPiece> { return image_piece(std::move(p), r.whole_extent, d); }));
+        r.pieces, d, [&](Piece p) { return image_piece(std::move(p), r.whole_extent, d); }));
     return model::DataSet(std::move(out));
   }
   Checked<model::DataSet> operator()(data_set::RectilinearGrid& s) const {
     auto& r = s.record;
     model::data_set::RectilinearGrid out{to_model_extent(r.whole_extent), std::nullopt, {}};
     out.pieces = TRY(convert_pieces<RectilinearGridPiece>(
-        r.pieces, [&](Piece p) { return rectilinear_piece(std::move(p), r.whole_extent, d); }));
+        r.pieces, d, [&](Piece p) { return rectilinear_piece(std::move(p), r.whole_extent, d); }));
     return model::DataSet(std::move(out));
   }
   Checked<model::DataSet> operator()(data_set::StructuredGrid& s) const {
     auto& r = s.record;
     model::data_set::StructuredGrid out{to_model_extent(r.whole_extent), std::nullopt, {}};
     out.pieces = TRY(convert_pieces<StructuredGridPiece>(
-        r.pieces, [&](Piece p) { return structured_piece(std::move(p), r.whole_extent, d); }));
+        r.pieces, d, [&](Piece p) { return structured_piece(std::move(p), r.whole_extent, d); }));
     return model::DataSet(std::move(out));
   }
   Checked<model::DataSet> operator()(data_set::UnstructuredGrid& s) const {
     model::data_set::UnstructuredGrid out;
-    out.pieces = TRY(convert_pieces<UnstructuredGridPiece>(s.record.pieces,
+    out.pieces = TRY(convert_pieces<UnstructuredGridPiece>(s.record.pieces, d,
                                                            [&](Piece p) { return unstructured_piece(std::move(p), d); }));
     return model::DataSet(std::move(out));
   }
   Checked<model::DataSet> operator()(data_set::PolyData& s) const {
     model::data_set::PolyData out;
-    out.pieces = TRY(convert_pieces<PolyDataPiece>(s.record.pieces, [&](Piece p) { return poly_piece(std::move(p), d); }));
+    out.pieces = TRY(convert_pieces<PolyDataPiece>(s.record.pieces, d, [&](Piece p) { return poly_piece(std::move(p), d); }));
     return model::DataSet(std::move(out));
   }
 
@@ -228,46 +276,43 @@ struct ToModel {
 
 }  // namespace
 
+common::Result<void, ValidationError> check_offsets_increase(std::span<const std::uint64_t> offsets) {
+  for (std::size_t c = 1; c < offsets.size(); ++c) {
+    if (offsets[c] < offsets[c - 1]) {
+      return Err{ValidationError(validation_error::DecreasingOffsets{c, offsets[c], offsets[c - 1]})};
+    }
+  }
+  return common::Ok;
+}
+
 common::Result<model::Cells, ValidationError> cells_from_xml(Cells cells, std::uint64_t num_cells,
                                                              const std::optional<AppendedData>& appended,
                                                              EncodingInfo info) {
-  const Decoder d{appended, info};
-  auto type_numbers = TRY(d.values(std::move(cells.types), num_cells)).into_vec<std::uint8_t>();
-  if (!type_numbers) return Err{invalid_format()};
-  model::Cells out;
-  out.types.reserve(type_numbers->size());
-  for (const std::uint8_t number : *type_numbers) {
-    const auto type = model::cell_type_from_number(number);
-    if (!type) return Err{ValidationError(validation_error::InvalidCellType{number})};
-    out.types.push_back(*type);
-  }
-  out.cell_verts = TRY(d.cell_vertices(std::move(cells.offsets), std::move(cells.connectivity), num_cells));
-  return out;
+  DecodeBudget budget(appended);
+  return Decoder{appended, info, budget}.cells(std::move(cells), num_cells);
 }
 
 common::Result<CellVertices, ValidationError> topo_from_xml(Topo topo, std::uint64_t num_cells,
                                                             const std::optional<AppendedData>& appended,
                                                             EncodingInfo info) {
-  return CellVertices(TRY(Decoder{appended, info}.cell_vertices(std::move(topo.offsets), std::move(topo.connectivity),
-                                                                 num_cells)));
+  DecodeBudget budget(appended);
+  return CellVertices(TRY(Decoder{appended, info, budget}.cell_vertices(std::move(topo.offsets),
+                                                                         std::move(topo.connectivity), num_cells)));
 }
 
 common::Result<model::Coordinates, ValidationError> coordinates_from_xml(Coordinates coords, std::uint64_t nx,
                                                                          std::uint64_t ny, std::uint64_t nz,
                                                                          const std::optional<AppendedData>& appended,
                                                                          EncodingInfo info) {
-  const Decoder d{appended, info};
-  model::Coordinates out;
-  out.x = TRY(d.values(std::move(coords.arrays[0]), nx));
-  out.y = TRY(d.values(std::move(coords.arrays[1]), ny));
-  out.z = TRY(d.values(std::move(coords.arrays[2]), nz));
-  return out;
+  DecodeBudget budget(appended);
+  return Decoder{appended, info, budget}.coordinates(std::move(coords), nx, ny, nz);
 }
 
 common::Result<Vtk, XmlError> into_vtk(VTKFile file) {
   if (file.data_set_type != file.data_set.type()) return Err{ValidationError(validation_error::DataSetMismatch{})};
   const EncodingInfo info{file.byte_order, file.header_type.value_or(ScalarType::UInt64), file.compressor, 0};
-  const Decoder decoder{file.appended_data, info};
+  DecodeBudget budget(file.appended_data);
+  Decoder decoder{file.appended_data, info, budget};
   model::DataSet data = TRY(std::visit(ToModel{decoder}, static_cast<DataSet::variant&>(file.data_set)));
   return Vtk{file.version, {}, file.byte_order, std::move(data), std::nullopt};
 }

@@ -14,19 +14,27 @@
 namespace skelda::xml {
 
 // The model of `file` (consumed). The root's type must name the data-set element's kind.
-// Serial kinds decode every array into inline pieces (point and cell arrays that do not
-// decode are left out); parallel kinds keep their pieces as Source references with the meta
-// data of the declared arrays. Arrays use the file's byte order, its header type (UInt64 when
-// absent) and compressor. The model has an empty title and no file path.
+// Serial kinds decode every array into inline pieces; parallel kinds keep their pieces as
+// Source references with the meta data of the declared arrays. Arrays use the file's byte
+// order, its header type (UInt64 when absent) and compressor; all of them share one
+// DecodeBudget of the file's appended data. The model has an empty title and no file path.
 //
 // Every failure is XmlError::Validation: DataSetMismatch, MissingCoordinates for a
 // rectilinear piece without coordinates, InvalidDataFormat for cell types that are not UInt8,
 // offsets or connectivity that are not non-negative integers, a point-based piece without
-// points and a structured piece whose points or cells do not fit a 64-bit count, InvalidCellType, or a decoding failure of points, coordinates, cells or topology.
+// points and a structured piece whose points or cells do not fit a 64-bit count,
+// InvalidPointComponents for points of other than 3 components, InvalidCellType,
+// DataArraySizeMismatch for a cell list of another length than its cells need,
+// DecreasingOffsets, InvalidArray for a point or cell data array that does not decode, or a
+// decoding failure of points, coordinates, cells or topology (AppendedDataReused among them).
 common::Result<Vtk, XmlError> into_vtk(VTKFile file);
 
+// DecreasingOffsets for the first end offset below the one before it.
+common::Result<void, ValidationError> check_offsets_increase(std::span<const std::uint64_t> offsets);
+
 // The cells of an unstructured piece of `num_cells` cells: types (UInt8 cell-type numbers),
-// offsets, then connectivity up to the last offset.
+// offsets, then connectivity up to the last offset; one type and one offset per cell, the
+// offsets never decreasing.
 common::Result<model::Cells, ValidationError> cells_from_xml(Cells cells, std::uint64_t num_cells,
                                                              const std::optional<AppendedData>& appended,
                                                              EncodingInfo info);

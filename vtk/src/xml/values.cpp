@@ -119,11 +119,12 @@ common::Result<RawData, DeError> parse_raw_data(std::string_view bytes) {
   return RawData{std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
 }
 
-Compressor compressor_from_name(std::string_view text) {
-  if (text == "vtkLZ4DataCompressor") return Compressor::LZ4;
-  if (text == "vtkZLibDataCompressor") return Compressor::ZLib;
-  if (text == "vtkLZMADataCompressor") return Compressor::LZMA;
-  return Compressor::None;
+std::optional<Compressor> compressor_from_name(std::string_view text) {
+  if (text.empty()) return Compressor::None;
+  for (std::size_t i = 0; i < std::size(kCompressorNames); ++i) {
+    if (text == kCompressorNames[i]) return static_cast<Compressor>(i);
+  }
+  return std::nullopt;
 }
 
 }  // namespace skelda::xml

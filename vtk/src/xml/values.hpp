@@ -56,7 +56,12 @@ common::Result<Version, DeError> parse_version(std::string_view text);
 // The content of an appended data element: empty, or "_" followed by the data.
 common::Result<RawData, DeError> parse_raw_data(std::string_view bytes);
 
-// The compressor a "compressor" value names; any other text, the empty one included, is none.
-Compressor compressor_from_name(std::string_view text);
+// The names of the compressors, in value order.
+inline constexpr std::string_view kCompressorNames[] = {"vtkLZ4DataCompressor", "vtkZLibDataCompressor",
+                                                        "vtkLZMADataCompressor"};
+
+// The compressor a "compressor" value names: one of kCompressorNames, or None for the empty
+// text; none for any other text, which names a compressor this reader does not know.
+std::optional<Compressor> compressor_from_name(std::string_view text);
 
 }  // namespace skelda::xml

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/box.hpp"
 #include "common/debug.hpp"
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
@@ -284,7 +285,8 @@ struct Topo {
 
 // ---- pieces -------------------------------------------------------------------------------
 
-// A "Piece" of a serial data set.
+// A "Piece" of a serial data set. Its sections are kept on the heap, so that a piece pays for
+// the sections it holds: a file of empty pieces takes memory in proportion to its size.
 struct Piece {
   std::optional<Extent> extent;
   std::uint32_t number_of_points = 0;
@@ -293,15 +295,15 @@ struct Piece {
   std::uint32_t number_of_strips = 0;
   std::uint32_t number_of_polys = 0;
   std::uint32_t number_of_verts = 0;
-  AttributeData point_data;
-  AttributeData cell_data;
-  std::optional<Points> points;
-  std::optional<Cells> cells;
-  std::optional<Topo> verts;
-  std::optional<Topo> lines;
-  std::optional<Topo> strips;
-  std::optional<Topo> polys;
-  std::optional<Coordinates> coordinates;
+  common::LazyBox<AttributeData> point_data;
+  common::LazyBox<AttributeData> cell_data;
+  common::OptionalBox<Points> points;
+  common::OptionalBox<Cells> cells;
+  common::OptionalBox<Topo> verts;
+  common::OptionalBox<Topo> lines;
+  common::OptionalBox<Topo> strips;
+  common::OptionalBox<Topo> polys;
+  common::OptionalBox<Coordinates> coordinates;
 
   static common::Result<Piece, DeError> deserialize(Deserializer& de);
   bool operator==(const Piece&) const = default;

@@ -165,7 +165,14 @@ Written ElementBuilder::place_field(std::string_view key) {
       children_.append("<").append(key).append(field_, p, slash - p + 1).append(key).append(">");
     }
   }
-  field_.clear();
+  // A large field (a whole data set, a long array) gives its memory back at once instead of
+  // holding it as spare room while its parent is written out.
+  constexpr std::size_t kSpareRoom = 1 << 16;
+  if (field_.capacity() > kSpareRoom) {
+    std::string().swap(field_);
+  } else {
+    field_.clear();
+  }
   return common::Ok;
 }
 

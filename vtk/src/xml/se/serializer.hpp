@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/box.hpp"
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
 #include "skelda/model/compressor.hpp"
@@ -85,6 +86,17 @@ Written serialize(XmlSerializer& s, E value) {
 template <class T>
 Written serialize(XmlSerializer& s, const std::optional<T>& v) {
   if (!v) return common::Ok;
+  return serialize(s, *v);
+}
+
+template <class T>
+Written serialize(XmlSerializer& s, const common::OptionalBox<T>& v) {
+  if (!v) return common::Ok;
+  return serialize(s, *v);
+}
+// The value, T{} when none was set.
+template <class T>
+Written serialize(XmlSerializer& s, const common::LazyBox<T>& v) {
   return serialize(s, *v);
 }
 
