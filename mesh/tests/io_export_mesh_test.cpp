@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/warning.hpp"
 #include "io_export_test_util.hpp"
 #include "polvane/io/vtk/mesh_to_vtk.hpp"
 #include "polvane/mesh/insert.hpp"
@@ -24,6 +25,8 @@ using skelda::model::DataArray;
 using test::counting;
 using test::counting_buffer;
 using Arrays = std::vector<skelda::model::Attribute>;
+using Strings = std::vector<std::string>;
+constexpr const char* kLeftOut = "WARNING: The mesh's attributes that have no VTK form here are left out: ";
 
 constexpr std::uint64_t k2To32 = std::uint64_t{1} << 32;
 
@@ -74,7 +77,9 @@ TEST(MeshToVtk, UnstructuredMeshClumps) {
   add_strings<CellIndex>(mesh, "s");
   add<CellVertexIndex>(mesh, "cv", counting<float>(10));
 
+  const common::WarningCollector warnings;
   const auto vtk = unstructured_mesh_to_vtk(mesh).value();
+  EXPECT_EQ(warnings.lines(), Strings{std::string(kLeftOut) + "cell \"s\", cell-vertex \"cv\""});
   const auto& piece = piece_of<skelda::UnstructuredGridPiece>(vtk, "Unstructured Mesh");
   EXPECT_EQ(piece.points, points_buffer(5));
   EXPECT_EQ(piece.cells.cell_verts, legacy(3, {3, 0, 1, 2, 3, 2, 1, 3, 4, 0, 1, 2, 4}));
@@ -97,7 +102,9 @@ TEST(MeshToVtk, TetMesh) {
   add<CellIndex>(mesh, "N", counting<std::array<float, 3>>(2));
   add<CellVertexIndex>(mesh, "cv", counting<float>(8));
   mesh.cell_face_attributes.insert_new("cf", Attribute::new_direct(counting<float>(8)));
+  const common::WarningCollector warnings;
   const auto vtk = tetmesh_to_vtk(mesh).value();
+  EXPECT_EQ(warnings.lines(), Strings{std::string(kLeftOut) + "cell-vertex \"cv\", cell-face \"cf\""});
   const auto& piece = piece_of<skelda::UnstructuredGridPiece>(vtk, "Tetrahedral Mesh");
   EXPECT_EQ(piece.cells,
             (skelda::model::Cells{legacy(2, {4, 0, 1, 2, 3, 4, 4, 3, 2, 1}), {CellType::Tetra, CellType::Tetra}}));
@@ -214,7 +221,11 @@ TEST(MeshToVtk, PolyMeshCellData) {
   add<FaceVertexIndex>(mesh, "rgba", counting<std::array<std::int8_t, 4>>(6));
   mesh.face_edge_attributes.insert_new("edge", Attribute::new_direct(counting<float>(6)));
 
+  const common::WarningCollector warnings;
   const auto vtk = polymesh_to_vtk(mesh, false).value();
+  EXPECT_EQ(warnings.lines(), Strings{std::string(kLeftOut) +
+                                      "vertex \"name\", face \"label\", face-vertex \"long\", face-vertex \"text\", "
+                                      "face-edge \"edge\""});
   const auto& piece = piece_of<skelda::PolyDataPiece>(vtk, "Polygonal Mesh");
   EXPECT_EQ(piece.data.point, Arrays{DataArray::normals("N").with_data(counting_buffer<std::array<float, 3>>(4))});
   EXPECT_EQ(piece.data.cell,

@@ -318,6 +318,10 @@ TEST_F(Module, SavesOneFileInOneWrite) {
 
 // Quadrilaterals only: the legacy and ".vtu" saves fall back to the points, the ".vtp" save
 // keeps the polygons.
+constexpr const char* kNoField =
+    "WARNING: XML files hold no fields or lookup tables; left out: the field \"face_vertex_attributes\"\n";
+const std::string kNoCornerUv = "WARNING: The mesh's attributes that have no VTK form here are left out: cell-vertex \"uv\"\n";
+
 TEST_F(Module, FallbackSavesThePointsOfADetailWithoutItsKind) {
   GU_Detail quads;
   build(quads, Shape::Quads);
@@ -332,7 +336,8 @@ TEST_F(Module, FallbackSavesThePointsOfADetailWithoutItsKind) {
       {vtu(), kUnstructuredGridHead + "<UnstructuredGrid><Piece NumberOfPoints=\"6\" NumberOfCells=\"6\"",
        "WARNING: Visualization ToolKit (VTK) Unstructured Grid in XML Format: No primitivies found; the 2 primitives "
        "are left out and the points saved as a point cloud\n"},
-      {vtp(), kPolyDataHead + "<PolyData><Piece NumberOfPoints=\"6\" NumberOfLines=\"0\" NumberOfStrips=\"0\" NumberOfPolys=\"2\" NumberOfVerts=\"0\">", ""},
+      {vtp(), kPolyDataHead + "<PolyData><Piece NumberOfPoints=\"6\" NumberOfLines=\"0\" NumberOfStrips=\"0\" NumberOfPolys=\"2\" NumberOfVerts=\"0\">",
+       kNoField},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.translator.formatLabel());
@@ -352,7 +357,8 @@ TEST_F(Module, FallbackSavesThePointsOfADetailWithoutItsKind) {
 }
 
 // A stream that fails during the write, or throws, or had failed before, fails the save at
-// once: no point-cloud file follows the part of the first that got through.
+// once: no point-cloud file follows the part of the first that got through. (The vertex "uv"
+// of the shapes is left out of every save, with its warning line.)
 TEST_F(Module, FailingOutputStreamFailsTheSave) {
   GU_Detail detail, polygons;
   build(detail, Shape::Tetrahedra);
@@ -365,7 +371,7 @@ TEST_F(Module, FailingOutputStreamFailsTheSave) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(legacy().saveToStream(&detail, out).success());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Cannot save the file as Visualization ToolKit (VTK) Legacy Format: the stream failed\n");
+            kNoCornerUv + "Cannot save the file as Visualization ToolKit (VTK) Legacy Format: the stream failed\n");
   EXPECT_EQ(partial.writes, 1);
   EXPECT_EQ(partial.data, whole.str().substr(0, 40));
 
@@ -375,7 +381,10 @@ TEST_F(Module, FailingOutputStreamFailsTheSave) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(vtu().saveToStream(&detail, raising).success());
   const std::string line = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(line.rfind("Cannot save the file as Visualization ToolKit (VTK) Unstructured Grid in XML Format: ", 0), 0u)
+  EXPECT_EQ(line.rfind(kNoCornerUv + "Cannot save the file as Visualization ToolKit (VTK) Unstructured Grid in XML "
+                                     "Format: ",
+                       0),
+            0u)
       << line;
   EXPECT_EQ(throwing.writes, 1);
   EXPECT_EQ(throwing.data.size(), 40u);
@@ -386,7 +395,8 @@ TEST_F(Module, FailingOutputStreamFailsTheSave) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(vtp().saveToStream(&polygons, failed).success());
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Cannot save the file as Visualization ToolKit (VTK) Poly Data in XML Format: the stream failed\n");
+            std::string(kNoField) +
+                "Cannot save the file as Visualization ToolKit (VTK) Poly Data in XML Format: the stream failed\n");
   EXPECT_EQ(unused.data, "");
 }
 

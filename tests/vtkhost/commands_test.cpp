@@ -46,20 +46,26 @@ TEST(VtkhostInfo, DescribesTheExample) {
   EXPECT_TRUE(dumped.out.ends_with("}\n"));
 }
 
+// The house's face-corner "uv" travels in a field, which XML files do not hold.
+const std::string kNoCornerField =
+    "WARNING: XML files hold no fields or lookup tables; left out: the field \"face_vertex_attributes\"\n";
+
 TEST(VtkhostConvert, SavesWhatTheDetailHolds) {
   const testsupport::TempDir tmp;
   const std::string out = (tmp.path() / "house.vtp").string();
   const auto converted = run_vtkhost({"convert", house(), out});
   ASSERT_EQ(converted.status, 0) << converted.err;
-  EXPECT_EQ(converted.out + converted.err, "");
+  EXPECT_EQ(converted.out + converted.err, kNoCornerField);
   const auto described = run_vtkhost({"info", out});
   EXPECT_EQ(described.out, kHouseAsVtp);
 
-  // A legacy save keeps the triangles and names the quadrilateral it leaves out.
+  // A legacy save keeps the triangles and names the quadrilateral it leaves out; the corners'
+  // "uv" has no place in an unstructured grid.
   const std::string legacy = (tmp.path() / "house.vtk").string();
   const auto saved = run_vtkhost({"convert", house(), legacy});
   EXPECT_EQ(saved.status, 0);
   EXPECT_EQ(saved.err,
+            "WARNING: The mesh's attributes that have no VTK form here are left out: cell-vertex \"uv\"\n"
             "WARNING: 1 of the detail's 3 primitives are left out: an unstructured mesh keeps triangles and "
             "tetrahedra only\n");
   EXPECT_TRUE(run_vtkhost({"info", legacy}).out.starts_with("points 6\nprimitives 2: polygon 2\nvertices 6\n"));
@@ -112,7 +118,7 @@ TEST(VtkhostCommands, FailedLoadsAndSavesExitWith1AndLeaveNoFile) {
            garbage.string() + "\"\n"},
       {{"convert", house(), missing_folder.string()}, "vtkhost: cannot save \"" + missing_folder.string() + "\"\n"},
       {{"convert", house(), folder_in_the_way.string()},
-       "vtkhost: cannot save \"" + folder_in_the_way.string() + "\"\n"},
+       kNoCornerField + "vtkhost: cannot save \"" + folder_in_the_way.string() + "\"\n"},
       {{"--plugin", (tmp.path() / "none.so").string(), "info", house()},
        "vtkhost: cannot load the plug-in \"" + (tmp.path() / "none.so").string() + "\": " +
            (tmp.path() / "none.so").string() + ": cannot open shared object file: No such file or directory\n"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/debug.hpp"
+#include "common/warning.hpp"
 #include "skelda/xml/decode.hpp"
 #include "skelda/xml/from_model.hpp"
 #include "skelda/xml/read.hpp"
@@ -306,9 +307,13 @@ TEST(FromVtk, UnstructuredGrid) {
   p.points = DataBuffer(std::vector<float>(13));
   p.cells = model::Cells{LegacyCellVertices{1, {4, 0, 1, 2, 3}}, {model::CellType::Tetra}};
   p.data.cell = {model::Field{"face_vertex_attributes", {}},
-                 model::DataArray{"id", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<std::int32_t>{5})}};
+                 model::DataArray{"id", element_kind::Scalars{1, std::nullopt}, DataBuffer(std::vector<std::int32_t>{5})},
+                 model::DataArray{"lut", element_kind::LookupTable{}, DataBuffer(std::vector<float>{0, 0, 0, 1})}};
+  const common::WarningCollector warnings;
   auto f = from_vtk(model_with(model::DataSet::from_piece(p)), Compressor::ZLib, 6);
   ASSERT_TRUE(f.ok()) << f.error().to_string();
+  EXPECT_EQ(warnings.lines(), std::vector<std::string>{"WARNING: XML files hold no fields or lookup tables; left out: "
+                                                       "the field \"face_vertex_attributes\", the lookup table \"lut\""});
   EXPECT_EQ(f->data_set_type, DataSetType::UnstructuredGrid);
   EXPECT_EQ(f->header_type, ScalarType::UInt64);
   EXPECT_EQ(f->compressor, Compressor::ZLib);

@@ -1,5 +1,7 @@
 #include "skelda/xml/attributes.hpp"
 
+#include "common/debug.hpp"
+#include "common/warning.hpp"
 #include "skelda/xml/decode.hpp"
 #include "skelda/xml/encode.hpp"
 
@@ -64,15 +66,22 @@ std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data) {
 common::Result<AttributeData, ValidationError> attributes_to_xml(std::vector<model::Attribute> attributes,
                                                                  EncodingInfo info) {
   AttributeData out;
+  std::string left_out;
   for (model::Attribute& attribute : attributes) {
     auto* array = std::get_if<model::DataArray>(&attribute);
     // A lookup table is no array of the piece: its colours do not match the piece's points or
-    // cells, and readers refuse a document whose array is too short.
-    if (!array || std::holds_alternative<element_kind::LookupTable>(array->elem)) continue;
+    // cells, and readers refuse a document whose array is too short. Fields are not written.
+    if (!array || std::holds_alternative<element_kind::LookupTable>(array->elem)) {
+      if (!left_out.empty()) left_out += ", ";
+      left_out += array ? "the lookup table " : "the field ";
+      common::write_quoted(left_out, array ? array->name : std::get<model::Field>(attribute).name);
+      continue;
+    }
     std::optional<std::string>* role = role_of(out, array->elem);
     if (role && !*role) *role = array->name;
     out.data_array.push_back(TRY(data_array_to_xml(std::move(*array), info)));
   }
+  if (!left_out.empty()) common::warn("WARNING: XML files hold no fields or lookup tables; left out: " + left_out);
   return out;
 }
 

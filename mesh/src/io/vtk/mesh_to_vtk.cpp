@@ -12,6 +12,7 @@
 
 #include "common/debug.hpp"
 #include "common/internal_error.hpp"
+#include "common/warning.hpp"
 #include "polvane/io/vtk/export_attribute.hpp"
 
 namespace polvane::io {
@@ -71,12 +72,36 @@ DataBuffer points_of(const IntrinsicAttribute<Position, VertexIndex>& positions)
   return DataBuffer(std::move(flat));
 }
 
+// The attributes a conversion leaves out, named in one warning line once it has succeeded.
+class LeftOut {
+ public:
+  void add(const char* location, std::string_view name) {
+    if (!text_.empty()) text_ += ", ";
+    text_ += location;
+    text_ += ' ';
+    common::write_quoted(text_, name);
+  }
+  void add_all(const char* location, const AttributeMap& map) {
+    for (const auto& entry : map) add(location, entry.name);
+  }
+  void warn() const {
+    if (!text_.empty()) common::warn("WARNING: The mesh's attributes that have no VTK form here are left out: " + text_);
+  }
+
+ private:
+  std::string text_;
+};
+
 // The arrays of every attribute of `map` that has a VTK form, in map order.
-std::vector<skelda::model::Attribute> arrays_of(const AttributeMap& map) {
+std::vector<skelda::model::Attribute> arrays_of(const AttributeMap& map, const char* location, LeftOut& left_out) {
   std::vector<skelda::model::Attribute> out;
   out.reserve(map.size());
   for (const auto& entry : map) {
-    if (auto array = named_attribute_to_vtk(entry.name, entry.attribute)) out.push_back(std::move(*array));
+    if (auto array = named_attribute_to_vtk(entry.name, entry.attribute)) {
+      out.push_back(std::move(*array));
+    } else {
+      left_out.add(location, entry.name);
+    }
   }
   return out;
 }
@@ -177,12 +202,16 @@ Checked<void> check_gathered(const char* location, const AttributeMap::Entry& en
 }
 
 // The face arrays in map order, tuples in the order of the written cells.
-Checked<std::vector<skelda::model::Attribute>> face_arrays(const PolyMesh& mesh, const FaceCells& cells) {
+Checked<std::vector<skelda::model::Attribute>> face_arrays(const PolyMesh& mesh, const FaceCells& cells,
+                                                           LeftOut& left_out) {
   std::vector<skelda::model::Attribute> out;
   out.reserve(mesh.face_attributes.size() + 1);
   for (const auto& entry : mesh.face_attributes) {
     auto array = named_attribute_to_vtk(entry.name, entry.attribute);
-    if (!array) continue;
+    if (!array) {
+      left_out.add("face", entry.name);
+      continue;
+    }
     if (!cells.faces_in_order) {
       TRY(check_gathered("face", entry, mesh.num_faces(), "faces"));
       auto& data_array = std::get<skelda::model::DataArray>(*array);
@@ -195,7 +224,8 @@ Checked<std::vector<skelda::model::Attribute>> face_arrays(const PolyMesh& mesh,
 
 // The "face_vertex_attributes" field, one tuple per corner of the written cells; none when no
 // face-vertex attribute converts.
-Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& mesh, const FaceCells& cells) {
+Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& mesh, const FaceCells& cells,
+                                                               LeftOut& left_out) {
   std::vector<std::uint64_t> corners;
   if (!cells.corners_in_order) {
     for (const std::uint64_t f : cells.cells) {
@@ -205,7 +235,10 @@ Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& m
   skelda::model::Field field{"face_vertex_attributes", {}};
   for (const auto& entry : mesh.face_vertex_attributes) {
     auto array = face_vertex_attribute_to_field_array(entry.name, entry.attribute);
-    if (!array) continue;
+    if (!array) {
+      left_out.add("face-vertex", entry.name);
+      continue;
+    }
     if (!cells.corners_in_order) {
       TRY(check_gathered("face-vertex", entry, mesh.indices.size(), "face corners"));
       array->data = gather_tuples(array->data, array->elem, corners);
@@ -216,23 +249,27 @@ Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& m
   return std::optional(std::move(field));
 }
 
-Checked<skelda::Attributes> polymesh_data(const PolyMesh& mesh, const FaceCells& cells) {
-  skelda::Attributes data{arrays_of(mesh.vertex_attributes), TRY(face_arrays(mesh, cells))};
-  if (auto field = TRY(face_vertex_field(mesh, cells))) data.cell.push_back(std::move(*field));
+Checked<skelda::Attributes> polymesh_data(const PolyMesh& mesh, const FaceCells& cells, LeftOut& left_out) {
+  skelda::Attributes data{arrays_of(mesh.vertex_attributes, "vertex", left_out),
+                          TRY(face_arrays(mesh, cells, left_out))};
+  if (auto field = TRY(face_vertex_field(mesh, cells, left_out))) data.cell.push_back(std::move(*field));
+  left_out.add_all("face-edge", mesh.face_edge_attributes);
   return data;
 }
 
-Checked<skelda::model::DataSet> polymesh_as_poly_data(const PolyMesh& mesh, const FaceCells& cells) {
+Checked<skelda::model::DataSet> polymesh_as_poly_data(const PolyMesh& mesh, const FaceCells& cells,
+                                                      LeftOut& left_out) {
   skelda::PolyDataPiece piece;
   piece.points = points_of(mesh.vertex_positions);
   if (!cells.verts.empty()) piece.verts = TRY(section(mesh, cells.verts));
   if (!cells.lines.empty()) piece.lines = TRY(section(mesh, cells.lines));
   piece.polys = TRY(section(mesh, cells.polys));
-  piece.data = TRY(polymesh_data(mesh, cells));
+  piece.data = TRY(polymesh_data(mesh, cells, left_out));
   return skelda::model::DataSet::from_piece(std::move(piece));
 }
 
-Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(const PolyMesh& mesh, const FaceCells& cells) {
+Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(const PolyMesh& mesh, const FaceCells& cells,
+                                                              LeftOut& left_out) {
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);
   Vertices vertices;
@@ -245,7 +282,7 @@ Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(const PolyMesh& me
     types.push_back(ids.size() == 1 ? CellType::Vertex : ids.size() == 2 ? CellType::Line : CellType::Polygon);
   }
   piece.cells = skelda::model::Cells{TRY(cell_list(cells.cells.size(), std::move(vertices))), std::move(types)};
-  piece.data = TRY(polymesh_data(mesh, cells));
+  piece.data = TRY(polymesh_data(mesh, cells, left_out));
   return skelda::model::DataSet::from_piece(std::move(piece));
 }
 
@@ -312,7 +349,11 @@ VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) {
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);
   piece.cells = skelda::model::Cells{TRY(cell_list(num_cells, std::move(vertices))), std::move(types)};
-  piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes), arrays_of(mesh.cell_attributes)};
+  LeftOut left_out;
+  piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
+                                  arrays_of(mesh.cell_attributes, "cell", left_out)};
+  left_out.add_all("cell-vertex", mesh.cell_vertex_attributes);
+  left_out.warn();
   return make_vtk("Unstructured Mesh", skelda::model::DataSet::from_piece(std::move(piece)));
 }
 
@@ -326,15 +367,22 @@ VtkResult tetmesh_to_vtk(const TetMesh& mesh) {
   piece.points = points_of(mesh.vertex_positions);
   piece.cells = skelda::model::Cells{TRY(cell_list(num_tets, std::move(vertices))),
                                      std::vector<CellType>(num_tets, CellType::Tetra)};
-  piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes), arrays_of(mesh.cell_attributes)};
+  LeftOut left_out;
+  piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
+                                  arrays_of(mesh.cell_attributes, "cell", left_out)};
+  left_out.add_all("cell-vertex", mesh.cell_vertex_attributes);
+  left_out.add_all("cell-face", mesh.cell_face_attributes);
+  left_out.warn();
   return make_vtk("Tetrahedral Mesh", skelda::model::DataSet::from_piece(std::move(piece)));
 }
 
 VtkResult polymesh_to_vtk(const PolyMesh& mesh, bool as_unstructured_grid) {
   TRY(check_offsets(mesh));
   const FaceCells cells = face_cells(mesh, as_unstructured_grid);
-  auto data =
-      as_unstructured_grid ? TRY(polymesh_as_unstructured_grid(mesh, cells)) : TRY(polymesh_as_poly_data(mesh, cells));
+  LeftOut left_out;
+  auto data = as_unstructured_grid ? TRY(polymesh_as_unstructured_grid(mesh, cells, left_out))
+                                   : TRY(polymesh_as_poly_data(mesh, cells, left_out));
+  left_out.warn();
   return make_vtk("Polygonal Mesh", std::move(data));
 }
 
@@ -343,6 +391,7 @@ VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid)
   // Counts are checked first, so every index below n fits as well.
   Vertices vertices;
   skelda::model::DataSet data;
+  LeftOut left_out;
   if (as_unstructured_grid) {
     TRY(narrow(Count::CellCount, n));
     vertices.reserve(2 * n);
@@ -351,7 +400,7 @@ VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid)
     piece.points = points_of(cloud.vertex_positions);
     piece.cells =
         skelda::model::Cells{TRY(cell_list(n, std::move(vertices))), std::vector<CellType>(n, CellType::Vertex)};
-    piece.data.point = arrays_of(cloud.vertex_attributes);
+    piece.data.point = arrays_of(cloud.vertex_attributes, "vertex", left_out);
     data = skelda::model::DataSet::from_piece(std::move(piece));
   } else {
     vertices.reserve(n + 1);
@@ -360,9 +409,10 @@ VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid)
     skelda::PolyDataPiece piece;
     piece.points = points_of(cloud.vertex_positions);
     piece.verts = TRY(cell_list(1, std::move(vertices)));
-    piece.data.point = arrays_of(cloud.vertex_attributes);
+    piece.data.point = arrays_of(cloud.vertex_attributes, "vertex", left_out);
     data = skelda::model::DataSet::from_piece(std::move(piece));
   }
+  left_out.warn();
   return make_vtk("Point Cloud", std::move(data));
 }
 

@@ -3,8 +3,10 @@
 // and XML writers. Every model has version 0.1, big-endian byte order, no file path and the
 // converter's title ("Unstructured Mesh", "Tetrahedral Mesh", "Polygonal Mesh", "Point
 // Cloud"). Points are the vertex positions as F64; vertex attributes become point data and
-// cell (face) attributes cell data, each through named_attribute_to_vtk in map order,
-// attributes without a VTK form left out. Cell lists are written in the count-prefixed layout.
+// cell (face) attributes cell data, each through named_attribute_to_vtk in map order. The
+// attributes without a VTK form (strings, and every attribute of the cell corners of an
+// unstructured or tetrahedral mesh, of the face edges and of the tetrahedron faces) are left
+// out, named in one warning line. Cell lists are written in the count-prefixed layout.
 //
 //   auto vtk = polymesh_to_vtk(mesh, /*as_unstructured_grid=*/false);
 //   if (!vtk) ... vtk.error().to_string() ...
