@@ -56,6 +56,8 @@ void write_components(const GA_RWHandleT<T>& handle, const TupleVec<T>& values, 
   if (!handle.isValid() || values.tuple_size == 0) return;
   const auto tuple = static_cast<GA_Size>(values.tuple_size);
   const auto elements = static_cast<GA_Size>(values.vec.size()) / tuple;
+  // No values: nothing to write, and no first value of a later component to point at.
+  if (elements == 0) return;
   const int components = static_cast<int>(std::min<GA_Size>(tuple, handle.getTupleSize()));
   for (int c = 0; c < components; ++c) write(elements, values.vec.data() + c, static_cast<int>(tuple), c);
 }
