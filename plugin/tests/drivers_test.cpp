@@ -207,10 +207,15 @@ TEST(LoadDrivers, PiecesResolveBesideTheFile) {
   ASSERT_TRUE(load(load_vtp, beside, text, file.string()).ok());
   EXPECT_GT(beside.getNumPrimitives(), 0);
 
-  // Without a path, relative to the working folder, where they are not.
+  // Without a path, relative to the working folder, where they are not: every piece is left
+  // out, with its warning line, and the load fails.
   GU_Detail elsewhere;
-  EXPECT_TRUE(load(load_vtp, elsewhere, text).ok());
-  EXPECT_EQ(elsewhere.getNumPrimitives(), 0);
+  const common::WarningCollector warnings;
+  const LoadResult lost = load(load_vtp, elsewhere, text);
+  ASSERT_FALSE(lost.ok());
+  EXPECT_EQ(lost.error(), "Missing mesh data");
+  EXPECT_EQ(warnings.lines().size(), 2u);
+  EXPECT_EQ(elsewhere.getNumPoints(), 0);
 }
 
 }  // namespace
