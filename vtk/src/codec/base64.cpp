@@ -222,7 +222,10 @@ common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::
 void base64_encode_append(std::span<const std::uint8_t> bytes, std::string& out) {
   const std::size_t start = out.size();
   out.resize(start + base64_encoded_len(bytes.size()));
-  char* dst = out.data() + start;
+  base64_encode_to(bytes, out.data() + start);
+}
+
+void base64_encode_to(std::span<const std::uint8_t> bytes, char* dst) {
   const std::uint8_t* src = bytes.data();
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {

@@ -98,8 +98,8 @@ common::Result<void, VtkError> Vtk::export_file(Vtk vtk, const std::filesystem::
     return common::Ok;
   }
   const FileType file_type = TRY(xml_file_type(*extension));
-  const xml::VTKFile file = TRY(xml::from_vtk(std::move(vtk), xml::Compressor::None, 0));
-  TRY(check_fits(file.data_set_type, file_type));
+  const xml::WritableFile file = TRY(xml::writable_file(std::move(vtk)));
+  TRY(check_fits(file.file.data_set_type, file_type));
   auto written = xml::serialize(file, out);
   if (!written) return Err{XmlError(std::move(written).error())};
   auto saved = common::write_file(path.string(), out);
