@@ -1,16 +1,13 @@
 // The models and the bytes the mesh-to-VTK conversions make, pinned: generated meshes of every
 // kind with attributes of several element types, and every corpus file the readers take as
 // the mesh a load makes of it, each converted and written as a legacy file and as XML. The
-// digests (FNV-1a, 64 bits) of the models' debug forms and of the bytes are kept in
-// testdata/golden/mesh_writers.txt; SKELDA_UPDATE_GOLDEN=1 rewrites it from what the
-// conversions make now.
+// digests of the models' debug forms and of the bytes are kept in
+// testdata/golden/mesh_writers.txt (testsupport/golden.hpp).
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include "common/debug.hpp"
@@ -22,6 +19,7 @@
 #include "skelda/writer/legacy.hpp"
 #include "skelda/xml/from_model.hpp"
 #include "test_meshes.hpp"
+#include "testsupport/golden.hpp"
 #include "testsupport/support.hpp"
 
 namespace polvane::io {
@@ -30,16 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-fs::path golden_file() { return testsupport::testdata_dir() / "golden" / "mesh_writers.txt"; }
-
-std::string digest(std::string_view bytes) {
-  std::uint64_t h = 0xcbf29ce484222325u;
-  for (const char b : bytes) h = (h ^ static_cast<std::uint8_t>(b)) * 0x100000001b3u;
-  return fmt::format("{:016x} {}", h, bytes.size());
-}
-std::string digest(const Bytes& bytes) {
-  return digest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+using testsupport::digest;
+using testsupport::mix;
 
 // The model's digest, then those of its legacy and XML bytes, as `name model`, `name legacy`
 // and `name xml`.
@@ -57,13 +47,6 @@ void add_outcomes(std::map<std::string, std::string>& out, const std::string& na
 }
 
 // ---- generated meshes ---------------------------------------------------------------------
-
-std::uint64_t mix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15u;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
-  return x ^ (x >> 31);
-}
 
 template <class V>
 V value(std::uint64_t key) {
@@ -205,17 +188,6 @@ std::map<std::string, std::string> outcomes() {
   return out;
 }
 
-std::map<std::string, std::string> read_golden() {
-  std::map<std::string, std::string> out;
-  std::ifstream in(golden_file());
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return out;
-}
-
 TEST(MeshWriterGolden, ModelsAndBytesAsBefore) {
   std::map<std::string, std::string> now;
   {
@@ -223,21 +195,7 @@ TEST(MeshWriterGolden, ModelsAndBytesAsBefore) {
     const common::WarningCollector warnings;
     now = outcomes();
   }
-  if (const char* update = std::getenv("SKELDA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    fs::create_directories(golden_file().parent_path());
-    std::ofstream out(golden_file());
-    for (const auto& [name, line] : now) out << name << '\t' << line << '\n';
-    GTEST_SKIP() << "rewrote " << golden_file();
-  }
-  const auto golden = read_golden();
-  ASSERT_FALSE(golden.empty()) << "no digests in " << golden_file();
-  EXPECT_EQ(now.size(), golden.size());
-  for (const auto& [name, line] : golden) {
-    SCOPED_TRACE(name);
-    const auto it = now.find(name);
-    ASSERT_NE(it, now.end());
-    EXPECT_EQ(it->second, line);
-  }
+  testsupport::expect_golden("mesh_writers.txt", now);
 }
 
 }  // namespace

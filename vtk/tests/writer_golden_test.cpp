@@ -1,13 +1,10 @@
 // The bytes the writers make, pinned: every corpus file the readers take, written back as a
 // legacy file and as XML, and generated models of every value type in both byte orders, large
-// enough to take every path of the encoders. The digests of the bytes (FNV-1a, 64 bits) are
-// kept in testdata/golden/writers.txt, one line per case; SKELDA_UPDATE_GOLDEN=1 rewrites it
-// from what the writers make now.
+// enough to take every path of the encoders. The digests of the bytes are kept in
+// testdata/golden/writers.txt, one line per case (testsupport/golden.hpp).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <fmt/format.h>
 
 #include <map>
@@ -16,6 +13,7 @@
 #include "skelda/writer/legacy.hpp"
 #include "skelda/xml/from_model.hpp"
 #include "skelda/xml/write.hpp"
+#include "testsupport/golden.hpp"
 #include "testsupport/support.hpp"
 
 namespace skelda {
@@ -24,13 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-fs::path golden_file() { return testsupport::testdata_dir() / "golden" / "writers.txt"; }
-
-std::string digest(std::span<const std::uint8_t> bytes) {
-  std::uint64_t h = 0xcbf29ce484222325u;
-  for (const std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3u;
-  return fmt::format("{:016x} {}", h, bytes.size());
-}
+using testsupport::digest;
+using testsupport::mix;
 
 // A case's line: the digest of its bytes, or its error.
 template <class R>
@@ -70,13 +63,6 @@ std::string export_outcome(Vtk vtk, const std::string& ext) {
 }
 
 // ---- generated models -----------------------------------------------------------------------
-
-std::uint64_t mix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15u;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
-  return x ^ (x >> 31);
-}
 
 // `n` values of T from the bits of a mix of the seed and the index.
 template <class T>
@@ -202,35 +188,7 @@ std::map<std::string, std::string> outcomes() {
   return out;
 }
 
-std::map<std::string, std::string> read_golden() {
-  std::map<std::string, std::string> out;
-  std::ifstream in(golden_file());
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return out;
-}
-
-TEST(WriterGolden, BytesAsBefore) {
-  const auto now = outcomes();
-  if (const char* update = std::getenv("SKELDA_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-    fs::create_directories(golden_file().parent_path());
-    std::ofstream out(golden_file());
-    for (const auto& [name, line] : now) out << name << '\t' << line << '\n';
-    GTEST_SKIP() << "rewrote " << golden_file();
-  }
-  const auto golden = read_golden();
-  ASSERT_FALSE(golden.empty()) << "no digests in " << golden_file();
-  EXPECT_EQ(now.size(), golden.size());
-  for (const auto& [name, line] : golden) {
-    SCOPED_TRACE(name);
-    const auto it = now.find(name);
-    ASSERT_NE(it, now.end());
-    EXPECT_EQ(it->second, line);
-  }
-}
+TEST(WriterGolden, BytesAsBefore) { testsupport::expect_golden("writers.txt", outcomes()); }
 
 }  // namespace
 }  // namespace skelda
