@@ -9,6 +9,7 @@
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/decode.hpp"
 #include "skelda/xml/encode.hpp"
+#include "skelda/xml/write.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {
@@ -56,6 +57,48 @@ TEST(EncodeDataArray, Records) {
   EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(std::vector<float>{}), info(BE)).value()), "AAAAAAAAAAA=");
   EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE)).value()).size(), 44u);
   EXPECT_EQ(text_of_array(encode_data_array(DataBuffer(three), info(BE, ScalarType::UInt32)).value()).size(), 40u);
+}
+
+// An array whose Base64 text the writer makes is written as the one encoded now, for every
+// type, byte order, header width and compressor, past the writer's slices.
+TEST(EncodeDataArray, TextAtWriteAsNow) {
+  const auto text = [](const DataArray& a) {
+    std::string out;
+    XmlSerializer s(out);
+    EXPECT_TRUE(serialize(s, a).ok());
+    return out;
+  };
+  for (std::size_t t = 0; t < model::kNumScalarTypes; ++t) {
+    const auto type = static_cast<model::ScalarType>(t);
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{9001}}) {
+      const DataBuffer buffer = model::visit_scalar_type(type, [&](auto id) {
+        using T = typename decltype(id)::type;
+        std::vector<T> v(n);
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto byte = static_cast<std::uint8_t>(i * 37 + 11);
+          if constexpr (std::is_same_v<T, Bit>) {
+            v[i] = Bit{static_cast<std::uint8_t>(byte & 1)};
+          } else {
+            v[i] = static_cast<T>(byte);
+          }
+        }
+        return DataBuffer(std::move(v));
+      });
+      for (const ByteOrder order : {BE, LE}) {
+        for (const ScalarType header : {ScalarType::UInt32, ScalarType::UInt64}) {
+          for (const Compressor c : {Compressor::None, Compressor::ZLib}) {
+            SCOPED_TRACE(common::debug_string(type) + " " + std::to_string(n) + " " + common::debug_string(order) + " " +
+                         common::debug_string(header) + " " + common::debug_string(c));
+            const DataArray now = encode_data_array(buffer, info(order, header, c)).value();
+            const DataArray later = encode_data_array(buffer, info(order, header, c), Base64Text::AtWrite).value();
+            ASSERT_EQ(later.data.size(), 1u);
+            EXPECT_TRUE(std::holds_alternative<data_item::Binary>(later.data[0]));
+            EXPECT_EQ(text(later), text(now));
+          }
+        }
+      }
+    }
+  }
 }
 
 // What is encoded decodes to the same values, for every type, byte order and header width.

@@ -173,7 +173,7 @@ TEST(XmlElements, DataArrays) {
   EXPECT_EQ(written(full), R"(<DataArray type="UInt8" Name="a&lt;&amp;&quot;" format="binary" offset="0" NumberOfComponents="1" )"
                            R"(RangeMin="-0.5" RangeMax="100000000000000000000">1 <Data/>2</DataArray>)");
   DataArray empty = binary_array("e", "");
-  empty.data.push_back(data_item::Data{""});
+  empty.data.emplace_back(data_item::Data{""});
   EXPECT_EQ(written(empty), R"(<DataArray type="UInt8" Name="e" format="binary" NumberOfComponents="1"/>)");
   empty.data.clear();
   EXPECT_EQ(written(empty), R"(<DataArray type="UInt8" Name="e" format="binary" NumberOfComponents="1"/>)");

@@ -222,9 +222,34 @@ common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::
 void base64_encode_append(std::span<const std::uint8_t> bytes, std::string& out) {
   const std::size_t start = out.size();
   out.resize(start + base64_encoded_len(bytes.size()));
-  char* dst = out.data() + start;
+  base64_encode_to(bytes, out.data() + start);
+}
+
+namespace {
+
+// The two characters of each 12 bits.
+constexpr auto kPairs = [] {
+  std::array<std::array<char, 2>, 4096> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+  return t;
+}();
+
+}  // namespace
+
+void base64_encode_to(std::span<const std::uint8_t> bytes, char* dst) {
   const std::uint8_t* src = bytes.data();
   std::size_t i = 0;
+  // Six bytes at a time, from an eight-byte load: four pairs of characters.
+  for (; i + 8 <= bytes.size(); i += 6) {
+    std::uint64_t w;
+    std::memcpy(&w, src + i, 8);
+    w = __builtin_bswap64(w);
+    std::memcpy(dst, kPairs[(w >> 52) & 4095].data(), 2);
+    std::memcpy(dst + 2, kPairs[(w >> 40) & 4095].data(), 2);
+    std::memcpy(dst + 4, kPairs[(w >> 28) & 4095].data(), 2);
+    std::memcpy(dst + 6, kPairs[(w >> 16) & 4095].data(), 2);
+    dst += 8;
+  }
   for (; i + 3 <= bytes.size(); i += 3) {
     const std::uint32_t g = (std::uint32_t{src[i]} << 16) | (std::uint32_t{src[i + 1]} << 8) | src[i + 2];
     dst[0] = kAlphabet[g >> 18];

@@ -43,6 +43,8 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
 common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::string_view text,
                                                                            Base64Mode mode = Base64Mode::Strict);
 
+// Writes the padded Base64 text of `bytes` at `dst`, base64_encoded_len(bytes.size()) characters.
+void base64_encode_to(std::span<const std::uint8_t> bytes, char* dst);
 // Appends the padded Base64 text of `bytes` to `out`.
 void base64_encode_append(std::span<const std::uint8_t> bytes, std::string& out);
 std::string base64_encode(std::span<const std::uint8_t> bytes);

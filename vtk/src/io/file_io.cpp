@@ -100,14 +100,14 @@ common::Result<void, VtkError> Vtk::export_file(Vtk vtk, const std::filesystem::
   const FileType file_type = TRY(xml_file_type(*extension));
   // Before the document is built: a model that does not fit the extension costs nothing.
   TRY(check_fits(xml::serial_data_set_type(vtk.data), file_type));
-  std::string text;
+  std::vector<std::uint8_t> out;
   {
-    // The records are let go before the text is written.
-    const xml::VTKFile file = TRY(xml::from_vtk(std::move(vtk), xml::Compressor::None, 0));
-    auto written = xml::serialize(file, text);
+    // The records are let go before the file is written.
+    const xml::WritableFile file = TRY(xml::writable_file(std::move(vtk)));
+    auto written = xml::serialize(file, out);
     if (!written) return Err{XmlError(std::move(written).error())};
   }
-  auto saved = common::write_file(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  auto saved = common::write_file(path.string(), out);
   if (!saved) return Err{XmlError(std::move(saved).error())};
   return common::Ok;
 }

@@ -159,19 +159,22 @@ void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) co
   std::visit(
       [&](const auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
-        const std::size_t start = out.size();
-        out.resize(start + v.size() * sizeof(T));
-        if (v.empty()) return;
-        std::memcpy(out.data() + start, v.data(), v.size() * sizeof(T));
-        if constexpr (sizeof(T) > 1) {
-          if (order != native_byte_order()) {
-            std::uint8_t* p = out.data() + start;
-            for (std::size_t i = 0; i < v.size(); ++i, p += sizeof(T)) {
-              T x;
-              std::memcpy(&x, p, sizeof(T));
-              x = byte_swap(x);
-              std::memcpy(p, &x, sizeof(T));
-            }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
+        const std::size_t n = v.size() * sizeof(T);
+        if (sizeof(T) == 1 || order == native_byte_order()) {
+          out.insert(out.end(), bytes, bytes + n);
+          return;
+        }
+        // A slice at a time, turned while it is in the cache.
+        constexpr std::size_t kSlice = sizeof(T) << 13;
+        for (std::size_t at = 0; at < n; at += kSlice) {
+          const std::size_t start = out.size();
+          out.insert(out.end(), bytes + at, bytes + std::min(n, at + kSlice));
+          for (std::uint8_t* p = out.data() + start; p != out.data() + out.size(); p += sizeof(T)) {
+            T x;
+            std::memcpy(&x, p, sizeof(T));
+            x = byte_swap(x);
+            std::memcpy(p, &x, sizeof(T));
           }
         }
       },

@@ -49,6 +49,38 @@ common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces, 
   return common::Err{missing_piece(mismatch ? SectionKind::PieceDataMismatch : SectionKind::MissingPieceData)};
 }
 
+// ---- sizes ------------------------------------------------------------------------------
+
+// About the bytes a piece's values take in the file: room made for them at once.
+std::size_t value_bytes(const CellVertices& cells) {
+  if (const auto* legacy = std::get_if<LegacyCellVertices>(&cells)) return 4 * legacy->vertices.size();
+  const auto& xml = std::get<XmlCellVertices>(cells);
+  return 4 * (xml.connectivity.size() + xml.offsets.size());
+}
+std::size_t value_bytes(const std::vector<model::Attribute>& attributes) {
+  std::size_t n = 0;
+  for (const model::Attribute& a : attributes) {
+    if (const auto* array = std::get_if<model::DataArray>(&a)) n += array->data.num_bytes();
+    else for (const FieldArray& f : std::get<model::Field>(a).data_array) n += f.data.num_bytes();
+  }
+  return n;
+}
+template <class P>
+std::size_t value_bytes(const P& piece) {
+  std::size_t n = value_bytes(piece.data.point) + value_bytes(piece.data.cell);
+  if constexpr (requires { piece.points; }) n += piece.points.num_bytes();
+  if constexpr (std::is_same_v<P, UnstructuredGridPiece>) n += value_bytes(piece.cells.cell_verts) + 4 * piece.cells.types.size();
+  if constexpr (std::is_same_v<P, PolyDataPiece>) {
+    for (const auto* cells : {&piece.verts, &piece.lines, &piece.polys, &piece.strips}) {
+      if (*cells) n += value_bytes(**cells);
+    }
+  }
+  if constexpr (std::is_same_v<P, RectilinearGridPiece>) {
+    n += piece.coords.x.num_bytes() + piece.coords.y.num_bytes() + piece.coords.z.num_bytes();
+  }
+  return n;
+}
+
 // ---- fields -----------------------------------------------------------------------------
 
 // The entry item at fault in the arrays of a FIELD block: Header for an array without a name
@@ -375,6 +407,7 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
           return common::Ok;
         } else {
           auto piece = TRY(first_piece(set.pieces, vtk.file_path));
+          out.reserve(out.size() + value_bytes(piece) + (std::size_t{1} << 16));
           if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
             return with_attributes(piece, TRY(write_image_data(out, set, vtk.version)));
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {

@@ -64,7 +64,7 @@ std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data) {
 }
 
 common::Result<AttributeData, ValidationError> attributes_to_xml(std::vector<model::Attribute> attributes,
-                                                                 EncodingInfo info) {
+                                                                 EncodingInfo info, Base64Text when) {
   AttributeData out;
   std::string left_out;
   for (model::Attribute& attribute : attributes) {
@@ -79,17 +79,17 @@ common::Result<AttributeData, ValidationError> attributes_to_xml(std::vector<mod
     }
     std::optional<std::string>* role = role_of(out, array->elem);
     if (role && !*role) *role = array->name;
-    out.data_array.push_back(TRY(data_array_to_xml(std::move(*array), info)));
+    out.data_array.push_back(TRY(data_array_to_xml(std::move(*array), info, when)));
   }
   if (!left_out.empty()) common::warn("WARNING: XML files hold no fields or lookup tables; left out: " + left_out);
   return out;
 }
 
-common::Result<DataArray, ValidationError> data_array_to_xml(model::DataArray array, EncodingInfo info) {
+common::Result<DataArray, ValidationError> data_array_to_xml(model::DataArray array, EncodingInfo info, Base64Text when) {
   const std::uint32_t num_comp = array.elem.num_comp();
   // Colours are bytes, as legacy files and their readers hold them.
   if (std::holds_alternative<element_kind::ColorScalars>(array.elem)) array.data = DataBuffer(color_bytes(array.data));
-  DataArray out = TRY(encode_data_array(std::move(array.data), info));
+  DataArray out = TRY(encode_data_array(std::move(array.data), info, when));
   out.name = std::move(array.name);
   out.num_comp = num_comp;
   return out;

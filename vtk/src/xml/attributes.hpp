@@ -10,6 +10,7 @@
 
 #include "skelda/model/vtk.hpp"
 #include "skelda/xml/decode.hpp"
+#include "skelda/xml/encode.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
@@ -46,10 +47,11 @@ std::vector<ArrayMetaData> array_meta_data_from_xml(PAttributeData data);
 // `attributes` (consumed) as inline binary arrays. Fields and lookup tables are not written;
 // the first array of each role kind names its role. Fails as encode_data_array fails.
 common::Result<AttributeData, ValidationError> attributes_to_xml(std::vector<model::Attribute> attributes,
-                                                                 EncodingInfo info);
+                                                                 EncodingInfo info, Base64Text when = Base64Text::Now);
 
 // One array as an inline binary record with its name and its kind's component count; colour
 // scalars as bytes (floats in [0, 1] scaled to 0..255). Fails as encode_data_array fails.
-common::Result<DataArray, ValidationError> data_array_to_xml(model::DataArray array, EncodingInfo info);
+common::Result<DataArray, ValidationError> data_array_to_xml(model::DataArray array, EncodingInfo info,
+                                                             Base64Text when = Base64Text::Now);
 
 }  // namespace skelda::xml

@@ -26,10 +26,15 @@ common::Result<std::vector<std::uint8_t>, common::IoError> bytes_with_header(con
                                                                              ByteOrder order, Compressor compressor,
                                                                              std::uint32_t level);
 
+// When an inline binary array's Base64 text is made: now, as its text item, or by the writer,
+// which encodes the bytes of its binary item straight into the document.
+enum class Base64Text : std::uint8_t { Now, AtWrite };
+
 // `buffer` (consumed) as an unnamed inline binary array of one component: the Base64 of the
 // size header (8 bytes for UInt64 headers, else 4) and the values in the info's byte order,
 // compressed as its compressor and level say. Fails with IO for values too large for one LZ4
 // block (bytes_with_header).
-common::Result<DataArray, ValidationError> encode_data_array(DataBuffer buffer, EncodingInfo info);
+common::Result<DataArray, ValidationError> encode_data_array(DataBuffer buffer, EncodingInfo info,
+                                                             Base64Text when = Base64Text::Now);
 
 }  // namespace skelda::xml

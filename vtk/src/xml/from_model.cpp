@@ -4,6 +4,7 @@
 
 #include "skelda/xml/from_model.hpp"
 
+#include "skelda/codec/base64.hpp"
 #include "skelda/model/load_chain.hpp"
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/encode.hpp"
@@ -62,9 +63,18 @@ Checked<XmlCellVertices> xml_cells(CellVertices cells) {
 // How every array of the document is written.
 struct Encoder {
   EncodingInfo info;
+  Base64Text when = Base64Text::Now;
+  // The Base64 length of the binary items made so far.
+  mutable std::size_t base64_chars = 0;
 
+  void count(const DataArray& a) const {
+    for (const Data& item : a.data) {
+      if (const auto* b = std::get_if<data_item::Binary>(&item)) base64_chars += codec::base64_encoded_len(b->num_bytes());
+    }
+  }
   Checked<DataArray> array(DataBuffer values, std::uint32_t num_comp = 1, std::string name = {}) const {
-    DataArray out = TRY(encode_data_array(std::move(values), info));
+    DataArray out = TRY(encode_data_array(std::move(values), info, when));
+    count(out);
     out.name = std::move(name);
     out.num_comp = num_comp;
     return out;
@@ -74,8 +84,10 @@ struct Encoder {
   }
   Checked<Points> points(DataBuffer values) const { return Points{TRY(array(std::move(values), 3))}; }
   Checked<std::monostate> attributes(Attributes data, Piece& out) const {
-    out.point_data = TRY(attributes_to_xml(std::move(data.point), info));
-    out.cell_data = TRY(attributes_to_xml(std::move(data.cell), info));
+    out.point_data = TRY(attributes_to_xml(std::move(data.point), info, when));
+    out.cell_data = TRY(attributes_to_xml(std::move(data.cell), info, when));
+    for (const DataArray& a : out.point_data->data_array) count(a);
+    for (const DataArray& a : out.cell_data->data_array) count(a);
     return std::monostate{};
   }
   // A section's cell list in the XML layout, checked as xml_cells checks it.
@@ -260,22 +272,42 @@ common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, Encoding
   return Encoder{info}.topo(std::move(section));
 }
 
-common::Result<VTKFile, XmlError> from_vtk(Vtk vtk, Compressor compressor, std::uint32_t level) {
-  const Encoder encoder{EncodingInfo{vtk.byte_order, ScalarType::UInt64, compressor, level}};
+namespace {
+
+common::Result<VTKFile, XmlError> convert(Vtk vtk, const Encoder& encoder) {
   VTKFile out;
   out.data_set = TRY(std::visit(FromModel{encoder, vtk.file_path}, static_cast<model::DataSet::variant&>(vtk.data)));
   out.data_set_type = out.data_set.type();
   out.version = vtk.version;
   out.byte_order = vtk.byte_order;
-  out.header_type = ScalarType::UInt64;
-  out.compressor = compressor;
+  out.header_type = encoder.info.header_type;
+  out.compressor = encoder.info.compressor;
   return out;
+}
+
+}  // namespace
+
+common::Result<VTKFile, XmlError> from_vtk(Vtk vtk, Compressor compressor, std::uint32_t level) {
+  const ByteOrder order = vtk.byte_order;
+  return convert(std::move(vtk), Encoder{EncodingInfo{order, ScalarType::UInt64, compressor, level}});
 }
 
 common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk) { return from_vtk(std::move(vtk), Compressor::None, 0); }
 
+common::Result<WritableFile, XmlError> writable_file(Vtk vtk) {
+  const Encoder encoder{EncodingInfo{vtk.byte_order, ScalarType::UInt64, Compressor::None, 0}, Base64Text::AtWrite};
+  VTKFile file = TRY(convert(std::move(vtk), encoder));
+  return WritableFile{std::move(file), encoder.base64_chars};
+}
+
+Written serialize(const WritableFile& file, std::vector<std::uint8_t>& out) {
+  // The arrays' text and room for the rest of the document.
+  out.reserve(out.size() + file.base64_chars + (std::size_t{1} << 16));
+  return serialize(file.file, out);
+}
+
 common::Result<std::vector<std::uint8_t>, VtkError> write_xml_bytes(Vtk vtk) {
-  const VTKFile file = TRY(from_vtk_uncompressed(std::move(vtk)));
+  const WritableFile file = TRY(writable_file(std::move(vtk)));
   std::vector<std::uint8_t> out;
   if (auto written = serialize(file, out); !written) return Err{XmlError(std::move(written).error())};
   return out;

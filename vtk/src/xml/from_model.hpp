@@ -9,6 +9,7 @@
 #include "common/result.hpp"
 #include "skelda/model/errors.hpp"
 #include "skelda/model/vtk.hpp"
+#include "skelda/xml/se/serializer.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
@@ -36,7 +37,19 @@ common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk);
 // checked as from_vtk checks it, or the failure of encode_data_array.
 common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info);
 
-// `vtk` (consumed) as an uncompressed XML document: from_vtk_uncompressed, then serialize.
+// A document made for writing: the records of from_vtk_uncompressed, whose arrays hold their
+// bytes as binary items for the writer to encode straight into the text, and the Base64 length
+// of them all.
+struct WritableFile {
+  VTKFile file;
+  std::size_t base64_chars = 0;
+};
+common::Result<WritableFile, XmlError> writable_file(Vtk vtk);
+// Appends the document of `file` to `out`, with room made for it first.
+Written serialize(const WritableFile& file, std::vector<std::uint8_t>& out);
+
+// `vtk` (consumed) as an uncompressed XML document, the bytes of from_vtk_uncompressed and
+// serialize.
 common::Result<std::vector<std::uint8_t>, VtkError> write_xml_bytes(Vtk vtk);
 
 }  // namespace skelda::xml

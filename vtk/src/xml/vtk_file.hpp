@@ -18,6 +18,7 @@
 #include "common/box.hpp"
 #include "common/debug.hpp"
 #include "common/result.hpp"
+#include "skelda/model/data_buffer.hpp"
 #include "skelda/model/types.hpp"
 #include "skelda/model/compressor.hpp"
 #include "skelda/model/xml_errors.hpp"
@@ -151,6 +152,16 @@ struct Data {
   bool operator==(const Data&) const = default;
   DEBUG_TUPLE(Data, text)
 };
+// Bytes the writer writes as one Base64 text, never read: `head` (a size header, or a header
+// and the compressed values), then the values of `values` in `order`.
+struct Binary {
+  std::vector<std::uint8_t> head;
+  DataBuffer values;
+  ByteOrder order = ByteOrder::BigEndian;
+  std::size_t num_bytes() const { return head.size() + values.num_bytes(); }
+  bool operator==(const Binary&) const = default;
+  DEBUG_RECORD(Binary, head, values, order)
+};
 // A child element inside a DataArray; neither its name nor its content is kept.
 struct Meta {
   InformationKey information_key;
@@ -160,7 +171,7 @@ struct Meta {
 }  // namespace data_item
 
 // One item of a DataArray's content, in document order.
-struct Data : std::variant<data_item::Data, data_item::Meta> {
+struct Data : std::variant<data_item::Data, data_item::Meta, data_item::Binary> {
   using variant::variant;
   // Reads one item: a text run or CDATA section, or a whole child element.
   static common::Result<Data, DeError> deserialize(Deserializer& de);

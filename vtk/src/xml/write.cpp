@@ -45,11 +45,15 @@ Written parallel_groups(ElementBuilder& b, const Record& r) {
 
 Written serialize(XmlSerializer& s, const Data& item) {
   if (const auto* text = std::get_if<data_item::Data>(&item)) return serialize(s, text->text);
-  return ElementBuilder(s.sink(), "Data").end();
+  if (const auto* binary = std::get_if<data_item::Binary>(&item)) {
+    s.base64(binary->head, binary->values, binary->order);
+    return common::Ok;
+  }
+  return ElementBuilder(s, "Data").end();
 }
 
 Written serialize(XmlSerializer& s, const DataArray& a) {
-  ElementBuilder b(s.sink(), "DataArray");
+  ElementBuilder b(s, "DataArray");
   TRY(b.write_field("type", a.scalar_type));
   TRY(b.write_field("Name", a.name));
   TRY(b.write_field("format", a.format));
@@ -62,7 +66,7 @@ Written serialize(XmlSerializer& s, const DataArray& a) {
 }
 
 Written serialize(XmlSerializer& s, const PDataArray& a) {
-  ElementBuilder b(s.sink(), "PDataArray");
+  ElementBuilder b(s, "PDataArray");
   TRY(b.write_field("type", a.scalar_type));
   TRY(b.write_field("Name", a.name));
   TRY(b.write_field("NumberOfComponents", a.num_comp));
@@ -70,13 +74,13 @@ Written serialize(XmlSerializer& s, const PDataArray& a) {
 }
 
 Written serialize(XmlSerializer& s, const AttributeData& d) {
-  ElementBuilder b(s.sink(), "AttributeData");
+  ElementBuilder b(s, "AttributeData");
   TRY(role_names_and_arrays(b, d));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const PAttributeData& d) {
-  ElementBuilder b(s.sink(), "PAttributeData");
+  ElementBuilder b(s, "PAttributeData");
   TRY(role_names_and_arrays(b, d));
   return std::move(b).end();
 }
@@ -84,31 +88,31 @@ Written serialize(XmlSerializer& s, const PAttributeData& d) {
 // ---- points, coordinates, cells -----------------------------------------------------------
 
 Written serialize(XmlSerializer& s, const Points& p) {
-  ElementBuilder b(s.sink(), "Points");
+  ElementBuilder b(s, "Points");
   TRY(b.write_field("DataArray", p.data));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const PPoints& p) {
-  ElementBuilder b(s.sink(), "PPoints");
+  ElementBuilder b(s, "PPoints");
   TRY(b.write_field("PDataArray", p.data));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const Coordinates& c) {
-  ElementBuilder b(s.sink(), "Coordinates");
+  ElementBuilder b(s, "Coordinates");
   for (const DataArray& a : c.arrays) TRY(b.write_field("DataArray", a));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const PCoordinates& c) {
-  ElementBuilder b(s.sink(), "PCoordinates");
+  ElementBuilder b(s, "PCoordinates");
   for (const PDataArray& a : c.arrays) TRY(b.write_field("PDataArray", a));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const Cells& c) {
-  ElementBuilder b(s.sink(), "Cells");
+  ElementBuilder b(s, "Cells");
   TRY(b.write_field("DataArray", c.connectivity));
   TRY(b.write_field("DataArray", c.offsets));
   TRY(b.write_field("DataArray", c.types));
@@ -116,7 +120,7 @@ Written serialize(XmlSerializer& s, const Cells& c) {
 }
 
 Written serialize(XmlSerializer& s, const Topo& t) {
-  ElementBuilder b(s.sink(), "Topo");
+  ElementBuilder b(s, "Topo");
   TRY(b.write_field("DataArray", t.connectivity));
   TRY(b.write_field("DataArray", t.offsets));
   return std::move(b).end();
@@ -125,7 +129,7 @@ Written serialize(XmlSerializer& s, const Topo& t) {
 // ---- pieces -------------------------------------------------------------------------------
 
 Written serialize(XmlSerializer& s, const Piece& p) {
-  ElementBuilder b(s.sink(), "Piece");
+  ElementBuilder b(s, "Piece");
   TRY(b.write_field("Extent", p.extent));
   TRY(b.write_field("NumberOfPoints", p.number_of_points));
   // The one count left out when it is 0, except beside a Cells element: readers of
@@ -149,7 +153,7 @@ Written serialize(XmlSerializer& s, const Piece& p) {
 }
 
 Written serialize(XmlSerializer& s, const PieceSource& p) {
-  ElementBuilder b(s.sink(), "PieceSource");
+  ElementBuilder b(s, "PieceSource");
   TRY(b.write_field("Extent", p.extent));
   TRY(b.write_field("Source", p.source));
   return std::move(b).end();
@@ -158,14 +162,14 @@ Written serialize(XmlSerializer& s, const PieceSource& p) {
 // ---- data sets and the root ---------------------------------------------------------------
 
 Written serialize(XmlSerializer& s, const AppendedData& a) {
-  ElementBuilder b(s.sink(), "AppendedData");
+  ElementBuilder b(s, "AppendedData");
   TRY(b.write_field("encoding", a.encoding));
   TRY(b.write_field(kValueKey, AppendedContent{a.data.bytes}));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const ImageData& d) {
-  ElementBuilder b(s.sink(), "ImageData");
+  ElementBuilder b(s, "ImageData");
   TRY(b.write_field("WholeExtent", d.whole_extent));
   TRY(b.write_field("Origin", d.origin));
   TRY(b.write_field("Spacing", d.spacing));
@@ -174,20 +178,20 @@ Written serialize(XmlSerializer& s, const ImageData& d) {
 }
 
 Written serialize(XmlSerializer& s, const Grid& d) {
-  ElementBuilder b(s.sink(), "Grid");
+  ElementBuilder b(s, "Grid");
   TRY(b.write_field("WholeExtent", d.whole_extent));
   TRY(b.write_field("Piece", d.pieces));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const Unstructured& d) {
-  ElementBuilder b(s.sink(), "Unstructured");
+  ElementBuilder b(s, "Unstructured");
   TRY(b.write_field("Piece", d.pieces));
   return std::move(b).end();
 }
 
 Written serialize(XmlSerializer& s, const PImageData& d) {
-  ElementBuilder b(s.sink(), "PImageData");
+  ElementBuilder b(s, "PImageData");
   TRY(b.write_field("GhostLevel", d.ghost_level));
   TRY(b.write_field("WholeExtent", d.whole_extent));
   TRY(b.write_field("Origin", d.origin));
@@ -198,7 +202,7 @@ Written serialize(XmlSerializer& s, const PImageData& d) {
 }
 
 Written serialize(XmlSerializer& s, const PRectilinearGrid& d) {
-  ElementBuilder b(s.sink(), "PRectilinearGrid");
+  ElementBuilder b(s, "PRectilinearGrid");
   TRY(b.write_field("GhostLevel", d.ghost_level));
   TRY(b.write_field("WholeExtent", d.whole_extent));
   TRY(parallel_groups(b, d));
@@ -208,7 +212,7 @@ Written serialize(XmlSerializer& s, const PRectilinearGrid& d) {
 }
 
 Written serialize(XmlSerializer& s, const PStructuredGrid& d) {
-  ElementBuilder b(s.sink(), "PStructuredGrid");
+  ElementBuilder b(s, "PStructuredGrid");
   TRY(b.write_field("GhostLevel", d.ghost_level));
   TRY(b.write_field("WholeExtent", d.whole_extent));
   TRY(parallel_groups(b, d));
@@ -218,7 +222,7 @@ Written serialize(XmlSerializer& s, const PStructuredGrid& d) {
 }
 
 Written serialize(XmlSerializer& s, const PUnstructured& d) {
-  ElementBuilder b(s.sink(), "PUnstructured");
+  ElementBuilder b(s, "PUnstructured");
   TRY(b.write_field("GhostLevel", d.ghost_level));
   TRY(parallel_groups(b, d));
   TRY(b.write_field("PPoints", d.points));
@@ -230,7 +234,9 @@ Written serialize(XmlSerializer& s, const DataSet& set) {
   return std::visit([&](const auto& d) { return serialize(s, d.record); }, static_cast<const DataSet::variant&>(set));
 }
 
-Written serialize(const VTKFile& file, std::string& out) {
+namespace {
+
+Written serialize_into(const VTKFile& file, Sink out) {
   ElementBuilder b(out, "VTKFile");
   TRY(b.write_field("type", file.data_set_type));
   TRY(b.write_field("version", file.version));
@@ -242,12 +248,10 @@ Written serialize(const VTKFile& file, std::string& out) {
   return std::move(b).end();
 }
 
-Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out) {
-  std::string text;
-  TRY(serialize(file, text));
-  out.insert(out.end(), text.begin(), text.end());
-  return common::Ok;
-}
+}  // namespace
+
+Written serialize(const VTKFile& file, std::string& out) { return serialize_into(file, out); }
+Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out) { return serialize_into(file, out); }
 
 common::Result<std::string, DeError> to_display_string(const VTKFile& file) {
   std::string text;

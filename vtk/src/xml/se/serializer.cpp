@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "common/debug.hpp"
 #include "common/utf8.hpp"
+#include "skelda/codec/base64.hpp"
 #include "skelda/xml/text.hpp"
 
 namespace skelda::xml {
@@ -56,7 +58,7 @@ Written integer(XmlSerializer& s, I v) {
 Written XmlSerializer::text(std::string_view text) {
   const std::size_t start = sink_.size();
   const auto refuse = [&](std::string message) -> Written {
-    sink_.resize(start);
+    sink_.truncate(start);
     return common::Err{DeError{std::move(message)}};
   };
   std::size_t run = 0;  // the first byte not yet written
@@ -76,7 +78,8 @@ Written XmlSerializer::text(std::string_view text) {
       default: break;
     }
     if (reference) {
-      sink_.append(text.substr(run, i - run)).append(reference);
+      sink_.append(text.substr(run, i - run));
+      sink_.append(reference);
       run = ++i;
       continue;
     }
@@ -139,49 +142,168 @@ Written serialize(XmlSerializer& s, Compressor c) {
   return common::Ok;
 }
 
-Written ElementBuilder::place_field(std::string_view key) {
-  if (field_.empty()) return common::Ok;
+namespace {
+
+// The Base64 text of bytes given in runs, written to a sink a slice at a time.
+class Base64Stream {
+ public:
+  explicit Base64Stream(Sink& sink) : sink_(sink) {}
+
+  void add(std::span<const std::uint8_t> bytes) {
+    while (carried_ > 0 && carried_ < 3 && !bytes.empty()) {
+      carry_[carried_++] = bytes.front();
+      bytes = bytes.subspan(1);
+    }
+    if (carried_ == 3) {
+      codec::base64_encode_to(carry_, sink_.grow(4));
+      carried_ = 0;
+    }
+    const std::size_t whole = bytes.size() / 3 * 3;
+    for (std::size_t at = 0; at < whole; at += kSlice) {
+      const std::span<const std::uint8_t> slice = bytes.subspan(at, std::min(kSlice, whole - at));
+      codec::base64_encode_to(slice, sink_.grow(slice.size() / 3 * 4));
+    }
+    for (const std::uint8_t b : bytes.subspan(whole)) carry_[carried_++] = b;
+  }
+  // The last group, padded.
+  void finish() {
+    if (carried_ == 0) return;
+    codec::base64_encode_to(std::span(carry_.data(), carried_), sink_.grow(4));
+    carried_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSlice = 3 << 14;  // bytes per slice of text
+  Sink& sink_;
+  std::array<std::uint8_t, 3> carry_{};
+  std::size_t carried_ = 0;
+};
+
+}  // namespace
+
+void XmlSerializer::base64(std::span<const std::uint8_t> head, const DataBuffer& values, ByteOrder order) {
+  Base64Stream out(sink_);
+  out.add(head);
+  std::visit(
+      [&](const auto& v) {
+        using T = typename std::decay_t<decltype(v)>::value_type;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
+        if constexpr (sizeof(T) > 1) {
+          if (order != native_byte_order()) {
+            // Values in the other byte order, a slice at a time.
+            constexpr std::size_t kValues = 4096;
+            std::array<T, kValues> slice;
+            for (std::size_t at = 0; at < v.size(); at += kValues) {
+              const std::size_t n = std::min(kValues, v.size() - at);
+              std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(at), n, slice.begin());
+              to_byte_order(std::span<T>(slice.data(), n), order);
+              out.add(std::span(reinterpret_cast<const std::uint8_t*>(slice.data()), n * sizeof(T)));
+            }
+            return;
+          }
+        }
+        out.add(std::span(bytes, v.size() * sizeof(T)));
+      },
+      static_cast<const BufferStorage&>(values));
+  out.finish();
+}
+
+ElementBuilder::ElementBuilder(Sink sink, std::string_view name) : sink_(sink), name_(name), start_(sink.size()) {
+  sink_.append("<");
+  sink_.append(name_);
+  tag_end_ = sink_.size();
+}
+
+ElementBuilder::ElementBuilder(XmlSerializer& s, std::string_view name)
+    : ElementBuilder(s.sink_, !s.element_name_.empty() && s.sink_.size() == s.element_at_ ? s.element_name_ : name) {
+  if (name_.data() == s.element_name_.data() && !s.element_name_.empty()) s.name_taken_ = true;
+}
+
+std::size_t ElementBuilder::begin_attribute(std::string_view key) {
+  const std::size_t mark = sink_.size();
+  if (open_) {
+    sink_.append(" ");
+    sink_.append(key);
+    sink_.append("=\"");
+  }
+  return mark;
+}
+
+void ElementBuilder::end_attribute(std::string_view key, std::size_t mark) {
+  if (!open_) {
+    const std::string text(sink_.tail(mark));
+    sink_.truncate(mark);
+    if (!text.empty()) add_attribute(key, text);
+    return;
+  }
+  if (sink_.size() == mark + key.size() + 3) {
+    sink_.truncate(mark);
+    return;
+  }
+  sink_.append("\"");
+  tag_end_ = sink_.size();
+}
+
+void ElementBuilder::add_attribute(std::string_view key, std::string_view text) {
+  std::string attribute = " ";
+  attribute.append(key).append("=\"").append(text).append("\"");
+  if (open_) {
+    sink_.append(attribute);
+  } else {
+    sink_.insert(tag_end_, attribute);
+  }
+  tag_end_ += attribute.size();
+}
+
+Written ElementBuilder::place_child(std::string_view key, std::size_t mark, std::size_t at, bool named) {
+  const std::string_view field = sink_.tail(at);
+  if (field.empty()) {
+    sink_.truncate(mark);
+    return common::Ok;
+  }
   if (key == kValueKey) {
-    if (children_.empty()) {
-      children_.swap(field_);
-    } else {
-      children_.append(field_);
-    }
-  } else if (field_.front() != '<') {
-    attributes_.append(" ").append(key).append("=\"").append(field_).append("\"");
-  } else {
-    // An element: its start and end tags take the key as name.
-    const std::size_t p = field_.find_first_of(" />", 1);
-    if (p == std::string::npos) {
-      children_.append("<").append(key).append(">").append(field_).append("</").append(key).append(">");
-    } else if (field_.ends_with("/>")) {
-      children_.append("<").append(key).append(field_, p);
-    } else {
-      const std::size_t slash = field_.rfind('/');
-      if (slash == std::string::npos || slash < p) {
-        field_.clear();
-        return common::Err{DeError{"end tag not found"}};
-      }
-      children_.append("<").append(key).append(field_, p, slash - p + 1).append(key).append(">");
-    }
+    open_ = false;
+    return common::Ok;
   }
-  // A large field (a whole data set, a long array) gives its memory back at once instead of
-  // holding it as spare room while its parent is written out.
-  constexpr std::size_t kSpareRoom = 1 << 16;
-  if (field_.capacity() > kSpareRoom) {
-    std::string().swap(field_);
-  } else {
-    field_.clear();
+  if (field.front() != '<') {
+    const std::string text(field);
+    sink_.truncate(mark);
+    add_attribute(key, text);
+    return common::Ok;
   }
+  if (named) {
+    open_ = false;
+    return common::Ok;
+  }
+  // Element text written without a builder: its start and end tags take the key as name.
+  std::string renamed;
+  const std::size_t p = field.find_first_of(" />", 1);
+  if (p == std::string_view::npos) {
+    renamed.append("<").append(key).append(">").append(field).append("</").append(key).append(">");
+  } else if (field.ends_with("/>")) {
+    renamed.append("<").append(key).append(field.substr(p));
+  } else {
+    const std::size_t slash = field.rfind('/');
+    if (slash == std::string_view::npos || slash < p) {
+      sink_.truncate(mark);
+      return common::Err{DeError{"end tag not found"}};
+    }
+    renamed.append("<").append(key).append(field.substr(p, slash - p + 1)).append(key).append(">");
+  }
+  sink_.truncate(at);
+  sink_.append(renamed);
+  open_ = false;
   return common::Ok;
 }
 
 Written ElementBuilder::end() && {
-  sink_.append("<").append(name_).append(attributes_);
-  if (children_.empty()) {
+  ended_ = true;
+  if (open_) {
     sink_.append("/>");
   } else {
-    sink_.append(">").append(children_).append("</").append(name_).append(">");
+    sink_.append("</");
+    sink_.append(name_);
+    sink_.append(">");
   }
   return common::Ok;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The XML writer: `XmlSerializer` writes one value as XML text into a sink, and an
-// `ElementBuilder` turns one record into one element, field by field. Every nested element is
-// assembled in its parent's field text; a field's text becomes an attribute (plain text), a
-// child element renamed to the field's key (text that starts with "<") or content (the key
-// "$value"). Nothing is added but what the records write: no declaration, line breaks or
-// indentation.
+// The XML writer: `XmlSerializer` writes one value as XML text at the end of a sink, and an
+// `ElementBuilder` turns one record into one element, field by field, front to back in the one
+// sink: a field's text becomes an attribute (plain text), a child element renamed to the
+// field's key (text that starts with "<") or content (the key "$value"). A child written
+// through a builder takes the key as its name when it starts; other element text is renamed
+// after it is written. Nothing is added but what the records write: no declaration, line
+// breaks or indentation.
 //
 // A record opts in with a free function `serialize(XmlSerializer&, const Record&)` in its own
 // namespace, which creates a builder named after the record, writes its fields in order and
@@ -16,10 +17,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/box.hpp"
 #include "common/result.hpp"
+#include "skelda/model/data_buffer.hpp"
 #include "skelda/model/types.hpp"
 #include "skelda/model/compressor.hpp"
 #include "skelda/model/xml_errors.hpp"
@@ -35,12 +38,56 @@ using Written = common::Result<void, DeError>;
 // The key under which a field's text is the element's content.
 inline constexpr std::string_view kValueKey = "$value";
 
-// Writes values as XML text at the end of a byte string.
+// The end of a byte string the writer appends to: a std::string or a byte vector.
+class Sink {
+ public:
+  Sink(std::string& s) : s_(&s) {}                // NOLINT(google-explicit-constructor)
+  Sink(std::vector<std::uint8_t>& v) : v_(&v) {}  // NOLINT(google-explicit-constructor)
+
+  std::size_t size() const { return s_ ? s_->size() : v_->size(); }
+  // The bytes from `at` to the end.
+  std::string_view tail(std::size_t at) const {
+    const char* d = s_ ? s_->data() : reinterpret_cast<const char*>(v_->data());
+    return std::string_view(d + at, size() - at);
+  }
+  void append(std::string_view t) {
+    if (s_) s_->append(t);
+    else v_->insert(v_->end(), t.begin(), t.end());
+  }
+  void insert(std::size_t at, std::string_view t) {
+    if (s_) s_->insert(at, t);
+    else v_->insert(v_->begin() + static_cast<std::ptrdiff_t>(at), t.begin(), t.end());
+  }
+  // `n` more bytes at the end, to be overwritten: where they start.
+  char* grow(std::size_t n) {
+    const std::size_t at = size();
+    if (s_) {
+      s_->resize(at + n);
+      return s_->data() + at;
+    }
+    v_->resize(at + n);
+    return reinterpret_cast<char*>(v_->data() + at);
+  }
+  void truncate(std::size_t n) {
+    if (s_) s_->resize(n);
+    else v_->resize(n);
+  }
+  void reserve(std::size_t n) {
+    if (s_) s_->reserve(n);
+    else v_->reserve(n);
+  }
+
+ private:
+  std::string* s_ = nullptr;
+  std::vector<std::uint8_t>* v_ = nullptr;
+};
+
+// Writes values as XML text at the end of a sink.
 class XmlSerializer {
  public:
-  explicit XmlSerializer(std::string& sink) : sink_(sink) {}
+  XmlSerializer(Sink sink) : sink_(sink) {}  // NOLINT(google-explicit-constructor)
 
-  std::string& sink() { return sink_; }
+  Sink& sink() { return sink_; }
   // `text` with "&", "<", ">", "'" and '"' as entities and tab, line feed and carriage return
   // as character references, so that a reader gives them back as they are (white space in an
   // attribute value is read as spaces). Text that is not UTF-8, or that holds a character XML
@@ -48,10 +95,20 @@ class XmlSerializer {
   Written text(std::string_view text);
   // `bytes` as they are.
   void raw(std::string_view bytes) { sink_.append(bytes); }
-  void raw(std::span<const std::uint8_t> bytes) { sink_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
+  void raw(std::span<const std::uint8_t> bytes) { sink_.append({reinterpret_cast<const char*>(bytes.data()), bytes.size()}); }
+  // The padded Base64 text of `head` then the values of `values` in `order`, as one text;
+  // Base64 needs no escaping.
+  void base64(std::span<const std::uint8_t> head, const DataBuffer& values, ByteOrder order);
 
  private:
-  std::string& sink_;
+  friend class ElementBuilder;
+  // The serializer of a field's value: an element its value starts with takes `key` as name.
+  XmlSerializer(Sink sink, std::string_view key) : sink_(sink), element_name_(key), element_at_(sink.size()) {}
+
+  Sink sink_;
+  std::string_view element_name_;
+  std::size_t element_at_ = 0;
+  bool name_taken_ = false;
 };
 
 // The float form: the shortest digits that read back to the same value at its own width, in
@@ -109,23 +166,51 @@ Written serialize(XmlSerializer& s, const std::vector<T>& items) {
 
 // ---- elements ---------------------------------------------------------------------------
 
+// The value types written as attribute text.
+template <class T>
+inline constexpr bool kAttributeForm =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+    std::is_same_v<T, std::array<float, 3>> || std::is_same_v<T, Extent> || std::is_same_v<T, Version>;
+template <class T>
+inline constexpr bool kAttributeForm<std::optional<T>> = kAttributeForm<T>;
+
 class ElementBuilder {
  public:
   // A builder of an element called `name`, whose text goes to the end of `sink`.
-  ElementBuilder(std::string& sink, std::string_view name) : sink_(sink), name_(name) {}
+  ElementBuilder(Sink sink, std::string_view name);
+  // The same inside a field's serializer: the element takes the field's key as its name.
+  ElementBuilder(XmlSerializer& s, std::string_view name);
   ElementBuilder(const ElementBuilder&) = delete;
   ElementBuilder& operator=(const ElementBuilder&) = delete;
+  // A builder that was not ended takes back what it wrote.
+  ~ElementBuilder() {
+    if (!ended_) sink_.truncate(start_);
+  }
 
   // Writes `value` as the field `key`: nothing when its text is empty, else an attribute, a
-  // child element named `key`, or content for kValueKey.
+  // child element named `key`, or content for kValueKey. A failed field leaves nothing.
   template <class T>
   Written write_field(std::string_view key, const T& value) {
-    XmlSerializer s(field_);
+    if constexpr (kAttributeForm<T>) {
+      if (key != kValueKey) {
+        const std::size_t mark = begin_attribute(key);
+        XmlSerializer s(sink_);
+        if (auto r = serialize(s, value); !r) {
+          sink_.truncate(mark);
+          return r;
+        }
+        end_attribute(key, mark);
+        return common::Ok;
+      }
+    }
+    const std::size_t mark = sink_.size();
+    if (open_) sink_.append(">");
+    XmlSerializer s(sink_, key == kValueKey ? std::string_view() : key);
     if (auto r = serialize(s, value); !r) {
-      field_.clear();
+      sink_.truncate(mark);
       return r;
     }
-    return place_field(key);
+    return place_child(key, mark, s.element_at_, s.name_taken_);
   }
   // A list under an ordinary key is one field per item, all named `key`; under kValueKey its
   // items are written one after another as content.
@@ -136,18 +221,26 @@ class ElementBuilder {
     return common::Ok;
   }
 
-  // Writes the element to the sink: the start tag with the attributes, then "/>" when there
-  // are no children, else the children and the end tag.
+  // Ends the element: "/>" when it has no children, else the end tag.
   Written end() &&;
 
  private:
-  Written place_field(std::string_view key);
+  // Where the attribute starts; with the start tag still open, its key is written.
+  std::size_t begin_attribute(std::string_view key);
+  // Ends the attribute whose value was written from `mark` on (moved into the start tag when
+  // children came first); an empty value leaves nothing.
+  void end_attribute(std::string_view key, std::size_t mark);
+  // Places the text written from `at` on, behind a ">" from `mark` when the tag was open.
+  Written place_child(std::string_view key, std::size_t mark, std::size_t at, bool named);
+  // `text` as the attribute `key` in the start tag.
+  void add_attribute(std::string_view key, std::string_view text);
 
-  std::string& sink_;
+  Sink sink_;
   std::string_view name_;
-  std::string attributes_;
-  std::string children_;
-  std::string field_;
+  std::size_t start_ = 0;  // where the element starts
+  bool ended_ = false;
+  bool open_ = true;         // the start tag has no ">" yet
+  std::size_t tag_end_ = 0;  // where the start tag's attributes end
 };
 
 }  // namespace skelda::xml
