@@ -366,17 +366,24 @@ TEST(FromVtk, StructuredAndField) {
   EXPECT_EQ(x.whole_extent, (Extent{{0, 2, 0, 3, 0, 0}}));
   EXPECT_EQ(x.pieces.at(0).extent, (Extent{{0, 2, 0, 3, 0, 0}}));
 
-  model::Field field{"f", {FieldArray{"a", 1, DataBuffer(std::vector<float>(5))}, FieldArray{"b", 3, DataBuffer(std::vector<std::int8_t>(12))}}};
+  // A field: one cell per tuple; an array of no values is left out with a warning.
+  model::Field field{"f",
+                     {FieldArray{"a", 1, DataBuffer(std::vector<float>(5))},
+                      FieldArray{"empty", 2, DataBuffer(std::vector<float>{})},
+                      FieldArray{"b", 3, DataBuffer(std::vector<std::int8_t>(12))}}};
+  const common::WarningCollector warnings;
   auto g = from_vtk_uncompressed(model_with(field));
   ASSERT_TRUE(g.ok());
+  EXPECT_EQ(warnings.lines(),
+            std::vector<std::string>{"WARNING: Field arrays of no values are left out of the XML file: \"empty\""});
   EXPECT_EQ(g->data_set_type, DataSetType::ImageData);
   const auto& y = std::get<data_set::ImageData>(g->data_set).record;
-  EXPECT_EQ(y.whole_extent, (Extent{{0, 12, 0, 0, 0, 0}}));
+  EXPECT_EQ(y.whole_extent, (Extent{{0, 5, 0, 0, 0, 0}}));
   EXPECT_EQ(y.origin, (std::array<float, 3>{0, 0, 0}));
   EXPECT_EQ(y.spacing, (std::array<float, 3>{1, 1, 1}));
   ASSERT_EQ(y.pieces.size(), 2u);
   EXPECT_EQ(y.pieces[0].extent, (Extent{{0, 5, 0, 0, 0, 0}}));
-  EXPECT_EQ(y.pieces[1].extent, (Extent{{0, 12, 0, 0, 0, 0}}));
+  EXPECT_EQ(y.pieces[1].extent, (Extent{{0, 4, 0, 0, 0, 0}}));
   EXPECT_EQ(only(y.pieces[1].cell_data->data_array).name, "b");
   EXPECT_EQ(only(y.pieces[1].cell_data->data_array).num_comp, 3u);
   EXPECT_EQ(y.pieces[1].cell_data->scalars, std::nullopt);

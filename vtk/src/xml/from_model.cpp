@@ -4,6 +4,9 @@
 
 #include "skelda/xml/from_model.hpp"
 
+#include "common/debug.hpp"
+#include "common/warning.hpp"
+
 #include "skelda/codec/base64.hpp"
 #include "skelda/model/load_chain.hpp"
 #include "skelda/xml/attributes.hpp"
@@ -196,9 +199,23 @@ common::Result<std::vector<Piece>, XmlError> pieces_to_xml(std::vector<model::Pi
 }
 
 // A field data set as an image whose every array is the cell data of a piece of its own.
+// A field as an image along x: one piece per array, with one cell per tuple. An array of no
+// tuples has no place in it (a piece has at least one cell) and is left out with a warning.
 Checked<ImageData> field_to_xml(model::Field field, const Encoder& e) {
-  std::size_t longest = 0;
-  for (const FieldArray& a : field.data_array) longest = std::max(longest, a.data.len());
+  const auto tuples = [](const FieldArray& a) -> Checked<std::uint64_t> {
+    if (a.elem == 0 || a.data.len() % a.elem != 0) return Err{invalid_format()};
+    return a.data.len() / a.elem;
+  };
+  std::uint64_t longest = 0;
+  std::string left_out;
+  for (const FieldArray& a : field.data_array) {
+    const std::uint64_t n = TRY(tuples(a));
+    longest = std::max(longest, n);
+    if (n > 0) continue;
+    if (!left_out.empty()) left_out += ", ";
+    common::write_quoted(left_out, a.name);
+  }
+  if (!left_out.empty()) common::warn("WARNING: Field arrays of no values are left out of the XML file: " + left_out);
   const auto extent_along_x = [](std::uint64_t n) -> Checked<Extent> {
     if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return Err{too_many(n)};
     return Extent{{0, static_cast<std::int32_t>(n), 0, 0, 0, 0}};
@@ -208,8 +225,10 @@ Checked<ImageData> field_to_xml(model::Field field, const Encoder& e) {
   out.origin = {0, 0, 0};
   out.spacing = {1, 1, 1};
   for (FieldArray& a : field.data_array) {
+    const std::uint64_t n = TRY(tuples(a));
+    if (n == 0) continue;
     Piece piece;
-    piece.extent = TRY(extent_along_x(a.data.len()));
+    piece.extent = TRY(extent_along_x(n));
     piece.cell_data->data_array.push_back(TRY(e.array(std::move(a.data), a.elem, std::move(a.name))));
     out.pieces.push_back(std::move(piece));
   }
