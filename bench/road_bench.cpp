@@ -1,6 +1,7 @@
 // The whole road through the plug-in's translators, as the host takes it: each benchmark input
 // loaded from its file into a fresh detail, and a detail (loaded once, untimed) saved to bytes
-// in memory. Rates count the file's bytes, against a plain copy of as many bytes in the run.
+// in memory. Rates count the file's bytes (the input's for a load, the saved file's for a save);
+// "vs_memcpy" is that rate over a plain copy's of as many bytes in the same run.
 //
 //     road_bench [benchmark flags] [INPUTS]
 //
@@ -12,7 +13,6 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_IStream.h>
 
-#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
