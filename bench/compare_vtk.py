@@ -3,6 +3,7 @@
 in the same run.
 
     /usr/bin/python3 bench/compare_vtk.py [--build DIR] [--inputs DIR] [--points N] [--runs N]
+                                          [--road model|host]
                                           [--load-cmd TEMPLATE] [--save-cmd TEMPLATE]
 
 The inputs (bench/inputs.hpp) are made first by DIR/bench/make_inputs, which writes only the
@@ -20,7 +21,9 @@ vtk, whose resident size before reading is printed below the tables.
 
 A command template is split like a shell line (but run without a shell); in each word {in} is
 the input file, {out} the file to save (same extension, in a temporary folder) and {build} the
-build folder. Replace the templates to measure another road, such as the plug-in's.
+build folder. --road picks the default templates: "model" (file to VTK model and back, no mesh:
+`vtkmodel info {in}`, `vtkmodel convert {in} {out}`) or "host" (the whole road through the
+plug-in into a host detail and back: `vtkhost info {in}`, `vtkhost convert {in} {out}`).
 """
 import argparse
 import json
@@ -33,6 +36,8 @@ import time
 from pathlib import Path
 
 FILES = (("tets", "vtu"), ("tets", "vtk"), ("surface", "vtp"))
+ROADS = {"model": ("{build}/tools/vtkmodel info {in}", "{build}/tools/vtkmodel convert {in} {out}"),
+         "host": ("{build}/tools/vtkhost info {in}", "{build}/tools/vtkhost convert {in} {out}")}
 
 
 # ---- the reference side, in a child process of its own ---------------------------------------
@@ -145,9 +150,12 @@ def main():
     ap.add_argument("--inputs", type=Path, help="where the inputs are kept (default BUILD/bench-inputs)")
     ap.add_argument("--points", type=int, default=1000000, help="about how many points each mesh has")
     ap.add_argument("--runs", type=int, default=3, help="runs of each measurement; the best counts")
-    ap.add_argument("--load-cmd", default="{build}/tools/vtkmodel info {in}")
-    ap.add_argument("--save-cmd", default="{build}/tools/vtkmodel convert {in} {out}")
+    ap.add_argument("--road", choices=sorted(ROADS), default="model", help="the default project commands")
+    ap.add_argument("--load-cmd", help="the project's load (default: the road's)")
+    ap.add_argument("--save-cmd", help="the project's save (default: the road's)")
     args = ap.parse_args()
+    args.load_cmd = args.load_cmd or ROADS[args.road][0]
+    args.save_cmd = args.save_cmd or ROADS[args.road][1]
     build = args.build.resolve()
     inputs = args.inputs or build / "bench-inputs"
     run([str(build / "bench" / "make_inputs"), str(inputs), str(args.points)])
