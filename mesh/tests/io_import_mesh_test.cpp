@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/debug.hpp"
+#include "common/warning.hpp"
 #include "io_import_models.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
@@ -515,6 +516,7 @@ struct LoadOrderCase {
   skelda::Vtk vtk;
   FirstAttempt first;
   std::size_t kind;  // alternative of LoadedMesh
+  std::vector<std::string> warnings = {};
 };
 
 TEST(LoadOrder, TakesTheFirstKindThatFits) {
@@ -524,23 +526,37 @@ TEST(LoadOrder, TakesTheFirstKindThatFits) {
   const std::vector<TypedCell> triangle = {{CellType::Triangle, {0, 1, 2}}};
   const Sections one_polygon = {{}, {}, {{{0, 1, 2, 3}}}, {}};
   const Sections one_vertex = {{{{2}}}, {}, {}, {}};
+  const auto cells_left_out = [](const char* counts, const char* kind) {
+    return std::vector<std::string>{std::string("WARNING: ") + counts + " cells are left out: a " + kind +
+                                    " has no place for them"};
+  };
   LoadOrderCase cases[] = {
       {"a triangle grid", grid(triangle), FirstAttempt::UnstructuredMesh, kMesh},
+      {"a triangle and a quad", grid({{CellType::Triangle, {0, 1, 2}}, {CellType::Quad, {0, 1, 2, 3}}}),
+       FirstAttempt::UnstructuredMesh, kMesh,
+       cells_left_out("1 of the data set's 2", "mesh of triangles and tetrahedra")},
+      {"a vertex and a pixel", grid({{CellType::Vertex, {0}}, {CellType::Pixel, {0, 1, 2, 3}}}),
+       FirstAttempt::UnstructuredMesh, kCloud, cells_left_out("1 of the data set's 2", "point cloud")},
       {"a triangle grid, polygons first", grid(triangle), FirstAttempt::PolygonMesh, kPoly},
       {"a grid of a quad", grid({{CellType::Quad, {0, 1, 2, 3}}}), FirstAttempt::UnstructuredMesh, kPoly},
       {"a grid of vertices", grid({{CellType::Vertex, {0}}, {CellType::Vertex, {3}}}), FirstAttempt::UnstructuredMesh,
        kCloud},
-      {"a grid of a pixel", grid({{CellType::Pixel, {0, 1, 2, 3}}}), FirstAttempt::UnstructuredMesh, kNone},
-      {"a grid without cells", grid({}), FirstAttempt::UnstructuredMesh, kNone},
+      {"a grid of a pixel", grid({{CellType::Pixel, {0, 1, 2, 3}}}), FirstAttempt::UnstructuredMesh, kNone,
+       {"WARNING: The data set's 4 points and 1 cells make no mesh: nothing of it is loaded"}},
+      {"a grid without cells", grid({}), FirstAttempt::UnstructuredMesh, kNone,
+       {"WARNING: The data set's 4 points and 0 cells make no mesh: nothing of it is loaded"}},
       {"poly data with a polygon", poly(one_polygon), FirstAttempt::UnstructuredMesh, kPoly},
       {"poly data with a polygon, polygons first", poly(one_polygon), FirstAttempt::PolygonMesh, kPoly},
       {"poly data with a vertex", poly(one_vertex), FirstAttempt::PolygonMesh, kCloud},
       {"poly data without cells", poly({}), FirstAttempt::PolygonMesh, kCloud},
-      {"image data", test::vtk_of(test::model::data_set::ImageData{}), FirstAttempt::UnstructuredMesh, kNone},
+      {"image data", test::vtk_of(test::model::data_set::ImageData{}), FirstAttempt::UnstructuredMesh, kNone,
+       {"WARNING: The file holds image data, which makes no mesh: nothing of it is loaded"}},
   };
   for (const LoadOrderCase& c : cases) {
     SCOPED_TRACE(c.what);
+    const common::WarningCollector warnings;
     EXPECT_EQ(mesh_in_load_order(c.vtk, c.first).value().index(), c.kind);
+    EXPECT_EQ(warnings.lines(), c.warnings);
   }
   const auto cloud = mesh_in_load_order(poly(one_vertex), FirstAttempt::PolygonMesh);
   EXPECT_EQ(std::get<PointCloud>(cloud.value()).vertex_positions.data, (std::vector<Position>{{2, 20, -2}}));

@@ -45,6 +45,7 @@ std::optional<P> LoadedPieces<P>::record(std::size_t i) const {
 
 template <class P>
 void LoadedPieces<P>::leave_out(std::size_t i, std::string_view why) {
+  entries_.at(i).left_out = true;
   std::string line = fmt::format("{}{}", kPieceWarning, i);
   if (const std::string* file = entries_.at(i).file) {
     line += " (";

@@ -57,12 +57,22 @@ class LoadedPieces {
   void leave_out(std::size_t i, std::string_view why);
   // Some piece was left out.
   bool any_left_out() const { return !warned_.empty(); }
+  // Calls f(record) for each piece that loaded and was not left out, without copying it.
+  template <class F>
+  void for_each_kept(F&& f) const {
+    for (const Entry& entry : entries_) {
+      if (entry.left_out) continue;
+      if (entry.held) f(*entry.held);
+      if (entry.loaded) f(*entry.loaded);
+    }
+  }
 
  private:
   struct Entry {
     const P* held = nullptr;       // the record in the model
     std::optional<P> loaded;       // the record read from another file
     const std::string* file = nullptr;  // the path a Source piece names
+    bool left_out = false;
   };
   std::vector<Entry> entries_;
   std::unordered_set<std::string> warned_;

@@ -1,9 +1,62 @@
 #include "polvane/io/vtk/load_order.hpp"
 
+#include <fmt/format.h>
+
+#include "common/warning.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_piece.hpp"
 
 namespace polvane::io {
+
+namespace {
+
+namespace model = skelda::model;
+
+// The cells of the pieces a load kept, of those the vertex cells (which a point cloud keeps),
+// and their points.
+struct CellCount {
+  std::uint64_t all = 0;
+  std::uint64_t vertices = 0;
+  std::uint64_t points = 0;
+};
+
+CellCount cells_of(const ModelPieces& pieces) {
+  CellCount n;
+  const auto add_grid = [&](const skelda::UnstructuredGridPiece& p) {
+    n.all += p.cells.types.size();
+    n.points += p.num_points();
+    for (const model::CellType t : p.cells.types) {
+      n.vertices += t == model::CellType::Vertex || t == model::CellType::PolyVertex;
+    }
+  };
+  const auto add_poly = [&](const skelda::PolyDataPiece& p) {
+    n.all += p.num_cells();
+    n.points += p.num_points();
+    n.vertices += p.num_verts();
+  };
+  if (const auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) grid->for_each_kept(add_grid);
+  if (const auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces)) poly->for_each_kept(add_poly);
+  return n;
+}
+
+// Names in one warning line the cells of the kept pieces that the mesh made has no place for.
+void warn_cells_left_out(std::uint64_t kept, std::uint64_t all, const char* kind) {
+  if (kept >= all) return;
+  common::warn(fmt::format("WARNING: {} of the data set's {} cells are left out: a {} has no place for them",
+                           all - kept, all, kind));
+}
+
+const char* data_set_label(const model::DataSet& data) {
+  switch (data.index()) {
+    case 0: return "image data";
+    case 1: return "a structured grid";
+    case 2: return "a rectilinear grid";
+    case 5: return "a field";
+    default: return "this data set";
+  }
+}
+
+}  // namespace
 
 FirstAttempt first_attempt_for_extension(std::string_view extension) {
   return extension == "vtp" || extension == "pvtp" ? FirstAttempt::PolygonMesh : FirstAttempt::UnstructuredMesh;
@@ -11,12 +64,32 @@ FirstAttempt first_attempt_for_extension(std::string_view extension) {
 
 common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(const skelda::Vtk& vtk, FirstAttempt first) {
   auto pieces = TRY(load_model_pieces(vtk));
-  if (first == FirstAttempt::UnstructuredMesh) {
-    if (auto mesh = unstructured_mesh_from_pieces(pieces)) return LoadedMesh(std::move(*mesh));
+  if (std::holds_alternative<std::monostate>(pieces)) {
+    common::warn(fmt::format("WARNING: The file holds {}, which makes no mesh: nothing of it is loaded",
+                             data_set_label(vtk.data)));
+    return LoadedMesh();
   }
-  if (auto poly = polymesh_from_pieces(pieces); poly && poly->num_faces() > 0) return LoadedMesh(std::move(poly).value());
-  if (auto cloud = point_cloud_from_pieces(pieces)) return LoadedMesh(std::move(cloud).value());
+  // The cells are counted once the kind is found: the pieces it left out are named apart.
+  if (first == FirstAttempt::UnstructuredMesh) {
+    if (auto mesh = unstructured_mesh_from_pieces(pieces)) {
+      warn_cells_left_out(mesh->indices.num_cells(), cells_of(pieces).all, "mesh of triangles and tetrahedra");
+      return LoadedMesh(std::move(*mesh));
+    }
+  }
+  if (auto poly = polymesh_from_pieces(pieces); poly && poly->num_faces() > 0) {
+    warn_cells_left_out(poly->num_faces(), cells_of(pieces).all, "polygon mesh");
+    return LoadedMesh(std::move(poly).value());
+  }
+  if (auto cloud = point_cloud_from_pieces(pieces)) {
+    const CellCount cells = cells_of(pieces);
+    warn_cells_left_out(cells.vertices, cells.all, "point cloud");
+    return LoadedMesh(std::move(cloud).value());
+  }
   if (any_left_out(pieces)) return common::Err{MeshIoError(mesh_io_error::MissingMeshData{})};
+  if (const CellCount held = cells_of(pieces); held.points > 0 || held.all > 0) {
+    common::warn(fmt::format("WARNING: The data set's {} points and {} cells make no mesh: nothing of it is loaded",
+                             held.points, held.all));
+  }
   return LoadedMesh();
 }
 
