@@ -63,10 +63,12 @@ TEST(VtkModelCommands, ConvertAndInfo) {
   const testsupport::TempDir tmp;
   const std::string grid = (testsupport::corpus_dir() / "ugrid_appended_raw_zlib_h64_be.vtu").string();
   const std::string parallel = (testsupport::corpus_dir() / "par_ugrid_3p.pvtu").string();
+  // The grid and the LZMA file carry a TimeValue in their FieldData, which is not read.
+  const std::string field_data = "WARNING: The XML file's FieldData is not read\n";
 
   const auto converted = vtkmodel_command({"convert", grid, (tmp.path() / "out.vtk").string()});
   EXPECT_EQ(converted.status, 0) << converted.err;
-  EXPECT_EQ(converted.out + converted.err, "");
+  EXPECT_EQ(converted.out + converted.err, field_data);
   EXPECT_TRUE(fs::exists(tmp.path() / "out.vtk"));
   const auto again = vtkmodel_command({"describe", (tmp.path() / "out.vtk").string()});
   EXPECT_EQ(again.status, 0) << again.err;
@@ -84,12 +86,12 @@ TEST(VtkModelCommands, ConvertAndInfo) {
       {{"convert", (tmp.path() / "missing.vtk").string(), (tmp.path() / "x.vtu").string()}, 1,
        "IO error: No such file or directory (os error 2)\n"},
       {{"convert", grid, (tmp.path() / "x.pvtu").string()}, 1,
-       "XML error: The extension of the VTK file doesn't match the type specified in the VTKFile tag\n"},
-      {{"convert", grid, (tmp.path() / "x.txt").string()}, 1, "Unknown file extension: \"txt\"\n"},
+       field_data + "XML error: The extension of the VTK file doesn't match the type specified in the VTKFile tag\n"},
+      {{"convert", grid, (tmp.path() / "x.txt").string()}, 1, field_data + "Unknown file extension: \"txt\"\n"},
       {{"info", (tmp.path() / "missing.vtu").string()}, 1,
        "XML error: I/O error: Os { code: 2, kind: NotFound, message: \"No such file or directory\" }\n"},
       {{"describe", (testsupport::corpus_dir() / "poly_binary_lzma_h32_le.vtp").string()}, 1,
-       "XML error: Validation error: MissingCompressionLibrary(LZMA)\n"},
+       field_data + "XML error: Validation error: MissingCompressionLibrary(LZMA)\n"},
       {{"convert", grid}, 2, kUsage},
       {{"info"}, 2, kUsage},
   });

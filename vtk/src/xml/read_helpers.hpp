@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/result.hpp"
+#include "common/warning.hpp"
 #include "skelda/xml/de.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
@@ -39,6 +40,10 @@ class CheckedKeys {
   common::Result<std::optional<std::size_t>, DeError> take(Deserializer& de, const Key& key) {
     const auto index = key_index(key.name, names_);
     if (!index || !accepted_[*index]) {
+      // Field data holds arrays the model has no place for: named, not dropped in silence.
+      if (!key.is_attribute() && key.name == "FieldData") {
+        common::warn("WARNING: The XML file's FieldData is not read");
+      }
       TRY(skip_value(de, key));
       return std::optional<std::size_t>{};
     }
