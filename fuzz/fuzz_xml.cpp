@@ -6,9 +6,12 @@
 #include <span>
 
 #include "common/debug.hpp"
+#include "common/warning.hpp"
 #include "skelda/xml/read.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Field data is named in a warning line, which would flood the fuzzer's output.
+  static const common::ScopedWarningSink quiet([](std::string_view) {});
   const auto file = skelda::xml::read_vtk_file(std::span<const std::uint8_t>(data, size));
   if (file.ok()) {
     (void)common::debug_string(*file);
