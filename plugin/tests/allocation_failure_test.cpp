@@ -91,11 +91,9 @@ class AllocationFailure : public testing::Test {
   }
 };
 
-// Disabled: a load copies the model's pieces, and with the standard library of g++ 12 a
-// std::variant of vectors (skelda::DataBuffer) whose copy runs out of memory destroys an
-// alternative it never made (undefined behaviour; a crash in free). Enable it once the
-// model's copies are made safe.
-TEST_F(AllocationFailure, DISABLED_LoadsReturnAStatus) {
+// A load copies the model's pieces, and so their value buffers (skelda::DataBuffer): the copy
+// of a buffer that runs out of memory must leave nothing half made behind.
+TEST_F(AllocationFailure, LoadsReturnAStatus) {
   for (const char* file : {"ugrid_legacy_v42_binary.vtk", "ugrid_appended_b64_zlib_h32_le.vtu", "par_poly_2p.pvtp"}) {
     SCOPED_TRACE(file);
     const std::string path = (testsupport::corpus_dir() / file).string();

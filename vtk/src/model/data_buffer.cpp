@@ -105,6 +105,10 @@ SKELDA_INSTANTIATE_BYTES(float)
 SKELDA_INSTANTIATE_BYTES(double)
 #undef SKELDA_INSTANTIATE_BYTES
 
+DataBuffer::DataBuffer(const DataBuffer& other)
+    : BufferStorage(std::visit([]<class V>(const V& values) { return BufferStorage(std::in_place_type<V>, values); },
+                               static_cast<const BufferStorage&>(other))) {}
+
 DataBuffer DataBuffer::empty(model::ScalarType t) {
   return model::visit_scalar_type(t, [](auto id) { return DataBuffer(std::vector<typename decltype(id)::type>{}); });
 }

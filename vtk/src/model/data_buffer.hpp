@@ -24,6 +24,13 @@ using BufferStorage =
 struct DataBuffer : BufferStorage {
   using BufferStorage::BufferStorage;
   DataBuffer() : BufferStorage(std::vector<float>{}) {}
+  // The copy of the values is made in place. The variant's own copy constructor (libstdc++ 12)
+  // is not safe here: when the vector's copy throws, it destroys a vector it never made.
+  DataBuffer(const DataBuffer& other);
+  DataBuffer(DataBuffer&&) noexcept = default;
+  DataBuffer& operator=(const DataBuffer&) = default;
+  DataBuffer& operator=(DataBuffer&&) noexcept = default;
+  ~DataBuffer() = default;
 
   // An empty buffer of the given type.
   static DataBuffer empty(model::ScalarType t);
