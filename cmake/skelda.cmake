@@ -51,6 +51,9 @@ function(skelda_test name)
   target_compile_definitions(${name} PRIVATE
     SKELDA_SOURCE_DIR="${skelda_SOURCE_DIR}"
     SKELDA_BINARY_DIR="${skelda_BINARY_DIR}")
+  # The tests' own code is compiled for a cheap build (half the time of -O3); the libraries
+  # they test keep the configuration's optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Og>)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
