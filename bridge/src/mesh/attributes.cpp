@@ -13,6 +13,7 @@
 #include <UT/UT_String.h>
 
 #include "brannoc/mesh/left_out.hpp"
+#include "common/debug.hpp"
 #include "common/warning.hpp"
 
 namespace bridge::host {
@@ -30,7 +31,7 @@ void warn_if_cut(GA_AttributeOwner owner, std::string_view name, std::uint64_t t
   if (kept < 1 || std::uint64_t(kept) >= tuple_size) return;
   common::warn(fmt::format("WARNING: Components {} to {} of the {} attribute {} are left out: the detail's "
                            "attribute of that name has {}",
-                           kept, tuple_size - 1, owner_label(owner), quoted(name), kept));
+                           kept, tuple_size - 1, owner_label(owner), common::quoted(name), kept));
 }
 
 int host_tuple_size(std::uint64_t tuple_size) {
@@ -118,7 +119,8 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
     }
     if (const auto earlier = taken.find(host); earlier != taken.end()) {
       warn_attribute_left_out(owner, mesh_name,
-                    fmt::format("its host name {} is already that of {}", quoted(host), quoted(earlier->second)));
+                              fmt::format("its host name {} is already that of {}", common::quoted(host),
+                                          common::quoted(earlier->second)));
       continue;
     }
     taken.emplace(host, mesh_name);

@@ -16,14 +16,9 @@ const char* owner_label(GA_AttributeOwner owner) {
   }
 }
 
-std::string quoted(std::string_view text) {
-  std::string out;
-  common::write_quoted(out, text);
-  return out;
-}
-
 void warn_attribute_left_out(GA_AttributeOwner owner, std::string_view name, std::string_view why) {
-  common::warn(fmt::format("WARNING: The {} attribute {} is left out: {}", owner_label(owner), quoted(name), why));
+  common::warn(
+      fmt::format("WARNING: The {} attribute {} is left out: {}", owner_label(owner), common::quoted(name), why));
 }
 
 }  // namespace bridge::host

@@ -1,7 +1,6 @@
 #pragma once
 // The warning line of an attribute that a load or a save leaves out.
 
-#include <string>
 #include <string_view>
 
 #include <GA/GA_Types.h>
@@ -10,9 +9,6 @@ namespace bridge::host {
 
 // "point", "vertex", "primitive" or "detail".
 const char* owner_label(GA_AttributeOwner owner);
-
-// The text in double quotes, escaped and cut short as messages quote file content.
-std::string quoted(std::string_view text);
 
 // "WARNING: The point attribute "a" is left out: <why>".
 void warn_attribute_left_out(GA_AttributeOwner owner, std::string_view name, std::string_view why);

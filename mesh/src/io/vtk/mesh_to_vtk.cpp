@@ -73,7 +73,7 @@ DataBuffer points_of(const IntrinsicAttribute<Position, VertexIndex>& positions)
 }
 
 // The attributes a conversion leaves out, named in one warning line once it has succeeded.
-class LeftOut {
+class LeftOutAttributes {
  public:
   void add(const char* location, std::string_view name) {
     if (!text_.empty()) text_ += ", ";
@@ -93,7 +93,8 @@ class LeftOut {
 };
 
 // The arrays of every attribute of `map` that has a VTK form, in map order.
-std::vector<skelda::model::Attribute> arrays_of(const AttributeMap& map, const char* location, LeftOut& left_out) {
+std::vector<skelda::model::Attribute> arrays_of(const AttributeMap& map, const char* location,
+                                                LeftOutAttributes& left_out) {
   std::vector<skelda::model::Attribute> out;
   out.reserve(map.size());
   for (const auto& entry : map) {
@@ -203,7 +204,7 @@ Checked<void> check_gathered(const char* location, const AttributeMap::Entry& en
 
 // The face arrays in map order, tuples in the order of the written cells.
 Checked<std::vector<skelda::model::Attribute>> face_arrays(const PolyMesh& mesh, const FaceCells& cells,
-                                                           LeftOut& left_out) {
+                                                           LeftOutAttributes& left_out) {
   std::vector<skelda::model::Attribute> out;
   out.reserve(mesh.face_attributes.size() + 1);
   for (const auto& entry : mesh.face_attributes) {
@@ -225,7 +226,7 @@ Checked<std::vector<skelda::model::Attribute>> face_arrays(const PolyMesh& mesh,
 // The "face_vertex_attributes" field, one tuple per corner of the written cells; none when no
 // face-vertex attribute converts.
 Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& mesh, const FaceCells& cells,
-                                                               LeftOut& left_out) {
+                                                               LeftOutAttributes& left_out) {
   std::vector<std::uint64_t> corners;
   if (!cells.corners_in_order) {
     for (const std::uint64_t f : cells.cells) {
@@ -249,7 +250,8 @@ Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& m
   return std::optional(std::move(field));
 }
 
-Checked<skelda::Attributes> polymesh_data(const PolyMesh& mesh, const FaceCells& cells, LeftOut& left_out) {
+Checked<skelda::Attributes> polymesh_data(const PolyMesh& mesh, const FaceCells& cells,
+                                          LeftOutAttributes& left_out) {
   skelda::Attributes data{arrays_of(mesh.vertex_attributes, "vertex", left_out),
                           TRY(face_arrays(mesh, cells, left_out))};
   if (auto field = TRY(face_vertex_field(mesh, cells, left_out))) data.cell.push_back(std::move(*field));
@@ -258,7 +260,7 @@ Checked<skelda::Attributes> polymesh_data(const PolyMesh& mesh, const FaceCells&
 }
 
 Checked<skelda::model::DataSet> polymesh_as_poly_data(const PolyMesh& mesh, const FaceCells& cells,
-                                                      LeftOut& left_out) {
+                                                      LeftOutAttributes& left_out) {
   skelda::PolyDataPiece piece;
   piece.points = points_of(mesh.vertex_positions);
   if (!cells.verts.empty()) piece.verts = TRY(section(mesh, cells.verts));
@@ -269,7 +271,7 @@ Checked<skelda::model::DataSet> polymesh_as_poly_data(const PolyMesh& mesh, cons
 }
 
 Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(const PolyMesh& mesh, const FaceCells& cells,
-                                                              LeftOut& left_out) {
+                                                              LeftOutAttributes& left_out) {
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);
   Vertices vertices;
@@ -349,7 +351,7 @@ VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) {
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);
   piece.cells = skelda::model::Cells{TRY(cell_list(num_cells, std::move(vertices))), std::move(types)};
-  LeftOut left_out;
+  LeftOutAttributes left_out;
   piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
                                   arrays_of(mesh.cell_attributes, "cell", left_out)};
   left_out.add_all("cell-vertex", mesh.cell_vertex_attributes);
@@ -367,7 +369,7 @@ VtkResult tetmesh_to_vtk(const TetMesh& mesh) {
   piece.points = points_of(mesh.vertex_positions);
   piece.cells = skelda::model::Cells{TRY(cell_list(num_tets, std::move(vertices))),
                                      std::vector<CellType>(num_tets, CellType::Tetra)};
-  LeftOut left_out;
+  LeftOutAttributes left_out;
   piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
                                   arrays_of(mesh.cell_attributes, "cell", left_out)};
   left_out.add_all("cell-vertex", mesh.cell_vertex_attributes);
@@ -379,7 +381,7 @@ VtkResult tetmesh_to_vtk(const TetMesh& mesh) {
 VtkResult polymesh_to_vtk(const PolyMesh& mesh, bool as_unstructured_grid) {
   TRY(check_offsets(mesh));
   const FaceCells cells = face_cells(mesh, as_unstructured_grid);
-  LeftOut left_out;
+  LeftOutAttributes left_out;
   auto data = as_unstructured_grid ? TRY(polymesh_as_unstructured_grid(mesh, cells, left_out))
                                    : TRY(polymesh_as_poly_data(mesh, cells, left_out));
   left_out.warn();
@@ -391,7 +393,7 @@ VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid)
   // Counts are checked first, so every index below n fits as well.
   Vertices vertices;
   skelda::model::DataSet data;
-  LeftOut left_out;
+  LeftOutAttributes left_out;
   if (as_unstructured_grid) {
     TRY(narrow(Count::CellCount, n));
     vertices.reserve(2 * n);
