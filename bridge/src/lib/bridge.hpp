@@ -27,6 +27,7 @@
 //
 // The mesh model itself stays opaque here: its types are only declared.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -225,6 +226,9 @@ class MeshHandle {
 
   // x, y and z of each vertex, in vertex order.
   std::vector<double> get_point_coords() const;
+  // The same without a copy: the mesh's own positions, valid while the handle and its mesh are
+  // unchanged.
+  std::span<const std::array<double, 3>> point_positions() const;
   // The attributes of `location`; an iterator that yields nothing for a location this kind
   // of mesh does not have.
   AttribIter attrib_iter(AttribLocation location) const;
@@ -300,6 +304,8 @@ class UnstructuredMesh : public detail::MeshHandle<polvane::Mesh> {
   using MeshHandle::MeshHandle;
   // The vertex indices of all cells, clump after clump.
   std::vector<std::uint64_t> get_indices() const;
+  // The same without a copy, valid while the handle and its mesh are unchanged.
+  std::span<const std::uint64_t> indices() const;
   // Per clump: its cells, the vertices of each of its cells (0 for a clump without cells),
   // and its type. Clump k takes get_cell_counts()[k] * get_cell_sizes()[k] indices.
   std::vector<std::uint64_t> get_cell_counts() const;

@@ -42,6 +42,11 @@ std::vector<double> MeshHandle<M>::get_point_coords() const {
 }
 
 template <class M>
+std::span<const std::array<double, 3>> MeshHandle<M>::point_positions() const {
+  return mesh().vertex_positions.data;
+}
+
+template <class M>
 AttribIter MeshHandle<M>::attrib_iter(AttribLocation location) const {
   AttribIter iter;
   if (const auto at = mesh_location(location)) {

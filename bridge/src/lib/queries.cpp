@@ -29,6 +29,8 @@ std::vector<std::uint64_t> TetMesh::get_indices() const {
 
 std::vector<std::uint64_t> UnstructuredMesh::get_indices() const { return mesh().indices.flat_indices; }
 
+std::span<const std::uint64_t> UnstructuredMesh::indices() const { return mesh().indices.flat_indices; }
+
 std::vector<std::uint64_t> UnstructuredMesh::get_cell_counts() const {
   const auto& cells = mesh().indices.clump_cell_offsets;
   std::vector<std::uint64_t> out;

@@ -4,6 +4,7 @@
 // attributes, with a warning line, and keeps the points.
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <span>
 #include <vector>
@@ -27,19 +28,23 @@ namespace {
 
 constexpr std::string_view kAddFailed = "The mesh was not fully added to the detail";
 
-// Appends a block of one point per x, y, z triple, positions narrowed to the nearest 32-bit
-// float (an infinity beyond their range); returns the first point's offset.
-GA_Offset add_points(GU_Detail& detail, std::span<const double> coords) {
-  const GA_Size n = static_cast<GA_Size>(coords.size() / 3);
+// Appends a block of one point per position, narrowed to the nearest 32-bit float (an infinity
+// beyond their range); returns the first point's offset.
+GA_Offset add_points(GU_Detail& detail, std::span<const std::array<double, 3>> xyz) {
+  const auto n = static_cast<GA_Size>(xyz.size());
   const GA_Offset first = detail.getPointMap().addElementBlock(n);
   GA_ATINumeric* positions = GA_ATINumeric::cast(detail.getP());
   if (positions && positions->getStorage() == GA_STORE_REAL32 && positions->getTupleSize() == 3) {
     fpreal32* to = static_cast<fpreal32*>(positions->rawData()) + 3 * first;
-    for (std::size_t i = 0; i < 3 * static_cast<std::size_t>(n); ++i) to[i] = static_cast<fpreal32>(coords[i]);
+    for (const auto& p : xyz) {
+      *to++ = static_cast<fpreal32>(p[0]);
+      *to++ = static_cast<fpreal32>(p[1]);
+      *to++ = static_cast<fpreal32>(p[2]);
+    }
   } else {
     for (GA_Size i = 0; i < n; ++i) {
-      const double* xyz = coords.data() + 3 * i;
-      detail.setPos3(first + i, fpreal32(xyz[0]), fpreal32(xyz[1]), fpreal32(xyz[2]));
+      const auto& p = xyz[static_cast<std::size_t>(i)];
+      detail.setPos3(first + i, fpreal32(p[0]), fpreal32(p[1]), fpreal32(p[2]));
     }
   }
   return first;
@@ -59,7 +64,7 @@ void warn_left_out(const TopologyFault& fault) {
 
 void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
   run_guarded(kAddFailed, [&] {
-    const GA_Offset first_point = add_points(detail, mesh.get_point_coords());
+    const GA_Offset first_point = add_points(detail, mesh.point_positions());
     add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
   });
 }
@@ -67,11 +72,11 @@ void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
 void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
-    const std::vector<double> coords = mesh.get_point_coords();
+    const auto positions = mesh.point_positions();
     const std::vector<std::uint64_t> polygons = mesh.get_indices();
     if (polygons.empty()) return;
-    const GA_Offset first_point = add_points(detail, coords);
-    const auto block = polygon_block(polygons, coords.size() / 3);
+    const GA_Offset first_point = add_points(detail, positions);
+    const auto block = polygon_block(polygons, positions.size());
     if (block.ok()) {
       const GA_Offset first_primitive = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point,
                                                              detail.getNumPointOffsets(), block->sizes,
@@ -88,11 +93,11 @@ void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
 void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
-    const std::vector<double> coords = mesh.get_point_coords();
+    const auto positions = mesh.point_positions();
     const std::vector<std::uint64_t> tets = mesh.get_indices();
     if (tets.empty()) return;
-    const auto points = tetrahedron_points(tets, coords.size() / 3);
-    const GA_Offset first_point = add_points(detail, coords);
+    const auto points = tetrahedron_points(tets, positions.size());
+    const GA_Offset first_point = add_points(detail, positions);
     GA_Offset first_primitive = 0;
     if (points.ok()) {
       first_primitive = GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(),
@@ -110,14 +115,14 @@ void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
 void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
-    const std::vector<double> coords = mesh.get_point_coords();
-    const std::vector<std::uint64_t> indices = mesh.get_indices();
+    const auto positions = mesh.point_positions();
+    const auto indices = mesh.indices();
     const std::vector<std::uint64_t> counts = mesh.get_cell_counts();
     const std::vector<std::uint64_t> sizes = mesh.get_cell_sizes();
     const std::vector<CellType> types = mesh.get_cell_types();
     if (indices.empty()) return;
-    const GA_Offset first_point = add_points(detail, coords);
-    const auto points = clump_points(Clumps{counts, sizes, types}, indices, coords.size() / 3);
+    const GA_Offset first_point = add_points(detail, positions);
+    const auto points = clump_points(Clumps{counts, sizes, types}, indices, positions.size());
     if (points.ok()) {
       GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
       const int* numbers = points->data();
@@ -151,16 +156,16 @@ void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
 
 void update_points(GU_Detail& detail, const PointCloud& mesh) {
   run_guarded("The points were not fully updated", [&] {
-    const std::vector<double> coords = mesh.get_point_coords();
-    const GA_Size n = static_cast<GA_Size>(coords.size() / 3);
+    const auto positions = mesh.point_positions();
+    const auto n = static_cast<GA_Size>(positions.size());
     if (n > detail.getNumPoints()) {
       common::warn(fmt::format("WARNING: The points were not updated: the mesh has {} points, the detail {}", n,
                                detail.getNumPoints()));
       return;
     }
     for (GA_Size i = 0; i < n; ++i) {
-      const double* xyz = coords.data() + 3 * i;
-      detail.setPos3(detail.pointOffset(i), fpreal32(xyz[0]), fpreal32(xyz[1]), fpreal32(xyz[2]));
+      const auto& p = positions[static_cast<std::size_t>(i)];
+      detail.setPos3(detail.pointOffset(i), fpreal32(p[0]), fpreal32(p[1]), fpreal32(p[2]));
     }
     update_attributes(detail, mesh.attrib_iter(AttribLocation::VERTEX), GA_ATTRIB_POINT);
   });

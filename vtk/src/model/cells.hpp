@@ -44,7 +44,7 @@ struct CellVertices : std::variant<LegacyCellVertices, XmlCellVertices> {
   // more. Connectivity after the last end offset is dropped.
   std::optional<LegacyCellVertices> into_legacy() &&;
   // The XML layout. Fails when the counts and indices of the legacy list do not add up to
-  // `num_cells` cells. Only word counts are compared: consumers check end offsets against
+  // `num_cells` cells. A legacy list is only read, also when the conversion fails. Only word counts are compared: consumers check end offsets against
   // the connectivity before they index it.
   std::optional<XmlCellVertices> into_xml() &&;
 };

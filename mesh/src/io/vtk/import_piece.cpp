@@ -12,21 +12,21 @@ namespace model = skelda::model;
 using common::Err;
 
 template <class P>
-common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(const std::vector<model::Piece<P>>& pieces,
+common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<model::Piece<P>> pieces,
                                                                    const std::optional<std::string>& base_path) {
   LoadedPieces out;
   out.entries_.resize(pieces.size());
   skelda::LoadChain chain(base_path);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     Entry& entry = out.entries_[i];
-    if (const auto* held = std::get_if<model::piece::Inline<P>>(&pieces[i])) {
-      entry.held = &held->data.get();
+    if (auto* held = std::get_if<model::piece::Inline<P>>(&pieces[i])) {
+      entry.record = std::move(held->data.get());
       continue;
     }
-    if (const auto* source = std::get_if<model::piece::Source>(&pieces[i])) entry.file = &source->path;
+    if (const auto* source = std::get_if<model::piece::Source>(&pieces[i])) entry.file = source->path;
     auto loaded = pieces[i].load_piece_data(chain);
     if (loaded) {
-      entry.loaded = std::move(loaded).value();
+      entry.record = std::move(loaded).value();
     } else if (chain.limit_reached()) {
       return Err{MeshIoError(MeshFormatError(mesh_format_error::Vtk{ExternalError::of(loaded.error())}))};
     } else {
@@ -37,17 +37,16 @@ common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(const std::ve
 }
 
 template <class P>
-std::optional<P> LoadedPieces<P>::record(std::size_t i) const {
-  const Entry& entry = entries_.at(i);
-  if (entry.held) return *entry.held;
-  return entry.loaded;
+P* LoadedPieces<P>::record(std::size_t i) {
+  auto& record = entries_.at(i).record;
+  return record ? &*record : nullptr;
 }
 
 template <class P>
 void LoadedPieces<P>::leave_out(std::size_t i, std::string_view why) {
   entries_.at(i).left_out = true;
   std::string line = fmt::format("{}{}", kPieceWarning, i);
-  if (const std::string* file = entries_.at(i).file) {
+  if (const auto& file = entries_.at(i).file) {
     line += " (";
     common::write_quoted(line, *file);
     line += ")";
@@ -60,12 +59,12 @@ void LoadedPieces<P>::leave_out(std::size_t i, std::string_view why) {
 template class LoadedPieces<skelda::UnstructuredGridPiece>;
 template class LoadedPieces<skelda::PolyDataPiece>;
 
-common::Result<ModelPieces, MeshIoError> load_model_pieces(const skelda::Vtk& vtk) {
-  if (const auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
-    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(grid->pieces, vtk.file_path)));
+common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::Vtk vtk) {
+  if (auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
+    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(std::move(grid->pieces), vtk.file_path)));
   }
-  if (const auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
-    return ModelPieces(TRY(LoadedPieces<skelda::PolyDataPiece>::load(poly->pieces, vtk.file_path)));
+  if (auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
+    return ModelPieces(TRY(LoadedPieces<skelda::PolyDataPiece>::load(std::move(poly->pieces), vtk.file_path)));
   }
   return ModelPieces();
 }
@@ -83,33 +82,48 @@ bool any_left_out(const ModelPieces& pieces) {
 }
 
 common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points) {
-  const auto values = points.into_f64_vec();
-  if (!values) return Err{LeftOut{"its points are Bit values"}};
-  std::vector<Position> out(values->size() / 3);
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = {(*values)[3 * i], (*values)[3 * i + 1], (*values)[3 * i + 2]};
-  return out;
+  return std::visit(
+      [](const auto& values) -> common::Result<std::vector<Position>, LeftOut> {
+        using T = typename std::decay_t<decltype(values)>::value_type;
+        if constexpr (std::is_same_v<T, skelda::Bit>) {
+          return Err{LeftOut{"its points are Bit values"}};
+        } else {
+          std::vector<Position> out(values.size() / 3);
+          const T* v = values.data();
+          for (std::size_t i = 0; i < out.size(); ++i, v += 3) {
+            out[i] = {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])};
+          }
+          return out;
+        }
+      },
+      static_cast<const skelda::BufferStorage&>(points));
 }
 
-common::Result<skelda::XmlCellVertices, LeftOut> checked_cells(skelda::CellVertices cells, std::uint64_t first_cell) {
-  auto xml = std::move(cells).into_xml();
-  if (!xml) return Err{LeftOut{"its cell list does not hold the cells it announces"}};
+common::Result<skelda::XmlCellVertices*, LeftOut> checked_cells(skelda::CellVertices& cells, std::uint64_t first_cell) {
+  if (std::holds_alternative<skelda::LegacyCellVertices>(cells)) {
+    auto xml = std::move(cells).into_xml();  // a legacy list is read, not consumed
+    if (!xml) return Err{LeftOut{"its cell list does not hold the cells it announces"}};
+    cells = std::move(*xml);
+  }
+  auto& xml = std::get<skelda::XmlCellVertices>(cells);
   std::uint64_t begin = 0;
-  for (std::size_t k = 0; k < xml->offsets.size(); ++k) {
-    const std::uint64_t end = xml->offsets[k];
+  for (std::size_t k = 0; k < xml.offsets.size(); ++k) {
+    const std::uint64_t end = xml.offsets[k];
     if (end < begin) return Err{LeftOut{fmt::format("cell {} ends at offset {}, before its start {}", first_cell + k, end, begin)}};
-    if (end > xml->connectivity.size()) {
+    if (end > xml.connectivity.size()) {
       return Err{LeftOut{fmt::format("cell {} ends at offset {}, past the {} connectivity entries", first_cell + k, end,
-                                     xml->connectivity.size())}};
+                                     xml.connectivity.size())}};
     }
     begin = end;
   }
-  return std::move(xml).value();
+  return &xml;
 }
 
-common::Result<skelda::XmlCellVertices, LeftOut> checked_section(std::optional<skelda::CellVertices> section,
-                                                                 std::uint64_t first_cell) {
-  if (!section) return skelda::XmlCellVertices{};
-  return checked_cells(std::move(*section), first_cell);
+common::Result<const skelda::XmlCellVertices*, LeftOut> checked_section(std::optional<skelda::CellVertices>& section,
+                                                                        std::uint64_t first_cell) {
+  static const skelda::XmlCellVertices kNone;
+  if (!section) return &kNone;
+  return TRY(checked_cells(*section, first_cell));
 }
 
 LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types) {

@@ -37,41 +37,38 @@ template <class M>
 using PieceMesh = common::Result<std::optional<M>, LeftOut>;
 
 // The pieces of a data set for one load: each piece's record, read once however many
-// conversions the load tries. The pieces kept in other files are loaded through one chain
-// (skelda::LoadChain), so that a load opens at most skelda::kMaxPieceFiles files in all. A piece
-// that fails to load is left out with one warning line; the records of the pieces held in the
-// model are not copied until a conversion asks for them.
+// conversions the load tries. The records held in the model are moved out of it; the pieces kept
+// in other files are loaded through one chain (skelda::LoadChain), so that a load opens at most
+// skelda::kMaxPieceFiles files in all. A piece that fails to load is left out with one warning
+// line.
 template <class P>
 class LoadedPieces {
  public:
   // Loads `pieces`, the data set of a model read from `base_path` (the base of relative piece
   // paths). Fails, with the chain's error, once the load has opened the most files it may.
-  static common::Result<LoadedPieces, MeshIoError> load(const std::vector<skelda::model::Piece<P>>& pieces,
+  static common::Result<LoadedPieces, MeshIoError> load(std::vector<skelda::model::Piece<P>> pieces,
                                                         const std::optional<std::string>& base_path);
 
   std::size_t size() const { return entries_.size(); }
-  // A copy of the record of piece `i`; none when it failed to load.
-  std::optional<P> record(std::size_t i) const;
+  // The record of piece `i`; null when it failed to load.
+  P* record(std::size_t i);
   // Names piece `i` in a warning line, saying why it is left out; a line this load has given
   // already is not repeated, so the attempts of a load order name each fault once.
   void leave_out(std::size_t i, std::string_view why);
   // Some piece was left out.
   bool any_left_out() const { return !warned_.empty(); }
-  // Calls f(record) for each piece that loaded and was not left out, without copying it.
+  // Calls f(record) for each piece that loaded and was not left out.
   template <class F>
   void for_each_kept(F&& f) const {
     for (const Entry& entry : entries_) {
-      if (entry.left_out) continue;
-      if (entry.held) f(*entry.held);
-      if (entry.loaded) f(*entry.loaded);
+      if (!entry.left_out && entry.record) f(*entry.record);
     }
   }
 
  private:
   struct Entry {
-    const P* held = nullptr;       // the record in the model
-    std::optional<P> loaded;       // the record read from another file
-    const std::string* file = nullptr;  // the path a Source piece names
+    std::optional<P> record;
+    std::optional<std::string> file;  // the path a Source piece names
     bool left_out = false;
   };
   std::vector<Entry> entries_;
@@ -84,7 +81,7 @@ extern template class LoadedPieces<skelda::PolyDataPiece>;
 // The pieces of a model's unstructured grid or poly data for one load; none for other data sets.
 using ModelPieces =
     std::variant<std::monostate, LoadedPieces<skelda::UnstructuredGridPiece>, LoadedPieces<skelda::PolyDataPiece>>;
-common::Result<ModelPieces, MeshIoError> load_model_pieces(const skelda::Vtk& vtk);
+common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::Vtk vtk);
 // Some piece of `pieces` was left out.
 bool any_left_out(const ModelPieces& pieces);
 
@@ -93,27 +90,43 @@ std::optional<Mesh> unstructured_mesh_from_pieces(ModelPieces& pieces);
 common::Result<PolyMesh, MeshIoError> polymesh_from_pieces(ModelPieces& pieces);
 common::Result<PointCloud, MeshIoError> point_cloud_from_pieces(ModelPieces& pieces);
 
-// The points of a piece, three values each, converted to doubles; a trailing group of one or
-// two values is ignored. Left out for a Bit buffer.
+// The points of a piece, three values each, converted to doubles in one pass; a trailing group
+// of one or two values is ignored. Left out for a Bit buffer.
 common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points);
 
-// A cell list in the XML layout whose every cell lies inside the connectivity and ends at or
-// after its start; `first_cell` is the number of its first cell in the piece, for the warning.
-// Offsets that fall back would let later cells read the same connectivity again, each a face
-// of its own: a few bytes of offsets could make faces quadratic in the file's size.
-common::Result<skelda::XmlCellVertices, LeftOut> checked_cells(skelda::CellVertices cells, std::uint64_t first_cell);
-// The same for an optional poly-data section; the absent section is empty.
-common::Result<skelda::XmlCellVertices, LeftOut> checked_section(std::optional<skelda::CellVertices> section,
-                                                                 std::uint64_t first_cell);
+// `cells` in the XML layout (a legacy list is turned into it in place, the same cells), once
+// every cell is found to lie inside the connectivity and to end at or after its start;
+// `first_cell` is the number of its first cell in the piece, for the warning. A list that fails
+// is left as it was. Offsets that fall back would let later cells read the same connectivity
+// again, each a face of its own: a few bytes of offsets could make faces quadratic in the
+// file's size.
+common::Result<skelda::XmlCellVertices*, LeftOut> checked_cells(skelda::CellVertices& cells, std::uint64_t first_cell);
+// The same for an optional poly-data section; an absent section is an empty list.
+common::Result<const skelda::XmlCellVertices*, LeftOut> checked_section(std::optional<skelda::CellVertices>& section,
+                                                                        std::uint64_t first_cell);
 // A piece with fewer cell types than cells.
 LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types);
 // A piece whose cell `cell` names point `index`, which it does not have.
 LeftOut names_missing_point(std::uint64_t cell, std::uint64_t index, std::size_t num_points);
 
+// `value` itself when `take` (the record it belongs to is read no more), else a copy.
+template <class T>
+T hand_on(T& value, bool take) {
+  if (take) return std::move(value);
+  return value;
+}
+
 // The pieces converted in order with `step` (record -> PieceMesh) and joined: the first mesh
 // is taken over whole, each further one is appended to it with `append(joined, piece_mesh)`.
 // `mesh` is none when no piece makes one; `every_piece_left_out` when there are pieces and
 // each failed to load or was left out by `step`.
+//
+// `step` gets the record itself. A later attempt of the load reads the records again only when
+// this one makes no mesh of its kind, so a step may move arrays out of a record (hand_on) only
+// when the mesh it returns makes its attempt succeed whatever the other pieces give: a mesh with
+// a cell of its kind (see each conversion). Otherwise it copies what it keeps; it may turn a
+// record's cell lists into the XML layout (checked_cells). A step never takes a record's points,
+// cell types or cell offsets: the load counts them once an attempt has succeeded.
 template <class M>
 struct Joined {
   std::optional<M> mesh;
@@ -125,12 +138,12 @@ Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
   Joined<M> out;
   std::size_t left_out = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    std::optional<P> record = pieces.record(i);
-    if (!record) {
+    P* record = pieces.record(i);
+    if (record == nullptr) {
       ++left_out;
       continue;
     }
-    PieceMesh<M> made = step(std::move(*record));
+    PieceMesh<M> made = step(*record);
     if (!made) {
       pieces.leave_out(i, made.error().why);
       ++left_out;

@@ -62,11 +62,11 @@ FirstAttempt first_attempt_for_extension(std::string_view extension) {
   return extension == "vtp" || extension == "pvtp" ? FirstAttempt::PolygonMesh : FirstAttempt::UnstructuredMesh;
 }
 
-common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(const skelda::Vtk& vtk, FirstAttempt first) {
-  auto pieces = TRY(load_model_pieces(vtk));
+common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(skelda::Vtk vtk, FirstAttempt first) {
+  const char* label = data_set_label(vtk.data);
+  auto pieces = TRY(load_model_pieces(std::move(vtk)));
   if (std::holds_alternative<std::monostate>(pieces)) {
-    common::warn(fmt::format("WARNING: The file holds {}, which makes no mesh: nothing of it is loaded",
-                             data_set_label(vtk.data)));
+    common::warn(fmt::format("WARNING: The file holds {}, which makes no mesh: nothing of it is loaded", label));
     return LoadedMesh();
   }
   // The cells are counted once the kind is found: the pieces it left out are named apart.

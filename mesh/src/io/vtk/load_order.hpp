@@ -32,7 +32,8 @@ FirstAttempt first_attempt_for_extension(std::string_view extension);
 // of the attempts are dropped; the attribute imports of each attempt may warn
 // (import_attributes.hpp). Fails with MissingMeshData when no kind fits and a piece was left
 // out (what it held might have fitted), and with the chain's error (a MeshIO error) when the
-// load would open more piece files than it may. The model is only read.
-common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(const skelda::Vtk& vtk, FirstAttempt first);
+// load would open more piece files than it may. The model is taken: what the mesh keeps of it is
+// moved, not copied, where no later attempt reads it again.
+common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(skelda::Vtk vtk, FirstAttempt first);
 
 }  // namespace polvane::io

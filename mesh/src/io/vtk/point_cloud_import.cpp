@@ -63,10 +63,11 @@ PointCloud cloud_of(std::vector<Position> points, const std::vector<std::uint64_
   return cloud;
 }
 
-PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::UnstructuredGridPiece piece, CloudLists& lists) {
+// The point cloud is the last attempt of a load: each step takes what it keeps from the record.
+PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::UnstructuredGridPiece& piece, CloudLists& lists) {
   lists.indices.clear();
   auto points = TRY(piece_positions(piece.points));
-  const auto cells = TRY(checked_cells(std::move(piece.cells.cell_verts), 0));
+  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<model::CellType>& types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
   const auto keep = [&](std::size_t c, std::uint64_t n) {
@@ -78,12 +79,12 @@ PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::Unstructure
   return cloud_of(std::move(points), &lists.indices, std::move(piece.data.point));
 }
 
-PieceMesh<PointCloud> poly_data_piece_to_point_cloud(skelda::PolyDataPiece piece, CloudLists& lists) {
+PieceMesh<PointCloud> poly_data_piece_to_point_cloud(skelda::PolyDataPiece& piece, CloudLists& lists) {
   lists.indices.clear();
   auto points = TRY(piece_positions(piece.points));
   // The reference library writes an empty Verts element for poly data of points alone.
   if (!piece.verts || piece.verts->num_cells() == 0) return cloud_of(std::move(points), nullptr, std::move(piece.data.point));
-  const auto verts = TRY(checked_cells(std::move(*piece.verts), 0));
+  const skelda::XmlCellVertices& verts = *TRY(checked_cells(*piece.verts, 0));
   std::size_t dropped = 0;
   const auto keep_all = [](std::size_t, std::uint64_t) { return true; };
   TRY(collect_vertex_cells(verts, 0, points.size(), keep_all, lists.indices, dropped));
@@ -101,7 +102,7 @@ void append_cloud(PointCloud& joined, PointCloud&& piece) {
 template <class P, class Step>
 Joined<PointCloud> join_clouds(LoadedPieces<P>& pieces, Step step) {
   CloudLists lists;
-  return join_pieces<PointCloud>(pieces, [&](P record) { return step(std::move(record), lists); }, append_cloud);
+  return join_pieces<PointCloud>(pieces, [&](P& record) { return step(record, lists); }, append_cloud);
 }
 
 struct PointCloudOfPieces {
@@ -130,7 +131,7 @@ common::Result<PointCloud, MeshIoError> point_cloud_from_pieces(ModelPieces& pie
 }
 
 common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = TRY(load_model_pieces(vtk));
+  auto pieces = TRY(load_model_pieces(skelda::Vtk(vtk)));
   return point_cloud_from_pieces(pieces);
 }
 

@@ -82,9 +82,10 @@ CellRule unstructured_cell_rule(CellType type, std::uint64_t n) {
   }
 }
 
-PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece piece) {
+// A piece's mesh with a face makes the attempt succeed: it takes the record's attributes then.
+PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece& piece) {
   auto positions = TRY(piece_positions(piece.points));
-  const auto cells = TRY(checked_cells(std::move(piece.cells.cell_verts), 0));
+  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<CellType>& types = piece.cells.types;
   const std::vector<std::uint64_t>& conn = cells.connectivity;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
@@ -103,7 +104,8 @@ PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGrid
   }
   if (faces.num_faces() == 0 && dropped > 0) return std::nullopt;
   if (faces.missing_point()) return Err{*faces.missing_point()};
-  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
+  const bool take = faces.num_faces() > 0;
+  return std::move(faces).into_mesh(std::move(positions), hand_on(piece.data, take));
 }
 
 // One face per cell of a polys or strips section whose first cell is VTK cell `first_cell`
@@ -120,15 +122,15 @@ void append_poly_cell_section(const skelda::XmlCellVertices& cells, std::uint64_
 
 // The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
 // verts, lines, polys, strips. The faces come as polys, strips, lines.
-PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece piece) {
+PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
   auto positions = TRY(piece_positions(piece.points));
   const std::uint64_t first_line = piece.num_verts();
   const std::uint64_t first_poly = first_line + piece.num_lines();
   const std::uint64_t first_strip = first_poly + piece.num_polys();
-  const auto verts = TRY(checked_section(std::move(piece.verts), 0));
-  const auto lines = TRY(checked_section(std::move(piece.lines), first_line));
-  const auto polys = TRY(checked_section(std::move(piece.polys), first_poly));
-  const auto strips = TRY(checked_section(std::move(piece.strips), first_strip));
+  const skelda::XmlCellVertices& verts = *TRY(checked_section(piece.verts, 0));
+  const skelda::XmlCellVertices& lines = *TRY(checked_section(piece.lines, first_line));
+  const skelda::XmlCellVertices& polys = *TRY(checked_section(piece.polys, first_poly));
+  const skelda::XmlCellVertices& strips = *TRY(checked_section(piece.strips, first_strip));
   const std::uint64_t line_position = verts.connectivity.size();
   const std::uint64_t poly_position = line_position + lines.connectivity.size();
   const std::uint64_t strip_position = poly_position + polys.connectivity.size();
@@ -143,7 +145,8 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece piece) {
     begin = end;
   }
   if (faces.missing_point()) return Err{*faces.missing_point()};
-  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
+  const bool take = faces.num_faces() > 0;
+  return std::move(faces).into_mesh(std::move(positions), hand_on(piece.data, take));
 }
 
 template <class P, class Step>
@@ -175,7 +178,7 @@ common::Result<PolyMesh, MeshIoError> polymesh_from_pieces(ModelPieces& pieces) 
 }
 
 common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = TRY(load_model_pieces(vtk));
+  auto pieces = TRY(load_model_pieces(skelda::Vtk(vtk)));
   return polymesh_from_pieces(pieces);
 }
 

@@ -21,25 +21,28 @@ std::optional<MeshCellType> kept_kind(model::CellType type, std::uint64_t n) {
   return std::nullopt;
 }
 
-PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece piece) {
+// A piece's mesh with a cell makes the attempt succeed: it takes from the record what it keeps.
+PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece) {
   auto positions = TRY(piece_positions(piece.points));
-  const auto cells = TRY(checked_cells(std::move(piece.cells.cell_verts), 0));
+  skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<model::CellType>& types = piece.cells.types;
-  const std::vector<std::uint64_t>& conn = cells.connectivity;
+  std::vector<std::uint64_t>& conn = cells.connectivity;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
 
+  // The kept cells, checked, and their clumps; their indices are gathered once all is known.
   Mesh mesh;
-  std::vector<std::uint64_t>& flat = mesh.indices.flat_indices;
   std::vector<std::uint64_t> clump_cells;  // cell count of each clump
   std::vector<std::uint64_t> source_cell_indices;
+  source_cell_indices.reserve(cells.offsets.size());
+  std::uint64_t kept_indices = 0;
   std::uint64_t begin = 0;
   for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
     const std::uint64_t end = cells.offsets[c];
     if (const auto kind = kept_kind(types[c], end - begin)) {
       for (std::uint64_t p = begin; p < end; ++p) {
         if (conn[p] >= positions.size()) return Err{names_missing_point(c, conn[p], positions.size())};
-        flat.push_back(conn[p]);
       }
+      kept_indices += end - begin;
       if (!mesh.types.empty() && mesh.types.back() == *kind) {
         ++clump_cells.back();
       } else {
@@ -50,6 +53,23 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece pi
     }
     begin = end;
   }
+  const bool take = !source_cell_indices.empty();
+  std::vector<std::uint64_t>& flat = mesh.indices.flat_indices;
+  if (take && kept_indices == conn.size()) {
+    flat = std::move(conn);  // every cell kept, in order
+  } else {
+    flat.reserve(kept_indices);
+    begin = 0;
+    for (std::size_t c = 0, next = 0; c < cells.offsets.size() && next < source_cell_indices.size(); ++c) {
+      const std::uint64_t end = cells.offsets[c];
+      if (source_cell_indices[next] == c) {
+        flat.insert(flat.end(), conn.begin() + static_cast<std::ptrdiff_t>(begin),
+                    conn.begin() + static_cast<std::ptrdiff_t>(end));
+        ++next;
+      }
+      begin = end;
+    }
+  }
   for (std::size_t k = 0; k < clump_cells.size(); ++k) {
     mesh.indices.clump_cell_offsets.push_back(mesh.indices.clump_cell_offsets.back() + clump_cells[k]);
     mesh.indices.clump_index_offsets.push_back(mesh.indices.clump_index_offsets.back() +
@@ -57,9 +77,9 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece pi
   }
   mesh.vertex_positions.data = std::move(positions);
 
-  if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(std::move(piece.data.point), mesh);
+  if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(hand_on(piece.data.point, take), mesh);
   if (mesh.indices.num_cells() > 0) {
-    import_vtk_attributes<CellIndex>(std::move(piece.data.cell), mesh, source_cell_indices);
+    import_vtk_attributes<CellIndex>(hand_on(piece.data.cell, take), mesh, source_cell_indices);
   }
   return mesh;
 }
@@ -110,7 +130,7 @@ std::optional<Mesh> unstructured_mesh_from_pieces(ModelPieces& pieces) {
 }
 
 std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = load_model_pieces(vtk);
+  auto pieces = load_model_pieces(skelda::Vtk(vtk));
   if (!pieces) return std::nullopt;
   return unstructured_mesh_from_pieces(*pieces);
 }
