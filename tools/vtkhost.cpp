@@ -103,10 +103,10 @@ const char* primitive_name(GA_PrimitiveTypeId type) {
 // Counts, primitives by type, and every attribute with its class, storage and tuple size.
 void describe(const GU_Detail& detail, std::ostream& out) {
   out << "points " << detail.getNumPoints() << '\n';
+  std::map<GA_PrimitiveTypeId, GA_Size> by_id;
+  for (const GA_Offset offset : GA_Range(detail.getPrimitiveMap())) ++by_id[detail.getPrimitiveTypeId(offset)];
   std::map<std::string, GA_Size> by_type;
-  for (const GA_Offset offset : GA_Range(detail.getPrimitiveMap())) {
-    ++by_type[primitive_name(detail.getPrimitive(offset)->getTypeId())];
-  }
+  for (const auto& [id, count] : by_id) by_type[primitive_name(id)] += count;
   out << "primitives " << detail.getNumPrimitives();
   const char* separator = ": ";
   for (const auto& [type, count] : by_type) {

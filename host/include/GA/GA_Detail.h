@@ -103,6 +103,13 @@ class GA_Detail {
   GA_PrimitiveList& getPrimitiveList() { return primitives_; }
   const GA_Primitive* getPrimitive(GA_Offset offset) const { return primitives_.get(offset); }
   GA_Primitive* getPrimitive(GA_Offset offset) { return primitives_.get(offset); }
+  // The type of the primitive at `offset` without making its primitive object; GA_PRIMNONE
+  // outside the primitive offsets.
+  GA_PrimitiveTypeId getPrimitiveTypeId(GA_Offset offset) const {
+    const auto at = static_cast<std::size_t>(offset);
+    if (offset < 0 || at >= primitives_.type_.size()) return GA_PRIMNONE;
+    return static_cast<GA_PrimitiveTypeId>(primitives_.type_[at]);
+  }
   // The point and the primitive of a vertex, GA_INVALID_OFFSET where it has none.
   GA_Offset vertexPoint(GA_Offset vertex) const {
     checkVertex(vertex);
