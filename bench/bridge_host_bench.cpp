@@ -91,7 +91,10 @@ void save(benchmark::State& state, Build&& build) {
 
 void BM_AddPolymesh(benchmark::State& state) { load(state, polymesh(), bridge::host::add_polymesh); }
 void BM_AddUnstructuredMesh(benchmark::State& state) {
-  load(state, unstructured_mesh(), bridge::host::add_unstructured_mesh);
+  const auto add = [](GU_Detail& detail, const bridge::UnstructuredMesh& mesh) {
+    bridge::host::add_unstructured_mesh(detail, mesh);
+  };
+  load(state, unstructured_mesh(), add);
 }
 void BM_BuildPolymesh(benchmark::State& state) { save(state, bridge::host::build_polymesh); }
 void BM_BuildUnstructuredMesh(benchmark::State& state) { save(state, bridge::host::build_unstructured_mesh); }

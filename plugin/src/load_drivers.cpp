@@ -54,7 +54,7 @@ LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first) {
   auto loaded = polvane::io::mesh_in_load_order(std::move(vtk).value(), first);
   if (!loaded) return Err{loaded.error().to_string()};
   bridge::MeshVariant mesh = mesh_variant(std::move(loaded).value());
-  mesh.add_to_detail(detail);
+  std::move(mesh).add_to_detail(detail);
   return common::Ok;
 }
 

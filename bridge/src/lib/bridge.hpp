@@ -362,7 +362,10 @@ class MeshVariant : public std::variant<TetMesh, PolyMesh, PointCloud, Unstructu
   UnstructuredMesh into_unstructured_mesh() &&;
 
   // Lends the mesh to the host side's add function of its kind; nothing for no mesh.
-  void add_to_detail(GU_Detail& detail) const;
+  void add_to_detail(GU_Detail& detail) const&;
+  // The same, giving the mesh away: the add frees what it no longer needs once the host holds
+  // it (an unstructured mesh's vertex indices, once its point numbers are made).
+  void add_to_detail(GU_Detail& detail) &&;
 };
 
 // ---- builds --------------------------------------------------------------------------------
@@ -398,6 +401,7 @@ void add_pointcloud(GU_Detail& detail, const PointCloud& mesh);
 void add_polymesh(GU_Detail& detail, const PolyMesh& mesh);
 void add_tetmesh(GU_Detail& detail, const TetMesh& mesh);
 void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh);
+void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh);
 // Overwrites the positions of the container's first points with the cloud's, then writes the
 // cloud's vertex attributes onto them. Nothing on the mesh side calls it.
 void update_points(GU_Detail& detail, const PointCloud& mesh);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <utility>
+
 #include "brannoc/lib/bridge.hpp"
 #include "common/utf8.hpp"
 
@@ -72,7 +74,7 @@ auto run_build(Build&& build, const GU_Detail& detail) -> BuildResult<decltype(b
 
 }  // namespace
 
-void MeshVariant::add_to_detail(GU_Detail& detail) const {
+void MeshVariant::add_to_detail(GU_Detail& detail) const& {
   struct Add {
     GU_Detail& detail;
     void operator()(const TetMesh& mesh) const { host::add_tetmesh(detail, mesh); }
@@ -82,6 +84,14 @@ void MeshVariant::add_to_detail(GU_Detail& detail) const {
     void operator()(const NoMesh&) const {}
   };
   std::visit(Add{detail}, static_cast<const variant&>(*this));
+}
+
+void MeshVariant::add_to_detail(GU_Detail& detail) && {
+  if (auto* mesh = std::get_if<UnstructuredMesh>(this)) {
+    host::add_unstructured_mesh(detail, std::move(*mesh));
+  } else {
+    std::as_const(*this).add_to_detail(detail);
+  }
 }
 
 BuildResult<PointCloud> build_pointcloud(const GU_Detail& detail) {

@@ -21,6 +21,7 @@
 #include "brannoc/mesh/call_layer.hpp"
 #include "brannoc/mesh/topology.hpp"
 #include "common/warning.hpp"
+#include "polvane/mesh/unstructured_mesh.hpp"
 
 namespace bridge::host {
 
@@ -112,7 +113,11 @@ void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
   });
 }
 
-void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
+namespace {
+
+// The add of an unstructured mesh; with `owned` (the mesh itself, given away) its vertex indices
+// are freed as soon as the point numbers are made.
+void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
     const auto positions = mesh.point_positions();
@@ -123,6 +128,7 @@ void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
     if (indices.empty()) return;
     const GA_Offset first_point = add_points(detail, positions);
     const auto points = clump_points(Clumps{counts, sizes, types}, indices, positions.size());
+    if (owned != nullptr && points.ok()) std::vector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
     if (points.ok()) {
       GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
       const int* numbers = points->data();
@@ -153,6 +159,12 @@ void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
     add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
   });
 }
+
+}  // namespace
+
+void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) { add_unstructured(detail, mesh, nullptr); }
+
+void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh) { add_unstructured(detail, mesh, &mesh); }
 
 void update_points(GU_Detail& detail, const PointCloud& mesh) {
   run_guarded("The points were not fully updated", [&] {

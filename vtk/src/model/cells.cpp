@@ -1,5 +1,7 @@
 #include "skelda/model/cells.hpp"
 
+#include <algorithm>
+
 namespace skelda {
 
 namespace {
@@ -38,23 +40,26 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   if (l.num_cells > l.vertices.size()) return std::nullopt;
   const std::size_t want_conn = l.vertices.size() - l.num_cells;
   XmlCellVertices out;
-  out.connectivity.reserve(want_conn);
+  out.connectivity.resize(want_conn);
   out.offsets.reserve(l.num_cells);
-  std::uint64_t expected = 0;
+  const std::uint32_t* word = l.vertices.data();
+  const std::uint32_t* const end = word + l.vertices.size();
+  std::uint64_t* to = out.connectivity.data();
+  std::size_t written = 0;
   std::uint64_t sum = 0;
-  for (std::uint32_t w : l.vertices) {
-    if (expected == 0) {
-      if (out.offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
-      sum += w;
-      out.offsets.push_back(sum);
-      expected = w;
-    } else {
-      if (out.connectivity.size() == want_conn) return std::nullopt;
-      out.connectivity.push_back(w);
-      --expected;
-    }
+  // Per cell its count, then as many of its indices as the list still holds.
+  while (word != end) {
+    if (out.offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
+    const std::uint32_t n = *word++;
+    sum += n;
+    out.offsets.push_back(sum);
+    const auto take = std::min<std::size_t>(n, static_cast<std::size_t>(end - word));
+    if (take > want_conn - written) return std::nullopt;
+    for (std::size_t k = 0; k < take; ++k) to[written + k] = word[k];
+    word += take;
+    written += take;
   }
-  if (out.connectivity.size() != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
+  if (written != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
   return out;
 }
 
