@@ -21,6 +21,7 @@
 #include "brannoc/mesh/call_layer.hpp"
 #include "brannoc/mesh/topology.hpp"
 #include "common/warning.hpp"
+#include "polvane/mesh/polymesh.hpp"
 #include "polvane/mesh/unstructured_mesh.hpp"
 
 namespace bridge::host {
@@ -74,10 +75,10 @@ void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
     const auto positions = mesh.point_positions();
-    const std::vector<std::uint64_t> polygons = mesh.get_indices();
-    if (polygons.empty()) return;
+    const polvane::PolyMesh& faces = mesh.mesh();
+    if (faces.num_faces() == 0) return;
     const GA_Offset first_point = add_points(detail, positions);
-    const auto block = polygon_block(polygons, positions.size());
+    const auto block = polygon_block(faces.indices, faces.offsets, positions.size());
     if (block.ok()) {
       const GA_Offset first_primitive = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point,
                                                              detail.getNumPointOffsets(), block->sizes,

@@ -39,38 +39,79 @@ common::Err<TopologyFault> point_fault(std::uint64_t point, std::uint64_t npoint
 
 }  // namespace
 
+namespace {
+
+// Appends polygons to a block: runs of consecutive polygons of one vertex count, and their
+// point numbers.
+class BlockBuilder {
+ public:
+  BlockBuilder(std::size_t numbers, std::uint64_t npoints) : npoints_(npoints) { block_.points.resize(numbers); }
+
+  common::Result<void, TopologyFault> add(std::span<const std::uint64_t> numbers) {
+    const std::uint64_t n = numbers.size();
+    if (n > kMaxBuilderCount) {
+      return fault(fmt::format("polygon {} has {} vertices, beyond the builders' 32-bit counts", polygon_, n));
+    }
+    if (run_length_ > 0 && (n != run_size_ || run_length_ == kMaxBuilderCount)) {
+      block_.sizes.append(static_cast<int>(run_size_), static_cast<int>(run_length_));
+      run_length_ = 0;
+    }
+    run_size_ = n;
+    ++run_length_;
+    const std::size_t good = narrow_points(numbers, npoints_, block_.points.data() + written_);
+    if (good != numbers.size()) return point_fault(numbers[good], npoints_, "polygon", polygon_);
+    written_ += n;
+    ++polygon_;
+    return common::Ok;
+  }
+  std::uint64_t polygon() const { return polygon_; }
+
+  PolygonBlock finish() && {
+    if (run_length_ > 0) block_.sizes.append(static_cast<int>(run_size_), static_cast<int>(run_length_));
+    block_.points.resize(written_);
+    return std::move(block_);
+  }
+
+ private:
+  PolygonBlock block_;
+  std::uint64_t npoints_;
+  std::size_t written_ = 0;
+  std::uint64_t run_size_ = 0;
+  std::uint64_t run_length_ = 0;
+  std::uint64_t polygon_ = 0;
+};
+
+}  // namespace
+
 common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> polygons,
                                                           std::uint64_t npoints) {
-  PolygonBlock block;
-  block.points.resize(polygons.size());
-  std::size_t written = 0;
-  std::uint64_t run_size = 0;
-  std::uint64_t run_length = 0;
-  std::uint64_t polygon = 0;
-  for (std::size_t at = 0; at < polygons.size(); ++polygon) {
+  BlockBuilder block(polygons.size(), npoints);
+  for (std::size_t at = 0; at < polygons.size();) {
     const std::uint64_t n = polygons[at++];
     if (n > polygons.size() - at) {
-      return fault(fmt::format("polygon {} has {} vertices but the list has {} numbers left", polygon, n,
+      return fault(fmt::format("polygon {} has {} vertices but the list has {} numbers left", block.polygon(), n,
                                polygons.size() - at));
     }
-    if (n > kMaxBuilderCount) {
-      return fault(fmt::format("polygon {} has {} vertices, beyond the builders' 32-bit counts", polygon, n));
-    }
-    if (run_length > 0 && (n != run_size || run_length == kMaxBuilderCount)) {
-      block.sizes.append(static_cast<int>(run_size), static_cast<int>(run_length));
-      run_length = 0;
-    }
-    run_size = n;
-    ++run_length;
-    const auto numbers = polygons.subspan(at, n);
-    const std::size_t good = narrow_points(numbers, npoints, block.points.data() + written);
-    if (good != numbers.size()) return point_fault(numbers[good], npoints, "polygon", polygon);
-    written += n;
+    TRY(block.add(polygons.subspan(at, n)));
     at += n;
   }
-  if (run_length > 0) block.sizes.append(static_cast<int>(run_size), static_cast<int>(run_length));
-  block.points.resize(written);
-  return block;
+  return std::move(block).finish();
+}
+
+common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> points,
+                                                          std::span<const std::uint64_t> offsets,
+                                                          std::uint64_t npoints) {
+  BlockBuilder block(points.size(), npoints);
+  for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
+    const std::uint64_t begin = offsets[k];
+    const std::uint64_t end = offsets[k + 1];
+    if (begin > end || end > points.size()) {
+      return fault(fmt::format("polygon {} runs from {} to {} in a list of {} point numbers", k, begin, end,
+                               points.size()));
+    }
+    TRY(block.add(points.subspan(begin, end - begin)));
+  }
+  return std::move(block).finish();
 }
 
 common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<const std::uint64_t> tets,

@@ -34,6 +34,11 @@ struct PolygonBlock {
 };
 common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> polygons,
                                                           std::uint64_t npoints);
+// The same for polygons as one list of point numbers and, after a leading 0, the end offset of
+// each polygon in it (the layout a polygon mesh keeps).
+common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> points,
+                                                          std::span<const std::uint64_t> offsets,
+                                                          std::uint64_t npoints);
 
 // Tetrahedra: four point numbers each.
 common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<const std::uint64_t> tets,

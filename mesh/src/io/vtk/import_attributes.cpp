@@ -117,6 +117,13 @@ template std::vector<model::Attribute> import_vtk_attributes<FaceIndex, PolyMesh
 template std::vector<model::Attribute> import_vtk_attributes<VertexIndex, PointCloud>(std::vector<model::Attribute>,
                                                                                       PointCloud&, IndexList);
 
+bool has_face_vertex_field(const std::vector<model::Attribute>& cell_data) {
+  return std::any_of(cell_data.begin(), cell_data.end(), [](const model::Attribute& attribute) {
+    const auto* field = std::get_if<model::Field>(&attribute);
+    return field != nullptr && is_reserved(field->name);
+  });
+}
+
 void import_face_vertex_field(std::vector<model::Attribute> reserved, PolyMesh& mesh,
                               std::span<const std::uint64_t> face_vertex_sources) {
   for (model::Attribute& attribute : reserved) {

@@ -64,5 +64,8 @@ extern template std::vector<skelda::model::Attribute> import_vtk_attributes<Vert
 // array costs one warning line (kFaceVertexWarning).
 void import_face_vertex_field(std::vector<skelda::model::Attribute> reserved, PolyMesh& mesh,
                               std::span<const std::uint64_t> face_vertex_sources);
+// Some field of `cell_data` is one that import_face_vertex_field reads (the face import hands
+// it back): its face-vertex sources are needed.
+bool has_face_vertex_field(const std::vector<skelda::model::Attribute>& cell_data);
 
 }  // namespace polvane::io

@@ -3,7 +3,6 @@
 #include <span>
 #include <vector>
 
-#include "common/internal_error.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
 #include "polvane/io/vtk/import_piece.hpp"
@@ -16,23 +15,24 @@ namespace model = skelda::model;
 using common::Err;
 using model::CellType;
 
-// The faces of one piece as they are made: the counted face list of new_from_face_list, and
-// per face the VTK cell it came from, per corner the connectivity position it copies.
+// The faces of one piece as they are made, in the polygon mesh's own layout; per face the VTK
+// cell it came from and, when the piece has a face-vertex field to import, per corner the
+// connectivity position it copies.
 class FaceList {
  public:
-  explicit FaceList(std::size_t num_points) : num_points_(num_points) {}
+  FaceList(std::size_t num_points, bool corner_sources) : num_points_(num_points), corner_sources_(corner_sources) {}
 
   // One face of the connectivity positions [begin, end) of `conn` (end within it), made from
   // cell `cell`; its corners are positions first_position + begin ... of the piece.
   void add_face(std::span<const std::uint64_t> conn, std::uint64_t begin, std::uint64_t end, std::uint64_t cell,
                 std::uint64_t first_position) {
     source_cell_indices_.push_back(cell);
-    face_list_.push_back(end - begin);
     for (std::uint64_t p = begin; p < end; ++p) {
       if (conn[p] >= num_points_ && !missing_point_) missing_point_ = names_missing_point(cell, conn[p], num_points_);
-      face_list_.push_back(conn[p]);
-      face_vertex_sources_.push_back(first_position + p);
+      indices_.push_back(conn[p]);
+      if (corner_sources_) face_vertex_sources_.push_back(first_position + p);
     }
+    offsets_.push_back(indices_.size());
   }
   // One two-corner face per segment of the poly-line at [begin, end).
   void add_segments(std::span<const std::uint64_t> conn, std::uint64_t begin, std::uint64_t end, std::uint64_t cell,
@@ -41,8 +41,9 @@ class FaceList {
   }
   void reserve(std::size_t faces, std::size_t corners) {
     source_cell_indices_.reserve(source_cell_indices_.size() + faces);
-    face_list_.reserve(face_list_.size() + faces + corners);
-    face_vertex_sources_.reserve(face_vertex_sources_.size() + corners);
+    offsets_.reserve(offsets_.size() + faces);
+    indices_.reserve(indices_.size() + corners);
+    if (corner_sources_) face_vertex_sources_.reserve(face_vertex_sources_.size() + corners);
   }
 
   std::size_t num_faces() const { return source_cell_indices_.size(); }
@@ -51,9 +52,10 @@ class FaceList {
 
   // The piece's mesh with its point data, cell data and face-vertex field imported.
   PolyMesh into_mesh(std::vector<Position> positions, skelda::Attributes data) && {
-    auto made = PolyMesh::new_from_face_list(std::move(positions), face_list_);
-    if (!made) throw common::InternalError("face list of a VTK piece does not add up: " + made.error().to_string());
-    PolyMesh mesh = std::move(made).value();
+    PolyMesh mesh;
+    mesh.vertex_positions.data = std::move(positions);
+    mesh.indices = std::move(indices_);
+    mesh.offsets = std::move(offsets_);
     import_vtk_attributes<VertexIndex>(std::move(data.point), mesh);
     auto reserved = import_vtk_attributes<FaceIndex>(std::move(data.cell), mesh, source_cell_indices_);
     import_face_vertex_field(std::move(reserved), mesh, face_vertex_sources_);
@@ -62,7 +64,9 @@ class FaceList {
 
  private:
   std::size_t num_points_;
-  std::vector<std::uint64_t> face_list_;
+  bool corner_sources_;
+  std::vector<std::uint64_t> indices_;
+  std::vector<std::uint64_t> offsets_{0};
   std::vector<std::uint64_t> source_cell_indices_;
   std::vector<std::uint64_t> face_vertex_sources_;
   std::optional<LeftOut> missing_point_;
@@ -90,7 +94,7 @@ PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGrid
   const std::vector<std::uint64_t>& conn = cells.connectivity;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
 
-  FaceList faces(positions.size());
+  FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
   faces.reserve(cells.offsets.size(), conn.size());
   std::size_t dropped = 0;
   std::uint64_t begin = 0;
@@ -135,7 +139,7 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
   const std::uint64_t poly_position = line_position + lines.connectivity.size();
   const std::uint64_t strip_position = poly_position + polys.connectivity.size();
 
-  FaceList faces(positions.size());
+  FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
   append_poly_cell_section(polys, first_poly, poly_position, faces);
   append_poly_cell_section(strips, first_strip, strip_position, faces);
   std::uint64_t begin = 0;
