@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include <GA/GA_ATINumeric.h>
-#include <GA/GA_Primitive.h>
+#include <GA/GA_Detail.h>
 #include <GA/GA_Range.h>
 #include <GU/GU_Detail.h>
 
@@ -43,6 +43,17 @@ std::vector<double> read_coordinates(const GA_Detail& detail, const ElementRuns&
   return coords;
 }
 
+// One primitive of a walk, read through the detail's offset accessors: a save makes no
+// primitive object.
+struct Primitive {
+  const GA_Detail& detail;
+  GA_Offset offset;
+
+  GA_PrimitiveTypeId type() const { return detail.getPrimitiveTypeId(offset); }
+  GA_Size vertex_count() const { return detail.getPrimitiveVertexCount(offset); }
+  GA_Offset vertex(GA_Size i) const { return detail.getPrimitiveVertexOffset(offset, i); }
+};
+
 // The point index of a primitive's vertex. A vertex without a point, or on a deleted one,
 // fails the build: a mesh cannot name it.
 class PointIndexer {
@@ -50,8 +61,8 @@ class PointIndexer {
   explicit PointIndexer(const GA_Detail& detail)
       : detail_(detail), trivial_(detail.getPointMap().isTrivialMap()), offsets_(detail.getNumPointOffsets()) {}
 
-  std::uint64_t operator()(const GA_Primitive& primitive, GA_Size vertex) const {
-    const GA_Offset point = primitive.getPointOffset(vertex);
+  std::uint64_t operator()(const Primitive& primitive, GA_Size vertex) const {
+    const GA_Offset point = detail_.vertexPoint(primitive.vertex(vertex));
     const GA_Index index = trivial_ ? (point >= 0 && point < offsets_ ? point : GA_INVALID_INDEX)
                                     : detail_.pointIndex(point);
     if (!GAisValid(index)) fail(primitive, vertex);
@@ -59,9 +70,9 @@ class PointIndexer {
   }
 
  private:
-  [[noreturn]] void fail(const GA_Primitive& primitive, GA_Size vertex) const {
+  [[noreturn]] void fail(const Primitive& primitive, GA_Size vertex) const {
     throw std::runtime_error(fmt::format("Vertex {} of primitive {} refers to no point", vertex,
-                                         detail_.primitiveIndex(primitive.getMapOffset())));
+                                         detail_.primitiveIndex(primitive.offset)));
   }
 
   const GA_Detail& detail_;
@@ -72,25 +83,22 @@ class PointIndexer {
 // Walks the primitives in index order and hands `take` each one that `keeps` accepts.
 template <class Keeps, class Take>
 KeptPrimitives walk_primitives(const GA_Detail& detail, Keeps&& keeps, Take&& take) {
-  const GA_PrimitiveList& list = detail.getPrimitiveList();
-  if (!list.isHardened()) list.hardenPrimitives();
   KeptPrimitives kept;
   const GA_Range range(detail.getPrimitiveMap());
   for (GA_Iterator it(range); !it.atEnd(); ++it) {
-    const GA_Offset offset = it.getOffset();
-    const GA_Primitive& primitive = *list.get(offset);
+    const Primitive primitive{detail, it.getOffset()};
     if (!keeps(primitive)) continue;
     take(primitive);
-    kept.primitives.append(offset, 1);
-    const GA_Size vertices = primitive.getVertexCount();
-    if (vertices > 0) kept.vertices.append(primitive.getVertexOffset(0), vertices);
+    kept.primitives.append(primitive.offset, 1);
+    const GA_Size vertices = primitive.vertex_count();
+    if (vertices > 0) kept.vertices.append(primitive.vertex(0), vertices);
   }
   return kept;
 }
 
-bool is_tetrahedron(const GA_Primitive& primitive) { return primitive.getTypeId() == GA_PRIMTETRAHEDRON; }
-bool is_polygon(const GA_Primitive& primitive) { return primitive.getTypeId() == GA_PRIMPOLY; }
-bool is_triangle(const GA_Primitive& primitive) { return is_polygon(primitive) && primitive.getVertexCount() == 3; }
+bool is_tetrahedron(const Primitive& primitive) { return primitive.type() == GA_PRIMTETRAHEDRON; }
+bool is_polygon(const Primitive& primitive) { return primitive.type() == GA_PRIMPOLY; }
+bool is_triangle(const Primitive& primitive) { return is_polygon(primitive) && primitive.vertex_count() == 3; }
 
 // Room for the counted list of a detail's primitives: a count and a point per vertex.
 std::size_t counted_list_bound(const GA_Detail& detail) {
@@ -122,8 +130,8 @@ PolyMesh build_polymesh(const GU_Detail& detail) {
   const PointIndexer index(detail);
   std::vector<std::uint64_t> polygons;
   polygons.reserve(counted_list_bound(detail));
-  const KeptPrimitives kept = walk_primitives(detail, is_polygon, [&](const GA_Primitive& primitive) {
-    const GA_Size n = primitive.getVertexCount();
+  const KeptPrimitives kept = walk_primitives(detail, is_polygon, [&](const Primitive& primitive) {
+    const GA_Size n = primitive.vertex_count();
     polygons.push_back(static_cast<std::uint64_t>(n));
     for (GA_Size i = 0; i < n; ++i) polygons.push_back(index(primitive, i));
   });
@@ -136,7 +144,7 @@ TetMesh build_tetmesh(const GU_Detail& detail) {
   const PointIndexer index(detail);
   std::vector<std::uint64_t> tets;
   tets.reserve(static_cast<std::size_t>(detail.getNumVertices()));
-  const KeptPrimitives kept = walk_primitives(detail, is_tetrahedron, [&](const GA_Primitive& primitive) {
+  const KeptPrimitives kept = walk_primitives(detail, is_tetrahedron, [&](const Primitive& primitive) {
     for (GA_Size i = 0; i < 4; ++i) tets.push_back(index(primitive, i));
   });
   return finish_build(detail, kept, "No tetrahedra found", export_tetmesh_attributes, [&](const auto& coords) {
@@ -150,8 +158,8 @@ UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
   std::vector<CellType> types;
   cells.reserve(counted_list_bound(detail));
   types.reserve(static_cast<std::size_t>(detail.getNumPrimitives()));
-  const auto keeps = [](const GA_Primitive& primitive) { return is_tetrahedron(primitive) || is_triangle(primitive); };
-  const KeptPrimitives kept = walk_primitives(detail, keeps, [&](const GA_Primitive& primitive) {
+  const auto keeps = [](const Primitive& primitive) { return is_tetrahedron(primitive) || is_triangle(primitive); };
+  const KeptPrimitives kept = walk_primitives(detail, keeps, [&](const Primitive& primitive) {
     const bool tetrahedron = is_tetrahedron(primitive);
     const GA_Size n = tetrahedron ? 4 : 3;
     types.push_back(tetrahedron ? CellType::Tetrahedron : CellType::Triangle);

@@ -103,6 +103,18 @@ class GA_Detail {
   GA_PrimitiveList& getPrimitiveList() { return primitives_; }
   const GA_Primitive* getPrimitive(GA_Offset offset) const { return primitives_.get(offset); }
   GA_Primitive* getPrimitive(GA_Offset offset) { return primitives_.get(offset); }
+  // The vertex count of the primitive at `offset` (0 outside the primitive offsets), and the
+  // offset of its vertex `i` (throws std::out_of_range unless 0 <= i < that count), read from
+  // the primitive list without making the primitive object.
+  GA_Size getPrimitiveVertexCount(GA_Offset offset) const {
+    const auto at = static_cast<std::size_t>(offset);
+    if (offset < 0 || at >= primitives_.vertex_count_.size()) return 0;
+    return primitives_.vertex_count_[at];
+  }
+  GA_Offset getPrimitiveVertexOffset(GA_Offset offset, GA_Size i) const {
+    if (i < 0 || i >= getPrimitiveVertexCount(offset)) throwPrimitiveVertexOutOfRange(offset, i);
+    return primitives_.vertex_start_[static_cast<std::size_t>(offset)] + i;
+  }
   // The type of the primitive at `offset` without making its primitive object; GA_PRIMNONE
   // outside the primitive offsets.
   GA_PrimitiveTypeId getPrimitiveTypeId(GA_Offset offset) const {
@@ -181,6 +193,7 @@ class GA_Detail {
   }
   [[noreturn]] void throwPointOutOfRange(GA_Offset point) const;
   [[noreturn]] void throwVertexOutOfRange(GA_Offset vertex) const;
+  [[noreturn]] void throwPrimitiveVertexOutOfRange(GA_Offset primitive, GA_Size i) const;
 
   std::array<GA_IndexMap, GA_ATTRIB_OWNER_N> maps_;
   std::array<GA_AttributeDict, GA_ATTRIB_OWNER_N> dicts_;

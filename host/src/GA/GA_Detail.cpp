@@ -137,6 +137,11 @@ void GA_Detail::throwPointOutOfRange(GA_Offset point) const {
                           std::to_string(getNumPointOffsets()) + " point offsets");
 }
 
+void GA_Detail::throwPrimitiveVertexOutOfRange(GA_Offset primitive, GA_Size i) const {
+  throw std::out_of_range("GA_Detail: vertex " + std::to_string(i) + " of primitive " + std::to_string(primitive) +
+                          " outside its " + std::to_string(getPrimitiveVertexCount(primitive)) + " vertices");
+}
+
 void GA_Detail::throwVertexOutOfRange(GA_Offset vertex) const {
   throw std::out_of_range("GA_Detail: vertex offset " + std::to_string(vertex) + " outside the " +
                           std::to_string(getNumVertexOffsets()) + " vertex offsets");
