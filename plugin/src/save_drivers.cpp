@@ -1,6 +1,7 @@
 #include "plugin/drivers.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -58,14 +59,17 @@ Kept kept(const polvane::TetMesh& m) { return {polvane::element_count<polvane::C
 template <class Handle, class Convert>
 SaveResult save(const GU_Detail& detail, bridge::BuildResult<Handle> built, Convert&& convert, FileKind kind) {
   if (!built) return Err{std::move(built).error().message};
-  SaveResult file = file_of(convert(built->mesh()), kind);
-  if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) {
-    const auto total = static_cast<std::size_t>(detail.getNumPrimitives());
-    const Kept k = kept(built->mesh());
-    if (file && k.primitives < total) {
-      common::warn(fmt::format("WARNING: {} of the detail's {} primitives are left out: {} only", total - k.primitives,
-                               total, k.what));
-    }
+  // The mesh goes once its model is made: the write reads only the model.
+  std::optional<Kept> k;
+  io::VtkResult converted = [&] {
+    const Handle mesh = std::move(built).value();
+    if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) k = kept(mesh.mesh());
+    return convert(mesh.mesh());
+  }();
+  SaveResult file = file_of(std::move(converted), kind);
+  if (const auto total = static_cast<std::size_t>(detail.getNumPrimitives()); file && k && k->primitives < total) {
+    common::warn(fmt::format("WARNING: {} of the detail's {} primitives are left out: {} only", total - k->primitives,
+                             total, k->what));
   }
   return file;
 }
