@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "brannoc/lib/bridge.hpp"
@@ -29,32 +31,6 @@ polvane::PolyMesh read_counted_list(std::vector<polvane::Position> positions, st
   return std::move(mesh).value();
 }
 
-// The cells of a counted list (as a polygon mesh's faces) in clumps of consecutive cells with
-// the same vertex count, each clump of the type of its first cell.
-polvane::ClumpedIndices clump_cells(const polvane::PolyMesh& cells, std::span<const CellType> types,
-                                    std::vector<polvane::MeshCellType>& clump_types) {
-  polvane::ClumpedIndices clumped;
-  const std::vector<std::uint64_t>& offsets = cells.offsets;
-  const std::size_t num_cells = cells.num_faces();
-  const auto size_of = [&](std::size_t i) { return offsets[i + 1] - offsets[i]; };
-  const auto open_clump_at = [&](std::size_t cell) {
-    if (cell >= types.size()) throw BridgeException(out_of_bounds(types.size(), cell));
-    clump_types.push_back(to_mesh_cell_type(types[cell]));
-  };
-  if (num_cells > 0) open_clump_at(0);
-  for (std::size_t i = 1; i < num_cells; ++i) {
-    if (size_of(i) == size_of(i - 1)) continue;
-    clumped.clump_cell_offsets.push_back(i);
-    clumped.clump_index_offsets.push_back(offsets[i]);
-    open_clump_at(i);
-  }
-  if (num_cells > 0) {
-    clumped.clump_cell_offsets.push_back(num_cells);
-    clumped.clump_index_offsets.push_back(cells.indices.size());
-  }
-  return clumped;
-}
-
 }  // namespace
 
 PointCloud make_pointcloud(std::span<const double> coords) {
@@ -79,13 +55,48 @@ TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64
   return TetMesh(std::move(mesh));
 }
 
+// One pass over the counted list: the cells' indices back to back, in clumps of consecutive
+// cells with the same vertex count, each clump of the type of its first cell. A count running
+// past the end fails as the mesh model's reader of counted lists fails; a clump whose first
+// cell has no type fails after that.
 UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::span<const std::uint64_t> cells,
                                         std::span<const CellType> types) {
-  polvane::PolyMesh counted = read_counted_list(positions_of(coords), cells);
+  auto positions = positions_of(coords);
   polvane::Mesh mesh;
-  mesh.indices = clump_cells(counted, types, mesh.types);
-  mesh.indices.flat_indices = std::move(counted.indices);
-  mesh.vertex_positions = std::move(counted.vertex_positions);
+  polvane::ClumpedIndices& clumped = mesh.indices;
+  std::vector<std::uint64_t>& flat = clumped.flat_indices;
+  flat.reserve(cells.size());
+  std::optional<std::size_t> untyped;  // the first clump-opening cell without a type
+  const auto open_clump_at = [&](std::size_t cell) {
+    if (cell >= types.size()) {
+      if (!untyped) untyped = cell;
+      return;
+    }
+    if (!untyped) mesh.types.push_back(to_mesh_cell_type(types[cell]));
+  };
+  std::size_t cell = 0;
+  std::uint64_t size = 0;
+  for (std::size_t at = 0; at < cells.size(); ++cell) {
+    const std::uint64_t n = cells[at++];
+    if (n > cells.size() - at) read_counted_list({}, cells);  // throws the reader's error
+    if (cell == 0 || n != size) {
+      if (cell > 0) {
+        clumped.clump_cell_offsets.push_back(cell);
+        clumped.clump_index_offsets.push_back(flat.size());
+      }
+      open_clump_at(cell);
+      size = n;
+    }
+    flat.insert(flat.end(), cells.begin() + static_cast<std::ptrdiff_t>(at),
+                cells.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+  }
+  if (untyped) throw BridgeException(out_of_bounds(types.size(), *untyped));
+  if (cell > 0) {
+    clumped.clump_cell_offsets.push_back(cell);
+    clumped.clump_index_offsets.push_back(flat.size());
+  }
+  mesh.vertex_positions.data = std::move(positions);
   return UnstructuredMesh(std::move(mesh));
 }
 
