@@ -562,6 +562,30 @@ TEST(LoadOrder, TakesTheFirstKindThatFits) {
   EXPECT_EQ(std::get<PointCloud>(cloud.value()).vertex_positions.data, (std::vector<Position>{{2, 20, -2}}));
 }
 
+// The attempts of a load order share the records: an attempt that makes no mesh of its kind
+// leaves them whole for the next, legacy cell lists and attributes included, and the mesh of
+// the kind that fits is the one its own conversion makes.
+TEST(LoadOrder, AnAttemptThatFailsLeavesTheRecordsWhole) {
+  const auto model = [](bool legacy) {
+    skelda::Attributes data;
+    data.point.push_back(test::generic("height", 1, test::iota<float>(4)));
+    data.cell.push_back(test::generic("id", 1, test::iota<std::int32_t>(2)));
+    skelda::UnstructuredGridPiece piece =
+        test::ugrid_piece(4, {{CellType::Quad, {0, 1, 2, 3}}, {CellType::Vertex, {2}}}, std::move(data));
+    if (legacy) piece.cells.cell_verts = test::legacy_cells({{0, 1, 2, 3}, {2}});
+    return test::ugrid({std::move(piece), test::ugrid_piece(2, {{CellType::Vertex, {1}}})});
+  };
+  for (const bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy ? "legacy cells" : "XML cells");
+    const skelda::Vtk vtk = model(legacy);
+    const auto loaded = mesh_in_load_order(vtk, FirstAttempt::UnstructuredMesh);
+    const auto& poly = std::get<PolyMesh>(loaded.value());
+    EXPECT_EQ(common::debug_string(poly), common::debug_string(polymesh_from_vtk(vtk).value()));
+    EXPECT_EQ(test::values_of<float>(poly.vertex_attributes, "height"), (std::vector<float>{0, 1, 2, 3}));
+    EXPECT_EQ(test::values_of<std::int32_t>(poly.face_attributes, "id"), (std::vector<std::int32_t>{0}));
+  }
+}
+
 TEST(LoadOrder, PolyDataExtensionsStartAtThePolygonMesh) {
   for (const char* extension : {"vtk", "vtu", "pvtu", ""}) {
     EXPECT_EQ(first_attempt_for_extension(extension), FirstAttempt::UnstructuredMesh) << extension;
