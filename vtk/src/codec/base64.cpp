@@ -128,8 +128,7 @@ BlockDecoder block_decoder(Base64Path path) {
   return no_blocks;
 }
 
-// Groups of four characters per parallel chunk of a long text.
-constexpr std::size_t kChunkGroups = std::size_t{1} << 16;
+constexpr std::size_t kChunkGroups = kBase64ChunkChars / 4;
 
 // Decodes `groups` groups without padding at `in` into `dst`, which has room for `room`
 // bytes (at least 3 per group) and nothing is written beyond; gives the first bad group's

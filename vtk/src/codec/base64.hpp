@@ -29,6 +29,9 @@ constexpr std::size_t base64_decoded_len(std::string_view text) {
 // The encoded length of `n` bytes: 4 * ceil(n / 3).
 constexpr std::size_t base64_encoded_len(std::size_t n) { return (n + 2) / 3 * 4; }
 
+// Characters per chunk when a long text is decoded on several threads.
+constexpr std::size_t kBase64ChunkChars = std::size_t{1} << 18;
+
 // How the decoder goes through the groups of a text: four table lookups per group, or AVX2
 // blocks of 32 characters with table lookups for the rest. Both give the same results.
 enum class Base64Path : std::uint8_t { Scalar, Avx2 };
