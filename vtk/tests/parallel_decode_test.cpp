@@ -106,7 +106,8 @@ TEST(ParallelDecode, CompressedBlocks) {
       const EncodingInfo i = info(LE, ScalarType::UInt32, c);
       EXPECT_EQ(same_on_any_threads([&] { return outcome(concat({b.header, b.data}), values.size(), i); }), want);
       // Whole blocks only, and big-endian values.
-      const std::vector<std::int32_t> whole(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(block / 4 * 3));
+      const std::vector<std::int32_t> whole(values.begin(),
+                                            values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), block / 4 * 3)));
       const Blocks w = compress_blocks(bytes_of(whole, BE), block, c, 4, BE);
       EXPECT_EQ(same_on_any_threads([&] { return outcome(concat({w.header, w.data}), whole.size(), info(BE, ScalarType::UInt32, c)); }),
                 digest(DataBuffer(whole)));

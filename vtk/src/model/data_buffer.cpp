@@ -86,9 +86,20 @@ template <class T>
   requires model::kIsElement<T>
 std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order) {
   std::vector<T> out(bytes.size() / sizeof(T));
+  const auto copy = [&](std::size_t begin, std::size_t end) {
+    std::memcpy(out.data() + begin, bytes.data() + begin * sizeof(T), (end - begin) * sizeof(T));
+  };
+  if (sizeof(T) == 1 || order == native_byte_order()) {
+    // One copy per thread: a large copy is faster than the same bytes in slices.
+    const std::size_t n = out.size();
+    const std::size_t parts = common::parallel_threads(n * sizeof(T) / kSliceBytes + 1, n * sizeof(T));
+    const std::size_t per = (n + parts - 1) / parts;
+    common::parallel_for(parts, n * sizeof(T), [&](std::size_t p) { copy(std::min(n, p * per), std::min(n, (p + 1) * per)); });
+    return out;
+  }
   // Each slice is turned while it is still in the cache.
   for_slices(out.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
-    std::memcpy(out.data() + begin, bytes.data() + begin * sizeof(T), (end - begin) * sizeof(T));
+    copy(begin, end);
     to_byte_order(std::span<T>(out).subspan(begin, end - begin), order);
   });
   return out;
