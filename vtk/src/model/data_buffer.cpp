@@ -87,7 +87,7 @@ template <class T>
 std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order) {
   std::vector<T> out(bytes.size() / sizeof(T));
   const auto copy = [&](std::size_t begin, std::size_t end) {
-    std::memcpy(out.data() + begin, bytes.data() + begin * sizeof(T), (end - begin) * sizeof(T));
+    if (begin < end) std::memcpy(out.data() + begin, bytes.data() + begin * sizeof(T), (end - begin) * sizeof(T));
   };
   if (sizeof(T) == 1 || order == native_byte_order()) {
     // One copy per thread: a large copy is faster than the same bytes in slices.

@@ -281,7 +281,7 @@ Checked<DataBuffer> base64_values(std::string_view text, std::uint64_t header_si
     std::vector<T> values(value_bytes / sizeof(T) + (value_bytes % sizeof(T) != 0));
     auto* bytes = reinterpret_cast<std::uint8_t*>(values.data());
     const std::size_t from_head = head_bytes->size() - static_cast<std::size_t>(header_size);
-    std::memcpy(bytes, head_bytes->data() + header_size, from_head);
+    if (from_head > 0) std::memcpy(bytes, head_bytes->data() + header_size, from_head);
     if (!codec::base64_decode_into(rest, std::span<std::uint8_t>(bytes + from_head, value_bytes - from_head), kMode)) {
       return whole_text_failure();
     }
