@@ -53,7 +53,8 @@ xml::DataArray array_of(xml::DataArrayFormat format) {
   return a;
 }
 
-// The argument is the thread count: 0 as the library picks it, 1 for one thread.
+// The argument is the thread count: 0 as the library picks it, 1 for one thread; rates are
+// counted in wall time, as the work is spread over threads.
 void decode(benchmark::State& state, const xml::DataArray& array, const std::optional<xml::AppendedData>& appended,
             xml::EncodingInfo info) {
   common::set_parallel_threads(static_cast<unsigned>(state.range(0)));
@@ -81,7 +82,7 @@ void BM_DecodeInlineBase64(benchmark::State& state) {
   a.data.emplace_back(xml::data_item::Data{codec::base64_encode(bytes)});
   decode(state, a, std::nullopt, kPlain);
 }
-BENCHMARK(BM_DecodeInlineBase64)->ArgName("threads")->Arg(0)->Arg(1);
+BENCHMARK(BM_DecodeInlineBase64)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_DecodeAppendedRaw(benchmark::State& state) {
   xml::AppendedData appended{xml::Encoding::Raw, {}};
@@ -90,14 +91,14 @@ void BM_DecodeAppendedRaw(benchmark::State& state) {
   appended.data.bytes.insert(appended.data.bytes.end(), p.begin(), p.end());
   decode(state, array_of(xml::DataArrayFormat::Appended), appended, kPlain);
 }
-BENCHMARK(BM_DecodeAppendedRaw)->ArgName("threads")->Arg(0)->Arg(1);
+BENCHMARK(BM_DecodeAppendedRaw)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_DecodeAppendedZlib(benchmark::State& state) {
   xml::AppendedData appended{xml::Encoding::Raw, {}};
   appended.data.bytes = bench::zlib_blocks(payload(), 6, kBlock);
   decode(state, array_of(xml::DataArrayFormat::Appended), appended, kZlib);
 }
-BENCHMARK(BM_DecodeAppendedZlib)->ArgName("threads")->Arg(0)->Arg(1);
+BENCHMARK(BM_DecodeAppendedZlib)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace
 
