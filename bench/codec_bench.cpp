@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "common/parallel.hpp"
 #include "memcpy_baseline.hpp"
 #include "skelda/codec/base64.hpp"
 
@@ -26,7 +27,10 @@ const std::vector<std::uint8_t>& payload() {
 void BM_MemcpyBaseline(benchmark::State& state) { bench::memcpy_baseline(state, payload()); }
 BENCHMARK(BM_MemcpyBaseline);
 
+// The argument is the thread count: 0 as the library picks it, 1 for one thread; rates are
+// counted in wall time, as the work is spread over threads.
 void BM_Base64Decode(benchmark::State& state) {
+  common::set_parallel_threads(static_cast<unsigned>(state.range(0)));
   const std::string text = skelda::codec::base64_encode(payload());
   std::vector<std::uint8_t> out;
   out.reserve(payload().size() + 1);
@@ -36,10 +40,11 @@ void BM_Base64Decode(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(out.data());
   }
+  common::set_parallel_threads(0);
   // Counted in decoded bytes, so the rate compares with the copy above.
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload().size()));
 }
-BENCHMARK(BM_Base64Decode);
+BENCHMARK(BM_Base64Decode)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_Base64Encode(benchmark::State& state) {
   std::string out;

@@ -1,5 +1,6 @@
 // Decoding XML data arrays (inline Base64, raw appended, zlib-compressed appended) against a
-// memory copy of the decoded bytes. Every rate is counted in decoded bytes.
+// memory copy of the decoded bytes, on the threads the library picks and on one. Every rate
+// is counted in decoded bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "inputs.hpp"
+#include "common/parallel.hpp"
 #include "memcpy_baseline.hpp"
 #include "skelda/codec/base64.hpp"
 #include "skelda/xml/decode.hpp"
@@ -51,8 +53,11 @@ xml::DataArray array_of(xml::DataArrayFormat format) {
   return a;
 }
 
+// The argument is the thread count: 0 as the library picks it, 1 for one thread; rates are
+// counted in wall time, as the work is spread over threads.
 void decode(benchmark::State& state, const xml::DataArray& array, const std::optional<xml::AppendedData>& appended,
             xml::EncodingInfo info) {
+  common::set_parallel_threads(static_cast<unsigned>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     xml::DataArray copy = array;  // decoding consumes the record
@@ -61,6 +66,7 @@ void decode(benchmark::State& state, const xml::DataArray& array, const std::opt
     if (!r) state.SkipWithError("decoding failed");
     benchmark::DoNotOptimize(r);
   }
+  common::set_parallel_threads(0);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kValues * sizeof(float)));
 }
 
@@ -76,7 +82,7 @@ void BM_DecodeInlineBase64(benchmark::State& state) {
   a.data.emplace_back(xml::data_item::Data{codec::base64_encode(bytes)});
   decode(state, a, std::nullopt, kPlain);
 }
-BENCHMARK(BM_DecodeInlineBase64);
+BENCHMARK(BM_DecodeInlineBase64)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_DecodeAppendedRaw(benchmark::State& state) {
   xml::AppendedData appended{xml::Encoding::Raw, {}};
@@ -85,14 +91,14 @@ void BM_DecodeAppendedRaw(benchmark::State& state) {
   appended.data.bytes.insert(appended.data.bytes.end(), p.begin(), p.end());
   decode(state, array_of(xml::DataArrayFormat::Appended), appended, kPlain);
 }
-BENCHMARK(BM_DecodeAppendedRaw);
+BENCHMARK(BM_DecodeAppendedRaw)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_DecodeAppendedZlib(benchmark::State& state) {
   xml::AppendedData appended{xml::Encoding::Raw, {}};
   appended.data.bytes = bench::zlib_blocks(payload(), 6, kBlock);
   decode(state, array_of(xml::DataArrayFormat::Appended), appended, kZlib);
 }
-BENCHMARK(BM_DecodeAppendedZlib);
+BENCHMARK(BM_DecodeAppendedZlib)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 }  // namespace
 

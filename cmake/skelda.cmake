@@ -55,5 +55,6 @@ function(skelda_test name)
   # they test keep the configuration's optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Og>)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # Each test is labelled with its executable, so that a run can pick executables by label.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS ${name})
 endfunction()

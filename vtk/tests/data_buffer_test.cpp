@@ -104,6 +104,18 @@ TEST(DataBuffer, Casts) {
   EXPECT_EQ(DataBuffer(std::vector<std::uint16_t>{65535}).into_u64_vec(), U(std::vector<std::uint64_t>{65535}));
 }
 
+TEST(DataBuffer, IntoU64VecMovesU64Values) {
+  DataBuffer u64(std::vector<std::uint64_t>{5, 1ull << 63});
+  const std::uint64_t* at = std::get<std::vector<std::uint64_t>>(u64).data();
+  const auto moved = std::move(u64).into_u64_vec();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->data(), at);
+  EXPECT_EQ(*moved, (std::vector<std::uint64_t>{5, 1ull << 63}));
+  // Other types are converted as by the copying form.
+  EXPECT_EQ(DataBuffer(std::vector<std::int64_t>{2, 3}).into_u64_vec(), (std::vector<std::uint64_t>{2, 3}));
+  EXPECT_EQ(DataBuffer(std::vector<std::int64_t>{2, -3}).into_u64_vec(), std::nullopt);
+}
+
 TEST(DataBuffer, ColorBytes) {
   EXPECT_EQ(color_bytes(DataBuffer(std::vector<float>{0, 0.5f, 1, -3, 7, std::nanf("")})),
             (std::vector<std::uint8_t>{0, 128, 255, 0, 255, 0}));

@@ -202,6 +202,51 @@ TEST(IntoVtk, UnstructuredGrid) {
   EXPECT_EQ(piece_of<UnstructuredGridPiece>(set, 1).cells, model::Cells{});
 }
 
+// Binary index arrays of every integer type give the same cells; 64-bit ones are taken
+// without a copy, and a negative Int64 index is refused as it is in text.
+TEST(IntoVtk, BinaryIndexArrays) {
+  const auto binary = [](std::string_view type, std::string_view name, const Bytes& values) {
+    return "<DataArray type=\"" + std::string(type) + "\" Name=\"" + std::string(name) + "\" format=\"binary\">" +
+           b64(concat({words({values.size()}, 4, ByteOrder::LittleEndian), values})) + "</DataArray>";
+  };
+  const auto cells_of = [&](std::string_view type, const Bytes& connectivity, const Bytes& offsets) {
+    return model_of(doc("UnstructuredGrid",
+                        "<Piece NumberOfPoints=\"4\" NumberOfCells=\"2\">" + kPoints4 + "<Cells>" +
+                            binary(type, "connectivity", connectivity) + binary(type, "offsets", offsets) +
+                            ascii("UInt8", "types", "5 9") + "</Cells></Piece>",
+                        " header_type=\"UInt32\""));
+  };
+  const auto le = [](const auto& v) { return bytes_of(v, ByteOrder::LittleEndian); };
+  const CellVertices want(XmlCellVertices{{0, 1, 2, 0, 1, 2, 3}, {3, 7}});
+  struct Case {
+    const char* type;
+    Bytes connectivity, offsets;
+  };
+  const Case cases[] = {
+      {"Int64", le(std::vector<std::int64_t>{0, 1, 2, 0, 1, 2, 3}), le(std::vector<std::int64_t>{3, 7})},
+      {"UInt64", le(std::vector<std::uint64_t>{0, 1, 2, 0, 1, 2, 3}), le(std::vector<std::uint64_t>{3, 7})},
+      {"Int32", le(std::vector<std::int32_t>{0, 1, 2, 0, 1, 2, 3}), le(std::vector<std::int32_t>{3, 7})},
+      {"UInt8", le(std::vector<std::uint8_t>{0, 1, 2, 0, 1, 2, 3}), le(std::vector<std::uint8_t>{3, 7})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const auto v = cells_of(c.type, c.connectivity, c.offsets);
+    ASSERT_TRUE(v.ok()) << v.error().to_string();
+    EXPECT_EQ(piece_of<UnstructuredGridPiece>(set_of<model::data_set::UnstructuredGrid>(*v)).cells.cell_verts, want);
+  }
+  const Bytes offsets = le(std::vector<std::int64_t>{3, 7});
+  const auto refused = cells_of("Int64", le(std::vector<std::int64_t>{0, 1, 2, 0, 1, -2, 3}), offsets);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().to_string(), "XML error: Validation error: InvalidDataFormat");
+  const auto lowest = cells_of("Int64", le(std::vector<std::int64_t>{0, 1, 2, 0, 1, INT64_MIN, 3}), offsets);
+  ASSERT_FALSE(lowest.ok());
+  EXPECT_EQ(lowest.error().to_string(), "XML error: Validation error: InvalidDataFormat");
+  // Above the largest Int64 as UInt64: read, then found beyond the points by later checks.
+  const auto large = cells_of("UInt64", le(std::vector<std::uint64_t>{0, 1, 2, 0, 1, std::uint64_t{1} << 63, 3}),
+                              le(std::vector<std::uint64_t>{3, 7}));
+  ASSERT_TRUE(large.ok()) << large.error().to_string();
+}
+
 TEST(IntoVtk, PolyData) {
   const auto v = model_of(doc(
       "PolyData", "<Piece NumberOfPoints=\"4\" NumberOfVerts=\"1\" NumberOfPolys=\"2\" NumberOfCells=\"9\"><CellData>" +

@@ -3,12 +3,14 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 #include "common/internal_error.hpp"
+#include "common/parallel.hpp"
 
 namespace skelda::codec {
 
@@ -126,6 +128,34 @@ BlockDecoder block_decoder(Base64Path path) {
   return no_blocks;
 }
 
+constexpr std::size_t kChunkGroups = kBase64ChunkChars / 4;
+
+// Decodes `groups` groups without padding at `in` into `dst`, which has room for `room`
+// bytes (at least 3 per group) and nothing is written beyond; gives the first bad group's
+// error, its offset counted from `in` plus `offset`.
+std::optional<Base64DecodeError> decode_full_groups(BlockDecoder decode_blocks, const unsigned char* in,
+                                                    std::size_t groups, std::uint8_t* dst, std::size_t room,
+                                                    std::size_t offset) {
+  // A wide block stores 32 bytes for its 24 and a group word 4 bytes for its 3.
+  std::size_t g = decode_blocks(in, room >= 8 ? std::min(groups, (room - 8) / 3) : 0, dst);
+  for (; g + 4 <= groups && (g + 4) * 3 + 1 <= room; g += 4) {
+    const unsigned char* p = in + g * 4;
+    const std::uint32_t w0 = group_word(p), w1 = group_word(p + 4), w2 = group_word(p + 8), w3 = group_word(p + 12);
+    if ((w0 | w1 | w2 | w3) & kBad) break;  // find the bad group below
+    std::memcpy(dst + g * 3, &w0, 4);
+    std::memcpy(dst + g * 3 + 3, &w1, 4);
+    std::memcpy(dst + g * 3 + 6, &w2, 4);
+    std::memcpy(dst + g * 3 + 9, &w3, 4);
+  }
+  for (; g < groups; ++g) {
+    const unsigned char* p = in + g * 4;
+    const std::uint32_t w = group_word(p);
+    if (w & kBad) return bad_byte_in(p, offset + g * 4);
+    std::memcpy(dst + g * 3, &w, (g + 1) * 3 + 1 <= room ? 4 : 3);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool base64_path_supported(Base64Path path) {
@@ -144,10 +174,23 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
 
 common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
                                                              Base64Mode mode, Base64Path path) {
+  const std::size_t start = out.size();
+  out.resize(start + (text.size() % 4 == 0 ? base64_decoded_len(text) : 0));
+  auto r = base64_decode_into(text, std::span<std::uint8_t>(out).subspan(start), mode, path);
+  if (!r) out.resize(start);
+  return r;
+}
+
+common::Result<void, Base64DecodeError> base64_decode_into(std::string_view text, std::span<std::uint8_t> out,
+                                                           Base64Mode mode) {
+  return base64_decode_into(text, out, mode, base64_fastest_path());
+}
+
+common::Result<void, Base64DecodeError> base64_decode_into(std::string_view text, std::span<std::uint8_t> out,
+                                                           Base64Mode mode, Base64Path path) {
   const BlockDecoder decode_blocks = block_decoder(path);
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  if (n == 0) return common::Ok;
   if (n % 4 != 0) {
     // Report a stray byte before the length, as it is the likelier fault.
     for (std::size_t i = 0; i < n; ++i) {
@@ -155,37 +198,22 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
     }
     return common::Err{Base64DecodeError(base64_error::InvalidLength{})};
   }
+  if (out.size() != base64_decoded_len(text)) throw common::InternalError("Base64 output of the wrong size");
+  if (n == 0) return common::Ok;
 
-  const std::size_t start = out.size();
-  const std::size_t groups = n / 4;
-  // Spare bytes let every full group store a whole 32-bit word, and a block 32 bytes.
-  out.resize(start + groups * 3 + 8);
-  std::uint8_t* dst = out.data() + start;
-
-  auto fail = [&](Base64DecodeError e) -> common::Result<void, Base64DecodeError> {
-    out.resize(start);
-    return common::Err{std::move(e)};
-  };
-
-  const std::size_t full = groups - 1;  // the last group may hold padding
-  std::size_t g = decode_blocks(in, full, dst);
-  dst += g * 3;
-  for (; g + 4 <= full; g += 4) {
-    const unsigned char* p = in + g * 4;
-    const std::uint32_t w0 = group_word(p), w1 = group_word(p + 4), w2 = group_word(p + 8), w3 = group_word(p + 12);
-    if ((w0 | w1 | w2 | w3) & kBad) break;  // find the bad group below
-    std::memcpy(dst, &w0, 4);
-    std::memcpy(dst + 3, &w1, 4);
-    std::memcpy(dst + 6, &w2, 4);
-    std::memcpy(dst + 9, &w3, 4);
-    dst += 12;
-  }
-  for (; g < full; ++g) {
-    const unsigned char* p = in + g * 4;
-    const std::uint32_t w = group_word(p);
-    if (w & kBad) return fail(bad_byte_in(p, g * 4));
-    std::memcpy(dst, &w, 4);
-    dst += 3;
+  // The full groups (all but the last, which may hold padding) in chunks of their own, each
+  // writing only its own bytes of `out`; the first failing chunk in text order is the error.
+  const std::size_t full = n / 4 - 1;
+  const std::size_t chunks = (full + kChunkGroups - 1) / kChunkGroups;
+  std::vector<std::optional<Base64DecodeError>> errors(chunks);
+  common::parallel_for(chunks, n, [&](std::size_t c) {
+    const std::size_t first = c * kChunkGroups;
+    const std::size_t groups = std::min(kChunkGroups, full - first);
+    const std::size_t room = c + 1 == chunks ? out.size() - first * 3 : groups * 3;
+    errors[c] = decode_full_groups(decode_blocks, in + first * 4, groups, out.data() + first * 3, room, first * 4);
+  });
+  for (auto& e : errors) {
+    if (e) return common::Err{std::move(*e)};
   }
 
   // Last group: "xxxx", "xxx=" or "xx==".
@@ -194,27 +222,27 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
   std::size_t pad = 0;
   if (p[3] == '=') pad = p[2] == '=' ? 2 : 1;
   for (std::size_t i = 0; i < 4 - pad; ++i) {
-    if (sextet(p[i]) < 0) return fail(base64_error::InvalidByte{off + i, p[i]});
+    if (sextet(p[i]) < 0) return common::Err{Base64DecodeError(base64_error::InvalidByte{off + i, p[i]})};
   }
   const std::uint32_t s0 = static_cast<std::uint32_t>(sextet(p[0]));
   const std::uint32_t s1 = static_cast<std::uint32_t>(sextet(p[1]));
   const std::uint32_t s2 = pad < 2 ? static_cast<std::uint32_t>(sextet(p[2])) : 0;
   const std::uint32_t s3 = pad < 1 ? static_cast<std::uint32_t>(sextet(p[3])) : 0;
   if (mode == Base64Mode::Strict) {
-    if (pad == 2 && (s1 & 0x0f) != 0) return fail(base64_error::InvalidLastSymbol{off + 1, p[1]});
-    if (pad == 1 && (s2 & 0x03) != 0) return fail(base64_error::InvalidLastSymbol{off + 2, p[2]});
+    if (pad == 2 && (s1 & 0x0f) != 0) return common::Err{Base64DecodeError(base64_error::InvalidLastSymbol{off + 1, p[1]})};
+    if (pad == 1 && (s2 & 0x03) != 0) return common::Err{Base64DecodeError(base64_error::InvalidLastSymbol{off + 2, p[2]})};
   }
   const std::uint32_t group = (s0 << 18) | (s1 << 12) | (s2 << 6) | s3;
+  std::uint8_t* dst = out.data() + full * 3;
   dst[0] = static_cast<std::uint8_t>(group >> 16);
   if (pad < 2) dst[1] = static_cast<std::uint8_t>(group >> 8);
   if (pad < 1) dst[2] = static_cast<std::uint8_t>(group);
-  out.resize(start + groups * 3 - pad);
   return common::Ok;
 }
 
 common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::string_view text, Base64Mode mode) {
   std::vector<std::uint8_t> out;
-  out.reserve(base64_decoded_bound(text.size()) + 8);
+  out.reserve(base64_decoded_bound(text.size()));
   TRY(base64_decode_append(text, out, mode));
   return out;
 }

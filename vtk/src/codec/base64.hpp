@@ -20,8 +20,17 @@ enum class Base64Mode : std::uint8_t {
 
 // The decoded length of `n` characters of padded Base64 (before padding is taken off).
 constexpr std::size_t base64_decoded_bound(std::size_t n) { return n / 4 * 3; }
+// The decoded length of padded Base64 `text` whose length is a multiple of four: 3 bytes per
+// group of four characters, less the padding.
+constexpr std::size_t base64_decoded_len(std::string_view text) {
+  const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+  return text.size() / 4 * 3 - pad;
+}
 // The encoded length of `n` bytes: 4 * ceil(n / 3).
 constexpr std::size_t base64_encoded_len(std::size_t n) { return (n + 2) / 3 * 4; }
+
+// Characters per chunk when a long text is decoded on several threads.
+constexpr std::size_t kBase64ChunkChars = std::size_t{1} << 18;
 
 // How the decoder goes through the groups of a text: four table lookups per group, or AVX2
 // blocks of 32 characters with table lookups for the rest. Both give the same results.
@@ -40,6 +49,14 @@ common::Result<void, Base64DecodeError> base64_decode_append(std::string_view te
 // The same on `path`, which the machine must support (else common::InternalError is thrown).
 common::Result<void, Base64DecodeError> base64_decode_append(std::string_view text, std::vector<std::uint8_t>& out,
                                                              Base64Mode mode, Base64Path path);
+// Decodes `text` as base64_decode_append does into `out`, which must be its decoded length
+// (base64_decoded_len; else common::InternalError is thrown), and writes nothing beyond it. A
+// long text is decoded in chunks on several threads, with the same bytes and the same error
+// (the first in text order) as on one. On failure the content of `out` is unspecified.
+common::Result<void, Base64DecodeError> base64_decode_into(std::string_view text, std::span<std::uint8_t> out,
+                                                           Base64Mode mode = Base64Mode::Strict);
+common::Result<void, Base64DecodeError> base64_decode_into(std::string_view text, std::span<std::uint8_t> out,
+                                                           Base64Mode mode, Base64Path path);
 common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::string_view text,
                                                                            Base64Mode mode = Base64Mode::Strict);
 

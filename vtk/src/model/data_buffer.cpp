@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/parallel.hpp"
+
 namespace skelda {
 
 namespace {
@@ -58,12 +60,25 @@ std::uint8_t color_byte(T v) {
 
 }  // namespace
 
+// Elements per slice of an array copied or turned on several threads.
+constexpr std::size_t kSliceBytes = std::size_t{1} << 18;
+
+// Calls f(begin, end) for slices of [0, n) elements of `size` bytes, side by side when the
+// array is large.
+template <class F>
+void for_slices(std::size_t n, std::size_t size, F&& f) {
+  const std::size_t per = kSliceBytes / size;
+  common::parallel_for((n + per - 1) / per, n * size, [&](std::size_t s) { f(s * per, std::min(n, (s + 1) * per)); });
+}
+
 template <class T>
   requires model::kIsElement<T>
 void to_byte_order(std::span<T> values, ByteOrder order) {
   if constexpr (sizeof(T) > 1) {
     if (order == native_byte_order()) return;
-    for (T& v : values) v = byte_swap(v);
+    for_slices(values.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
+      for (T& v : values.subspan(begin, end - begin)) v = byte_swap(v);
+    });
   }
 }
 
@@ -71,8 +86,22 @@ template <class T>
   requires model::kIsElement<T>
 std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order) {
   std::vector<T> out(bytes.size() / sizeof(T));
-  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
-  to_byte_order(std::span<T>(out), order);
+  const auto copy = [&](std::size_t begin, std::size_t end) {
+    if (begin < end) std::memcpy(out.data() + begin, bytes.data() + begin * sizeof(T), (end - begin) * sizeof(T));
+  };
+  if (sizeof(T) == 1 || order == native_byte_order()) {
+    // One copy per thread: a large copy is faster than the same bytes in slices.
+    const std::size_t n = out.size();
+    const std::size_t parts = common::parallel_threads(n * sizeof(T) / kSliceBytes + 1, n * sizeof(T));
+    const std::size_t per = (n + parts - 1) / parts;
+    common::parallel_for(parts, n * sizeof(T), [&](std::size_t p) { copy(std::min(n, p * per), std::min(n, (p + 1) * per)); });
+    return out;
+  }
+  // Each slice is turned while it is still in the cache.
+  for_slices(out.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
+    copy(begin, end);
+    to_byte_order(std::span<T>(out).subspan(begin, end - begin), order);
+  });
   return out;
 }
 
@@ -157,6 +186,11 @@ std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() const& {
         }
       },
       static_cast<const BufferStorage&>(*this));
+}
+
+std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() && {
+  if (auto* v = std::get_if<std::vector<std::uint64_t>>(this)) return std::move(*v);
+  return static_cast<const DataBuffer&>(*this).into_u64_vec();
 }
 
 void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const {

@@ -59,6 +59,8 @@ struct DataBuffer : BufferStorage {
   // Every element as an unsigned 64-bit integer, all or nothing: absent for Bit, for a negative
   // integer, and for a float not in (-1, 2^64); floats are cut toward zero.
   std::optional<std::vector<std::uint64_t>> into_u64_vec() const&;
+  // The same, moving the values out when the buffer holds U64.
+  std::optional<std::vector<std::uint64_t>> into_u64_vec() &&;
 
   // Appends every element in `order`.
   void write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const;
@@ -78,12 +80,14 @@ struct DataBuffer : BufferStorage {
 // are, floats as round(clamp(v, 0, 1) * 255) (NaN as 0), other integers clamped to 0..255.
 std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer);
 
-// Elements of T from bytes in `order` (bytes after the last whole element are ignored).
+// Elements of T from bytes in `order` (bytes after the last whole element are ignored); a
+// large array is copied and turned in slices on several threads.
 template <class T>
   requires model::kIsElement<T>
 std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order);
 
-// Swaps each element's bytes in place when `order` is not the machine's.
+// Swaps each element's bytes in place when `order` is not the machine's (a large array in
+// slices on several threads).
 template <class T>
   requires model::kIsElement<T>
 void to_byte_order(std::span<T> values, ByteOrder order);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/internal_error.hpp"
+#include "common/parallel.hpp"
 #include "common/parse_number.hpp"
 #include "skelda/codec/base64.hpp"
 #include "skelda/codec/decompress.hpp"
@@ -138,19 +139,41 @@ std::uint64_t output_room(const BlockHeader& blocks, Compressor compressor, std:
   return std::min(room, max_bytes);
 }
 
-// Decompresses each block of `data` on its own, straight into the values of `type` one after
-// another, and puts their byte order right in place. A block may give no more than its
+// Blocks decompressed side by side take output slots of about this many bytes in all; the
+// next ones wait for them, so a run of short blocks costs no more than one such wave.
+constexpr std::uint64_t kWaveBytes = std::uint64_t{32} << 20;
+
+// Decompresses each block of `data` on its own, straight into the values of `storage` one
+// after another, and puts their byte order right in place. A block may give no more than its
 // declared size, nor more than is left of the `max_bytes` the array can hold: a small block
 // that expands beyond the array fails before it takes the memory. The compressed bytes are
 // taken from `budget` first.
-Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, EncodingInfo info, ScalarType type,
-                                      std::uint64_t max_bytes, DecodeBudget& budget) {
+//
+// Blocks are decompressed in waves, side by side, each into the slot that follows the ones
+// before it at their full size. Once a block gives fewer bytes than its slot, the blocks
+// after it go one at a time, packed right after the bytes given, so the values and the error
+// (the first failing block's) are those of one block after another whatever the threads.
+Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, EncodingInfo info,
+                                      model::ScalarType storage, std::uint64_t max_bytes, DecodeBudget& budget) {
   if (info.compressor == Compressor::LZMA) {
     return Err{ValidationError(validation_error::MissingCompressionLibrary{info.compressor})};
   }
   TRY(budget.take(blocks.packed_total));
   const std::uint64_t room = output_room(blocks, info.compressor, max_bytes);
-  return model::visit_scalar_type(to_model_type(type), [&](auto id) -> Checked<DataBuffer> {
+  const std::size_t nb = blocks.packed_sizes.size();
+  // Where each block's compressed bytes start; the blocks from `inside` on do not lie in `data`.
+  std::vector<std::uint64_t> block_at(nb);
+  std::size_t inside = 0;
+  for (std::uint64_t at = 0; inside < nb && blocks.packed_sizes[inside] <= data.size() - at; ++inside) {
+    block_at[inside] = at;
+    at += blocks.packed_sizes[inside];
+  }
+  const auto decompress = [&](std::size_t i, std::span<std::uint8_t> into) -> Checked<std::size_t> {
+    const Bytes block = data.subspan(static_cast<std::size_t>(block_at[i]), static_cast<std::size_t>(blocks.packed_sizes[i]));
+    return info.compressor == Compressor::ZLib ? TRY(codec::zlib_decompress_into(block, into))
+                                               : TRY(codec::lz4_decompress_into(block, into));
+  };
+  return model::visit_scalar_type(storage, [&](auto id) -> Checked<DataBuffer> {
     using T = typename decltype(id)::type;
     if constexpr (std::is_same_v<T, Bit>) {
       throw common::InternalError("the schema has no bit type");
@@ -158,21 +181,43 @@ Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, Enc
       const auto values_for = [](std::uint64_t bytes) {
         return static_cast<std::size_t>(bytes / sizeof(T) + (bytes % sizeof(T) != 0));
       };
-      // Reserved, not filled: each block fills only what it may write, so a block that gives
-      // less than it declares costs no more than it gives.
+      // Reserved, and filled a wave at a time: a block that gives less than it declares costs
+      // no more than it gives and one wave.
       std::vector<T> values;
       values.reserve(values_for(room));
       std::uint64_t produced = 0;
-      std::uint64_t at = 0;
-      for (std::size_t i = 0; i < blocks.packed_sizes.size(); ++i) {
-        const Bytes block = TRY(region(data, at, blocks.packed_sizes[i]));
-        at += blocks.packed_sizes[i];
-        const auto max_out =
-            static_cast<std::size_t>(std::min(block_room(blocks, i, info.compressor), room - produced));
-        values.resize(std::max(values.size(), values_for(produced + max_out)));
-        const std::span<std::uint8_t> into(reinterpret_cast<std::uint8_t*>(values.data()) + produced, max_out);
-        produced += info.compressor == Compressor::ZLib ? TRY(codec::zlib_decompress_into(block, into))
-                                                        : TRY(codec::lz4_decompress_into(block, into));
+      bool one_at_a_time = false;
+      std::vector<std::uint64_t> slot_at, slot_len;
+      std::vector<std::optional<Checked<std::size_t>>> results;
+      for (std::size_t first = 0; first < nb;) {
+        if (first == inside) return Err{end_of_data()};
+        slot_at.clear();
+        slot_len.clear();
+        std::uint64_t end = produced;
+        do {
+          const std::size_t i = first + slot_at.size();
+          slot_at.push_back(end);
+          slot_len.push_back(std::min(block_room(blocks, i, info.compressor), room - end));
+          end += slot_len.back();
+        } while (!one_at_a_time && first + slot_at.size() < inside && end - produced < kWaveBytes);
+        values.resize(std::max(values.size(), values_for(end)));
+        auto* bytes = reinterpret_cast<std::uint8_t*>(values.data());
+        results.assign(slot_at.size(), std::nullopt);
+        common::parallel_for(slot_at.size(), static_cast<std::size_t>(end - produced), [&](std::size_t k) {
+          const std::span<std::uint8_t> into(bytes + slot_at[k], static_cast<std::size_t>(slot_len[k]));
+          results[k].emplace(decompress(first + k, into));
+        });
+        for (std::size_t k = 0; k < slot_at.size(); ++k) {
+          const std::size_t given = TRY(std::move(*results[k]));
+          produced = slot_at[k] + given;
+          if (given < slot_len[k]) {
+            // The slots after this one start too far on: go on from this block's end.
+            one_at_a_time = true;
+            first += k + 1;
+            break;
+          }
+          if (k + 1 == slot_at.size()) first += k + 1;
+        }
       }
       values.resize(static_cast<std::size_t>(produced / sizeof(T)));
       to_byte_order(std::span<T>(values), info.byte_order);
@@ -182,19 +227,19 @@ Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, Enc
 }
 
 // Compressed raw data at `at`: the block header, then the compressed blocks.
-Checked<DataBuffer> compressed_raw(Bytes d, std::uint64_t at, EncodingInfo info, ScalarType type, std::uint64_t max_bytes,
-                                   DecodeBudget& budget) {
+Checked<DataBuffer> compressed_raw(Bytes d, std::uint64_t at, EncodingInfo info, model::ScalarType storage,
+                                   std::uint64_t max_bytes, DecodeBudget& budget) {
   const HeaderReader h(info);
   const std::uint64_t nb = TRY(h.read(TRY(region(d, at, h.word_size())), 0));
   const Bytes header = TRY(region(d, at, h.block_header_len(nb)));
   const BlockHeader blocks = TRY(read_block_header(h, header, nb, false));
   const Bytes data = TRY(region(d, checked_add(at, header.size()), blocks.packed_total));
-  return decompress_blocks(blocks, data, info, type, max_bytes, budget);
+  return decompress_blocks(blocks, data, info, storage, max_bytes, budget);
 }
 
 // Compressed Base64 data at character `at`: the Base64 of the block header, then the Base64
 // of the compressed blocks.
-Checked<DataBuffer> compressed_base64(Bytes d, std::uint64_t at, EncodingInfo info, ScalarType type,
+Checked<DataBuffer> compressed_base64(Bytes d, std::uint64_t at, EncodingInfo info, model::ScalarType storage,
                                       std::uint64_t max_bytes, DecodeBudget& budget) {
   constexpr auto kMode = codec::Base64Mode::AllowTrailingBits;
   const HeaderReader h(info);
@@ -205,66 +250,42 @@ Checked<DataBuffer> compressed_base64(Bytes d, std::uint64_t at, EncodingInfo in
   const BlockHeader blocks = TRY(read_block_header(h, header, nb, true));
   const Bytes data_text = TRY(region(d, checked_add(at, header_text.size()), base64_len(blocks.packed_total)));
   const std::vector<std::uint8_t> data = TRY(decode_base64(data_text, kMode));
-  return decompress_blocks(blocks, data, info, type, max_bytes, budget);
-}
-
-DataBuffer values_of(Bytes bytes, ScalarType type, ByteOrder order) {
-  return DataBuffer::from_bytes(bytes, to_model_type(type), order);
+  return decompress_blocks(blocks, data, info, storage, max_bytes, budget);
 }
 
 // The values of uncompressed Base64 text after its header word of `header_size` bytes.
 //
-// The text is decoded a piece at a time into a small buffer and each piece's values appended
-// while they are still in the cache, so the decoded bytes are never held twice. Any failure is
+// The groups that hold the header word are decoded on their own, and the rest of the text
+// straight into the values, so the decoded bytes are never held twice. Any failure is
 // reported by decoding the whole text, which gives the error's offset in it.
-Checked<DataBuffer> base64_values(std::string_view text, std::uint64_t header_size, ScalarType type, ByteOrder order) {
-  constexpr std::size_t kPieceChars = 1 << 16;
+Checked<DataBuffer> base64_values(std::string_view text, std::uint64_t header_size, model::ScalarType storage,
+                                  ByteOrder order) {
+  constexpr auto kMode = codec::Base64Mode::Strict;
   const auto whole_text_failure = [&]() -> Checked<DataBuffer> {
-    TRY(codec::base64_decode(text, codec::Base64Mode::Strict));
+    TRY(codec::base64_decode(text, kMode));
     return Err{end_of_data()};  // the text decodes, but to fewer bytes than the header word
   };
   if (text.empty() || text.size() % 4 != 0) return whole_text_failure();
-  const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
-  const std::size_t decoded = text.size() / 4 * 3 - padding;
+  const std::size_t decoded = codec::base64_decoded_len(text);
   if (decoded < header_size) return whole_text_failure();
-  return model::visit_scalar_type(to_model_type(type), [&](auto id) -> Checked<DataBuffer> {
+  const std::string_view head = text.substr(0, static_cast<std::size_t>((header_size + 2) / 3 * 4));
+  const std::string_view rest = text.substr(head.size());
+  // Padding may only end the whole text.
+  if (!rest.empty() && head.back() == '=') return whole_text_failure();
+  auto head_bytes = codec::base64_decode(head, kMode);
+  if (!head_bytes) return whole_text_failure();
+  return model::visit_scalar_type(storage, [&](auto id) -> Checked<DataBuffer> {
     using T = typename decltype(id)::type;
-    std::vector<T> values;
-    values.reserve((decoded - header_size) / sizeof(T));
-    std::array<std::uint8_t, sizeof(T)> partial{};  // a value split between two pieces
-    std::size_t partial_len = 0;
-    std::vector<std::uint8_t> piece;
-    piece.reserve(kPieceChars / 4 * 3 + 1);
-    std::uint64_t skip = header_size;
-    for (std::size_t at = 0; at < text.size(); at += kPieceChars) {
-      const std::string_view chars = text.substr(at, kPieceChars);
-      // Padding may only end the whole text.
-      const bool final_piece = at + chars.size() == text.size();
-      piece.clear();
-      if ((!final_piece && chars.back() == '=') || !codec::base64_decode_append(chars, piece, codec::Base64Mode::Strict)) {
-        return whole_text_failure();
-      }
-      std::span<const std::uint8_t> run(piece);
-      const std::size_t skipped = static_cast<std::size_t>(std::min<std::uint64_t>(skip, run.size()));
-      run = run.subspan(skipped);
-      skip -= skipped;
-      if (partial_len > 0) {
-        const std::size_t take = std::min(sizeof(T) - partial_len, run.size());
-        std::memcpy(partial.data() + partial_len, run.data(), take);
-        partial_len += take;
-        run = run.subspan(take);
-        if (partial_len == sizeof(T)) {
-          std::memcpy(&values.emplace_back(), partial.data(), sizeof(T));
-          partial_len = 0;
-        }
-      }
-      const std::size_t whole = run.size() / sizeof(T), old = values.size();
-      values.resize(old + whole);
-      if (whole > 0) std::memcpy(values.data() + old, run.data(), whole * sizeof(T));
-      run = run.subspan(whole * sizeof(T));
-      std::memcpy(partial.data() + partial_len, run.data(), run.size());
-      partial_len += run.size();
+    const std::size_t value_bytes = decoded - static_cast<std::size_t>(header_size);
+    // Room for a last value cut short, whose bytes are then dropped.
+    std::vector<T> values(value_bytes / sizeof(T) + (value_bytes % sizeof(T) != 0));
+    auto* bytes = reinterpret_cast<std::uint8_t*>(values.data());
+    const std::size_t from_head = head_bytes->size() - static_cast<std::size_t>(header_size);
+    if (from_head > 0) std::memcpy(bytes, head_bytes->data() + header_size, from_head);
+    if (!codec::base64_decode_into(rest, std::span<std::uint8_t>(bytes + from_head, value_bytes - from_head), kMode)) {
+      return whole_text_failure();
     }
+    values.resize(value_bytes / sizeof(T));
     to_byte_order(std::span<T>(values), order);
     return DataBuffer(std::move(values));
   });
@@ -317,13 +338,20 @@ std::uint64_t array_bytes(std::uint64_t count, ScalarType type) {
   return checked_mul(count, value_size(type)).value_or(UINT64_MAX);
 }
 
-Checked<DataBuffer> decode_binary(std::string_view text, std::uint64_t count, ScalarType type, EncodingInfo info) {
+// The vector type that holds the decoded values of `type`: the array's own, or for an index
+// array UInt64 in place of Int64 (the same bytes), which its caller then takes without a copy.
+model::ScalarType storage_of(ScalarType type, bool index) {
+  return index && type == ScalarType::Int64 ? model::ScalarType::U64 : to_model_type(type);
+}
+
+Checked<DataBuffer> decode_binary(std::string_view text, std::uint64_t count, ScalarType type, model::ScalarType storage,
+                                  EncodingInfo info) {
   if (info.compressor != Compressor::None) {
     // The text is the array's own: it is decoded once, whatever else the file holds.
     DecodeBudget own(text.size());
-    return compressed_base64(as_bytes(text), 0, info, type, array_bytes(count, type), own);
+    return compressed_base64(as_bytes(text), 0, info, storage, array_bytes(count, type), own);
   }
-  return base64_values(text, value_size(info.header_type), type, info.byte_order);
+  return base64_values(text, value_size(info.header_type), storage, info.byte_order);
 }
 
 // The text of an inline array: its first content item when that is text, else empty.
@@ -331,6 +359,63 @@ std::string_view first_text(const DataArray& array) {
   if (array.data.empty()) return {};
   const auto* text = std::get_if<data_item::Data>(&array.data.front());
   return text ? std::string_view(text->text) : std::string_view();
+}
+
+Checked<DataBuffer> appended_values(const AppendedData& appended, std::uint32_t offset, std::uint64_t count,
+                                    ScalarType type, model::ScalarType storage, EncodingInfo info, DecodeBudget& budget) {
+  const Bytes d = appended.data.bytes;
+  const bool raw = appended.encoding == Encoding::Raw;
+  if (info.compressor != Compressor::None) {
+    const std::uint64_t max_bytes = array_bytes(count, type);
+    return raw ? compressed_raw(d, offset, info, storage, max_bytes, budget)
+               : compressed_base64(d, offset, info, storage, max_bytes, budget);
+  }
+  const std::uint64_t hs = value_size(info.header_type);
+  const auto nbytes = checked_mul(count, value_size(type));
+  if (!nbytes) return Err{end_of_data()};
+  if (raw) {
+    const std::uint64_t found = TRY(HeaderReader(info).read(TRY(region(d, offset, hs)), 0));
+    if (found != *nbytes) {
+      return Err{ValidationError(validation_error::UnexpectedBytesInAppendedData{*nbytes, found})};
+    }
+    const Bytes values = TRY(region(d, offset + hs, nbytes));
+    TRY(budget.take(values.size()));
+    return DataBuffer::from_bytes(values, storage, info.byte_order);
+  }
+  const Bytes text = TRY(region(d, offset, base64_len(checked_add(*nbytes, hs))));
+  TRY(budget.take(*nbytes));
+  return base64_values(as_text(text), hs, storage, info.byte_order);
+}
+
+Checked<DecodedArray> decode_array(DataArray array, std::uint64_t num_tuples, const std::optional<AppendedData>& appended,
+                                   EncodingInfo info, DecodeBudget& budget, bool index) {
+  const model::ScalarType storage = storage_of(array.scalar_type, index);
+  const auto expected = checked_mul(num_tuples, array.num_comp);
+  if (!expected) {
+    return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(array.name), UINT64_MAX, 0})};
+  }
+  DataBuffer data;
+  switch (array.format) {
+    case DataArrayFormat::Appended:
+      if (!appended) return Err{ValidationError(validation_error::InvalidDataFormat{})};
+      if (auto decoded = appended_values(*appended, array.offset.value_or(0), *expected, array.scalar_type, storage, info,
+                                         budget)) {
+        data = std::move(decoded).value();
+      } else {
+        ValidationError e = std::move(decoded).error();
+        if (auto* reused = std::get_if<validation_error::AppendedDataReused>(&e)) reused->name = std::move(array.name);
+        return Err{std::move(e)};
+      }
+      break;
+    case DataArrayFormat::Binary:
+      data = TRY(decode_binary(first_text(array), *expected, array.scalar_type, storage, info));
+      break;
+    case DataArrayFormat::Ascii: data = TRY(decode_ascii(first_text(array), array.scalar_type, *expected)); break;
+  }
+  if (data.len() != *expected) {
+    return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(array.name), *expected, data.len()})};
+  }
+  return DecodedArray{std::move(array.name), std::move(data), array.num_comp};
 }
 
 }  // namespace
@@ -347,33 +432,6 @@ common::Result<void, ValidationError> DecodeBudget::take(std::uint64_t n) {
   return common::Ok;
 }
 
-common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& appended, std::uint32_t offset,
-                                                            std::uint64_t count, ScalarType type, EncodingInfo info,
-                                                            DecodeBudget& budget) {
-  const Bytes d = appended.data.bytes;
-  const bool raw = appended.encoding == Encoding::Raw;
-  if (info.compressor != Compressor::None) {
-    const std::uint64_t max_bytes = array_bytes(count, type);
-    return raw ? compressed_raw(d, offset, info, type, max_bytes, budget)
-               : compressed_base64(d, offset, info, type, max_bytes, budget);
-  }
-  const std::uint64_t hs = value_size(info.header_type);
-  const auto nbytes = checked_mul(count, value_size(type));
-  if (!nbytes) return Err{end_of_data()};
-  if (raw) {
-    const std::uint64_t found = TRY(HeaderReader(info).read(TRY(region(d, offset, hs)), 0));
-    if (found != *nbytes) {
-      return Err{ValidationError(validation_error::UnexpectedBytesInAppendedData{*nbytes, found})};
-    }
-    const Bytes values = TRY(region(d, offset + hs, nbytes));
-    TRY(budget.take(values.size()));
-    return values_of(values, type, info.byte_order);
-  }
-  const Bytes text = TRY(region(d, offset, base64_len(checked_add(*nbytes, hs))));
-  TRY(budget.take(*nbytes));
-  return base64_values(as_text(text), hs, type, info.byte_order);
-}
-
 common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
                                                                 const std::optional<AppendedData>& appended,
                                                                 EncodingInfo info) {
@@ -381,32 +439,22 @@ common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array,
   return decode_data_array(std::move(array), num_tuples, appended, info, budget);
 }
 
+common::Result<DataBuffer, ValidationError> decode_appended(const AppendedData& appended, std::uint32_t offset,
+                                                            std::uint64_t count, ScalarType type, EncodingInfo info,
+                                                            DecodeBudget& budget) {
+  return appended_values(appended, offset, count, type, to_model_type(type), info, budget);
+}
+
 common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
                                                                 const std::optional<AppendedData>& appended,
                                                                 EncodingInfo info, DecodeBudget& budget) {
-  const auto expected = checked_mul(num_tuples, array.num_comp);
-  if (!expected) {
-    return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(array.name), UINT64_MAX, 0})};
-  }
-  DataBuffer data;
-  switch (array.format) {
-    case DataArrayFormat::Appended:
-      if (!appended) return Err{ValidationError(validation_error::InvalidDataFormat{})};
-      if (auto decoded = decode_appended(*appended, array.offset.value_or(0), *expected, array.scalar_type, info, budget)) {
-        data = std::move(decoded).value();
-      } else {
-        ValidationError e = std::move(decoded).error();
-        if (auto* reused = std::get_if<validation_error::AppendedDataReused>(&e)) reused->name = std::move(array.name);
-        return Err{std::move(e)};
-      }
-      break;
-    case DataArrayFormat::Binary: data = TRY(decode_binary(first_text(array), *expected, array.scalar_type, info)); break;
-    case DataArrayFormat::Ascii: data = TRY(decode_ascii(first_text(array), array.scalar_type, *expected)); break;
-  }
-  if (data.len() != *expected) {
-    return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(array.name), *expected, data.len()})};
-  }
-  return DecodedArray{std::move(array.name), std::move(data), array.num_comp};
+  return decode_array(std::move(array), num_tuples, appended, info, budget, false);
+}
+
+common::Result<DecodedArray, ValidationError> decode_index_array(DataArray array, std::uint64_t num_tuples,
+                                                                 const std::optional<AppendedData>& appended,
+                                                                 EncodingInfo info, DecodeBudget& budget) {
+  return decode_array(std::move(array), num_tuples, appended, info, budget, true);
 }
 
 }  // namespace skelda::xml

@@ -61,6 +61,12 @@ common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array,
 common::Result<DecodedArray, ValidationError> decode_data_array(DataArray array, std::uint64_t num_tuples,
                                                                 const std::optional<AppendedData>& appended,
                                                                 EncodingInfo info);
+// The same for an index array, whose caller takes the values as unsigned integers: Int64
+// values are held as UInt64 (the same bytes, negative ones not checked), so that they need no
+// copy.
+common::Result<DecodedArray, ValidationError> decode_index_array(DataArray array, std::uint64_t num_tuples,
+                                                                 const std::optional<AppendedData>& appended,
+                                                                 EncodingInfo info, DecodeBudget& budget);
 
 // The `count` values of `type` at `offset` of the appended data.
 //

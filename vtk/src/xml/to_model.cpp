@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <variant>
 
 #include "skelda/xml/to_model.hpp"
@@ -54,8 +56,15 @@ struct Decoder {
   // other than one component gives another count).
   Checked<std::vector<std::uint64_t>> indices(DataArray array, std::uint64_t count) const {
     std::string name = array.name;
-    auto v = TRY(values(std::move(array), count)).into_u64_vec();
+    const bool is_signed = array.scalar_type == ScalarType::Int64;
+    DataBuffer data = TRY(decode_index_array(std::move(array), count, appended, info, budget)).data;
+    auto v = std::move(data).into_u64_vec();
     if (!v) return Err{invalid_format()};
+    // Int64 values come as UInt64: a negative one is above the largest Int64.
+    constexpr auto kMaxSigned = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (is_signed && std::any_of(v->begin(), v->end(), [](std::uint64_t x) { return x > kMaxSigned; })) {
+      return Err{invalid_format()};
+    }
     if (v->size() != count) {
       return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(name), count, v->size()})};
     }

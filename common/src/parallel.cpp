@@ -1,0 +1,61 @@
+#include "common/parallel.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace common {
+
+namespace {
+
+std::atomic<unsigned> forced_threads{0};
+
+}  // namespace
+
+unsigned parallel_threads(std::size_t tasks, std::size_t bytes) {
+  const unsigned forced = forced_threads.load(std::memory_order_relaxed);
+  const std::size_t limit =
+      forced != 0 ? forced : (bytes < kParallelMinBytes ? 1 : std::max(1u, std::thread::hardware_concurrency()));
+  return static_cast<unsigned>(std::max<std::size_t>(1, std::min(tasks, limit)));
+}
+
+void set_parallel_threads(unsigned threads) { forced_threads.store(threads, std::memory_order_relaxed); }
+
+namespace detail {
+
+void run_parallel(std::size_t tasks, unsigned threads, void (*call)(void*, std::size_t), void* f) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex error_mutex;
+  std::exception_ptr error;
+  const auto work = [&] {
+    for (std::size_t i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < tasks;) {
+      try {
+        call(f, i);
+      } catch (...) {
+        const std::lock_guard lock(error_mutex);
+        if (!error) error = std::current_exception();
+        failed.store(true, std::memory_order_relaxed);
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    try {
+      helpers.reserve(threads - 1);
+      for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+    } catch (const std::exception&) {
+      // Fewer threads than asked for: the ones started and this one do all the tasks.
+    }
+    work();
+  }  // the helpers are joined here
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace detail
+
+}  // namespace common

@@ -1,0 +1,44 @@
+#pragma once
+// Independent tasks on a few standard-library threads, for work large enough to pay for them.
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+namespace common {
+
+// Work of fewer bytes than this runs on the calling thread.
+inline constexpr std::size_t kParallelMinBytes = std::size_t{1} << 20;
+
+// The threads parallel_for uses for `tasks` tasks over `bytes` bytes of work: one for fewer
+// than two tasks or fewer than kParallelMinBytes bytes, else at most the task count and
+// std::thread::hardware_concurrency(). A count set by set_parallel_threads is used instead
+// whatever the size of the work (at most the task count).
+unsigned parallel_threads(std::size_t tasks, std::size_t bytes);
+
+// Makes every later parallel_for use `threads` threads (at most its task count); 0 restores
+// the default. For tests, which compare one thread with many.
+void set_parallel_threads(unsigned threads);
+
+namespace detail {
+void run_parallel(std::size_t tasks, unsigned threads, void (*call)(void*, std::size_t), void* f);
+}  // namespace detail
+
+// Calls f(i) once for each i in [0, tasks), spread over parallel_threads(tasks, bytes)
+// threads, the calling one among them; no thread outlives the call. The first exception a
+// call throws is thrown here once every thread has stopped (the tasks not yet started are
+// then skipped). Calls must not share writable state without their own synchronisation.
+template <class F>
+void parallel_for(std::size_t tasks, std::size_t bytes, F&& f) {
+  const unsigned threads = parallel_threads(tasks, bytes);
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < tasks; ++i) f(i);
+    return;
+  }
+  using Fn = std::remove_reference_t<F>;
+  detail::run_parallel(
+      tasks, threads, [](void* fn, std::size_t i) { (*static_cast<Fn*>(fn))(i); },
+      const_cast<void*>(static_cast<const void*>(std::addressof(f))));
+}
+
+}  // namespace common

@@ -1,0 +1,79 @@
+#include "common/parallel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Forces the thread count for one test.
+struct Threads {
+  explicit Threads(unsigned n) { common::set_parallel_threads(n); }
+  ~Threads() { common::set_parallel_threads(0); }
+};
+
+TEST(ParallelFor, ThreadCounts) {
+  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  EXPECT_EQ(common::parallel_threads(0, 1 << 30), 1u);
+  EXPECT_EQ(common::parallel_threads(1, 1 << 30), 1u);
+  EXPECT_EQ(common::parallel_threads(100, common::kParallelMinBytes - 1), 1u);
+  EXPECT_EQ(common::parallel_threads(2, common::kParallelMinBytes), std::min(2u, hw));
+  EXPECT_EQ(common::parallel_threads(100000, std::size_t{1} << 30), hw);
+  const Threads forced(5);
+  EXPECT_EQ(common::parallel_threads(100, 10), 5u);
+  EXPECT_EQ(common::parallel_threads(3, 10), 3u);
+  EXPECT_EQ(common::parallel_threads(0, 10), 1u);
+}
+
+TEST(ParallelFor, EveryTaskRunsOnce) {
+  for (const unsigned threads : {1u, 2u, 7u}) {
+    SCOPED_TRACE(threads);
+    const Threads forced(threads);
+    for (const std::size_t tasks : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+      std::vector<std::atomic<int>> runs(tasks);
+      std::mutex m;
+      std::set<std::thread::id> ids;
+      common::parallel_for(tasks, 0, [&](std::size_t i) {
+        runs[i].fetch_add(1);
+        const std::lock_guard lock(m);
+        ids.insert(std::this_thread::get_id());
+      });
+      for (std::size_t i = 0; i < tasks; ++i) EXPECT_EQ(runs[i].load(), 1) << i;
+      EXPECT_LE(ids.size(), std::max<std::size_t>(1, std::min<std::size_t>(tasks, threads)));
+    }
+  }
+}
+
+// A task's exception reaches the caller once every thread has stopped; later tasks may be
+// skipped, and none runs after the call.
+TEST(ParallelFor, ExceptionReachesTheCaller) {
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    const Threads forced(threads);
+    std::atomic<int> running{0};
+    std::atomic<int> after{0};
+    bool returned = false;
+    try {
+      common::parallel_for(200, 0, [&](std::size_t i) {
+        running.fetch_add(1);
+        if (returned) after.fetch_add(1);
+        if (i == 10) throw std::runtime_error("task 10 failed");
+        running.fetch_sub(1);
+      });
+    } catch (const std::runtime_error& e) {
+      returned = true;
+      EXPECT_STREQ(e.what(), "task 10 failed");
+    }
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(running.load(), 1);  // only the failed task did not finish
+    EXPECT_EQ(after.load(), 0);
+  }
+}
+
+}  // namespace
