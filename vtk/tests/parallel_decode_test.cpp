@@ -10,6 +10,8 @@
 #include "common/parallel.hpp"
 #include "skelda/codec/base64.hpp"
 #include "skelda/xml/decode.hpp"
+#include "skelda/xml/from_model.hpp"
+#include "skelda/xml/to_model.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {
@@ -294,6 +296,42 @@ TEST(ParallelDecode, ByteOrder) {
     std::memcpy(want.data(), be.data(), be.size());
     EXPECT_EQ(turned, want);
     EXPECT_EQ(DataBuffer::from_bytes(be, model::ScalarType::U64, BE), DataBuffer(u64));
+  }
+}
+
+// Writing: the Base64 text of an inline array is made in slices, on several threads when there
+// are; the file is the same on any number of threads and reads back as it was.
+TEST(ParallelEncode, InlineArraysAreTheSameOnAnyThreads) {
+  for (const ByteOrder order : {BE, LE}) {
+    for (const std::size_t n : {0, 1, 16383, 16384, 16385, 49153, 100000}) {
+      SCOPED_TRACE(std::to_string(n) + " points");
+      std::vector<double> xyz(3 * n);
+      std::iota(xyz.begin(), xyz.end(), 0.5);
+      std::vector<std::uint8_t> bytes(n);
+      std::iota(bytes.begin(), bytes.end(), std::uint8_t{7});
+      std::vector<std::int32_t> ints(n);
+      std::iota(ints.begin(), ints.end(), -1000);
+      PolyDataPiece piece;
+      piece.points = DataBuffer(xyz);
+      piece.data.point.push_back(model::DataArray{"b", element_kind::Generic{1}, DataBuffer(bytes)});
+      piece.data.point.push_back(model::DataArray{"i", element_kind::Generic{1}, DataBuffer(ints)});
+      Vtk vtk;
+      vtk.byte_order = order;
+      vtk.data = model::DataSet::from_piece(piece);
+      std::vector<std::uint8_t> file;
+      same_on_any_threads([&] {
+        auto written = write_xml_bytes(vtk);
+        if (!written) return written.error().to_string();
+        file = std::move(written).value();
+        return digest_bytes(file);
+      });
+      auto back = parse_xml_bytes(file);
+      ASSERT_TRUE(back.ok()) << back.error().to_string();
+      const auto& poly = std::get<model::data_set::PolyData>(back->data);
+      const auto& read = std::get<model::piece::Inline<PolyDataPiece>>(poly.pieces.at(0)).data.get();
+      EXPECT_EQ(read.points, piece.points);
+      EXPECT_EQ(read.data.point, piece.data.point);
+    }
   }
 }
 

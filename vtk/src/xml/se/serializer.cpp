@@ -5,8 +5,10 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/debug.hpp"
+#include "common/parallel.hpp"
 #include "common/utf8.hpp"
 #include "skelda/codec/base64.hpp"
 #include "skelda/xml/text.hpp"
@@ -144,68 +146,59 @@ Written serialize(XmlSerializer& s, Compressor c) {
 
 namespace {
 
-// The Base64 text of bytes given in runs, written to a sink a slice at a time.
-class Base64Stream {
- public:
-  explicit Base64Stream(Sink& sink) : sink_(sink) {}
+// The value bytes [from, to) of `values` in `order` (not the machine's), copied to `out`.
+template <class T>
+void copy_turned(std::span<const T> values, ByteOrder order, std::size_t from, std::size_t to, std::uint8_t* out) {
+  // Whole values in the other byte order, then the bytes asked for.
+  const std::size_t first = from / sizeof(T);
+  const std::size_t last = (to + sizeof(T) - 1) / sizeof(T);
+  std::vector<T> turned(values.begin() + static_cast<std::ptrdiff_t>(first),
+                        values.begin() + static_cast<std::ptrdiff_t>(last));
+  to_byte_order(std::span<T>(turned), order);
+  const auto* t = reinterpret_cast<const std::uint8_t*>(turned.data());
+  std::copy(t + (from - first * sizeof(T)), t + (to - first * sizeof(T)), out);
+}
 
-  void add(std::span<const std::uint8_t> bytes) {
-    while (carried_ > 0 && carried_ < 3 && !bytes.empty()) {
-      carry_[carried_++] = bytes.front();
-      bytes = bytes.subspan(1);
-    }
-    if (carried_ == 3) {
-      codec::base64_encode_to(carry_, sink_.grow(4));
-      carried_ = 0;
-    }
-    const std::size_t whole = bytes.size() / 3 * 3;
-    for (std::size_t at = 0; at < whole; at += kSlice) {
-      const std::span<const std::uint8_t> slice = bytes.subspan(at, std::min(kSlice, whole - at));
-      codec::base64_encode_to(slice, sink_.grow(slice.size() / 3 * 4));
-    }
-    for (const std::uint8_t b : bytes.subspan(whole)) carry_[carried_++] = b;
+// The bytes [begin, end) of `head` followed by `values` in `order`, copied to `out`.
+template <class T>
+void copy_stream_bytes(std::span<const std::uint8_t> head, std::span<const T> values, ByteOrder order,
+                       std::size_t begin, std::size_t end, std::uint8_t* out) {
+  for (; begin < end && begin < head.size(); ++begin) *out++ = head[begin];
+  if (begin == end) return;
+  const std::size_t from = begin - head.size();
+  const std::size_t to = end - head.size();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+  if constexpr (sizeof(T) == 1) {
+    std::copy(bytes + from, bytes + to, out);
+  } else if (order == native_byte_order()) {
+    std::copy(bytes + from, bytes + to, out);
+  } else {
+    copy_turned(values, order, from, to, out);
   }
-  // The last group, padded.
-  void finish() {
-    if (carried_ == 0) return;
-    codec::base64_encode_to(std::span(carry_.data(), carried_), sink_.grow(4));
-    carried_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kSlice = 3 << 14;  // bytes per slice of text
-  Sink& sink_;
-  std::array<std::uint8_t, 3> carry_{};
-  std::size_t carried_ = 0;
-};
+}
 
 }  // namespace
 
 void XmlSerializer::base64(std::span<const std::uint8_t> head, const DataBuffer& values, ByteOrder order) {
-  Base64Stream out(sink_);
-  out.add(head);
   std::visit(
       [&](const auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
-        if constexpr (sizeof(T) > 1) {
-          if (order != native_byte_order()) {
-            // Values in the other byte order, a slice at a time.
-            constexpr std::size_t kValues = 4096;
-            std::array<T, kValues> slice;
-            for (std::size_t at = 0; at < v.size(); at += kValues) {
-              const std::size_t n = std::min(kValues, v.size() - at);
-              std::copy_n(v.begin() + static_cast<std::ptrdiff_t>(at), n, slice.begin());
-              to_byte_order(std::span<T>(slice.data(), n), order);
-              out.add(std::span(reinterpret_cast<const std::uint8_t*>(slice.data()), n * sizeof(T)));
-            }
-            return;
-          }
-        }
-        out.add(std::span(bytes, v.size() * sizeof(T)));
+        const std::span<const T> typed(v);
+        const std::size_t total = head.size() + typed.size_bytes();
+        char* text = sink_.grow(codec::base64_encoded_len(total));
+        // Slices of whole Base64 groups and whole values, each encoded on its own into its place
+        // in the text: the text is the same whatever the number of threads.
+        constexpr std::size_t kSlice = 3 * sizeof(T) << 14;
+        const std::size_t slices = (total + kSlice - 1) / kSlice;
+        common::parallel_for(slices, total, [&](std::size_t k) {
+          const std::size_t begin = k * kSlice;
+          const std::size_t end = std::min(total, begin + kSlice);
+          std::vector<std::uint8_t> bytes(end - begin);
+          copy_stream_bytes(head, typed, order, begin, end, bytes.data());
+          codec::base64_encode_to(bytes, text + begin / 3 * 4);
+        });
       },
       static_cast<const BufferStorage&>(values));
-  out.finish();
 }
 
 ElementBuilder::ElementBuilder(Sink sink, std::string_view name) : sink_(sink), name_(name), start_(sink.size()) {
