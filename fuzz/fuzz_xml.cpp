@@ -8,6 +8,7 @@
 #include "common/debug.hpp"
 #include "common/warning.hpp"
 #include "skelda/xml/read.hpp"
+#include "threads.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Field data is named in a warning line, which would flood the fuzzer's output.

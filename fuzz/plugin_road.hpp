@@ -14,6 +14,7 @@
 
 #include "common/warning.hpp"
 #include "plugin/translators.hpp"
+#include "threads.hpp"
 
 namespace fuzzing {
 
