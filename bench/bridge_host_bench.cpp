@@ -89,7 +89,10 @@ void save(benchmark::State& state, Build&& build) {
   state.SetBytesProcessed(state.iterations() * bridge_bytes());
 }
 
-void BM_AddPolymesh(benchmark::State& state) { load(state, polymesh(), bridge::host::add_polymesh); }
+void BM_AddPolymesh(benchmark::State& state) {
+  const auto add = [](GU_Detail& detail, const bridge::PolyMesh& mesh) { bridge::host::add_polymesh(detail, mesh); };
+  load(state, polymesh(), add);
+}
 void BM_AddUnstructuredMesh(benchmark::State& state) {
   const auto add = [](GU_Detail& detail, const bridge::UnstructuredMesh& mesh) {
     bridge::host::add_unstructured_mesh(detail, mesh);

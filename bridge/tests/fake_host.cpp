@@ -56,6 +56,7 @@ void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
   detail.calls.push_back({"add_unstructured_mesh", &mesh});
   walk(detail, mesh, {AttribLocation::CELL, AttribLocation::CELLVERTEX, AttribLocation::VERTEX});
 }
+void add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { add_polymesh(detail, std::as_const(mesh)); }
 void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh) { add_unstructured_mesh(detail, std::as_const(mesh)); }
 void update_points(GU_Detail& detail, const PointCloud& mesh) { detail.calls.push_back({"update_points", &mesh}); }
 

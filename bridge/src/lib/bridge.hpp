@@ -364,7 +364,8 @@ class MeshVariant : public std::variant<TetMesh, PolyMesh, PointCloud, Unstructu
   // Lends the mesh to the host side's add function of its kind; nothing for no mesh.
   void add_to_detail(GU_Detail& detail) const&;
   // The same, giving the mesh away: the add frees what it no longer needs once the host holds
-  // it (an unstructured mesh's vertex indices, once its point numbers are made).
+  // it: an unstructured or polygon mesh's positions once the points are added, its vertex indices
+  // once their point numbers are made.
   void add_to_detail(GU_Detail& detail) &&;
 };
 
@@ -399,6 +400,7 @@ BuildResult<UnstructuredMesh> build_unstructured_mesh(const GU_Detail& detail);
 namespace host {
 void add_pointcloud(GU_Detail& detail, const PointCloud& mesh);
 void add_polymesh(GU_Detail& detail, const PolyMesh& mesh);
+void add_polymesh(GU_Detail& detail, PolyMesh&& mesh);
 void add_tetmesh(GU_Detail& detail, const TetMesh& mesh);
 void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh);
 void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh);

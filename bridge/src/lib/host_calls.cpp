@@ -89,6 +89,8 @@ void MeshVariant::add_to_detail(GU_Detail& detail) const& {
 void MeshVariant::add_to_detail(GU_Detail& detail) && {
   if (auto* mesh = std::get_if<UnstructuredMesh>(this)) {
     host::add_unstructured_mesh(detail, std::move(*mesh));
+  } else if (auto* poly = std::get_if<PolyMesh>(this)) {
+    host::add_polymesh(detail, std::move(*poly));
   } else {
     std::as_const(*this).add_to_detail(detail);
   }

@@ -52,6 +52,12 @@ GA_Offset add_points(GU_Detail& detail, std::span<const std::array<double, 3>> x
   return first;
 }
 
+// Frees a given-away mesh's positions once the detail holds its points.
+template <class Handle>
+void release_positions(Handle& mesh) {
+  std::vector<std::array<double, 3>>().swap(mesh.mesh().vertex_positions.data);
+}
+
 template <class Handle>
 void add_location(GU_Detail& detail, GA_Offset start, const Handle& mesh, AttribLocation location,
                   GA_AttributeOwner owner) {
@@ -71,14 +77,24 @@ void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
   });
 }
 
-void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
+namespace {
+
+// The add of a polygon mesh; with `owned` (the mesh itself, given away) its positions are freed
+// once the points are added and its polygon lists once the host's block is made.
+void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
     const auto positions = mesh.point_positions();
     const polvane::PolyMesh& faces = mesh.mesh();
     if (faces.num_faces() == 0) return;
     const GA_Offset first_point = add_points(detail, positions);
-    const auto block = polygon_block(faces.indices, faces.offsets, positions.size());
+    const std::size_t npoints = positions.size();
+    if (owned != nullptr) release_positions(*owned);
+    const auto block = polygon_block(faces.indices, faces.offsets, npoints);
+    if (owned != nullptr && block.ok()) {
+      std::vector<std::uint64_t>().swap(owned->mesh().indices);
+      owned->mesh().offsets = {0};
+    }
     if (block.ok()) {
       const GA_Offset first_primitive = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point,
                                                              detail.getNumPointOffsets(), block->sizes,
@@ -91,6 +107,12 @@ void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
     add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
   });
 }
+
+}  // namespace
+
+void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) { add_polygons(detail, mesh, nullptr); }
+
+void add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { add_polygons(detail, mesh, &mesh); }
 
 void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
   run_guarded(kAddFailed, [&] {
@@ -116,8 +138,8 @@ void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
 
 namespace {
 
-// The add of an unstructured mesh; with `owned` (the mesh itself, given away) its vertex indices
-// are freed as soon as the point numbers are made.
+// The add of an unstructured mesh; with `owned` (the mesh itself, given away) its positions are
+// freed once the points are added and its vertex indices once the point numbers are made.
 void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
@@ -128,7 +150,9 @@ void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unstructu
     const std::vector<CellType> types = mesh.get_cell_types();
     if (indices.empty()) return;
     const GA_Offset first_point = add_points(detail, positions);
-    const auto points = clump_points(Clumps{counts, sizes, types}, indices, positions.size());
+    const std::size_t npoints = positions.size();
+    if (owned != nullptr) release_positions(*owned);
+    const auto points = clump_points(Clumps{counts, sizes, types}, indices, npoints);
     if (owned != nullptr && points.ok()) std::vector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
     if (points.ok()) {
       GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
