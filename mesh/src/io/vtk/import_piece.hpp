@@ -96,8 +96,8 @@ common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::Dat
 
 // `cells` in the XML layout (a legacy list is turned into it in place, the same cells), once
 // every cell is found to lie inside the connectivity and to end at or after its start;
-// `first_cell` is the number of its first cell in the piece, for the warning. A list that fails
-// is left as it was. Offsets that fall back would let later cells read the same connectivity
+// `first_cell` is the number of its first cell in the piece, for the warning. A legacy list that
+// does not add up is left as it was. Offsets that fall back would let later cells read the same connectivity
 // again, each a face of its own: a few bytes of offsets could make faces quadratic in the
 // file's size.
 common::Result<skelda::XmlCellVertices*, LeftOut> checked_cells(skelda::CellVertices& cells, std::uint64_t first_cell);
