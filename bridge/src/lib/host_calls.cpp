@@ -4,7 +4,6 @@
 #include <exception>
 #include <string>
 #include <string_view>
-
 #include <utility>
 
 #include "brannoc/lib/bridge.hpp"

@@ -37,10 +37,6 @@ common::Err<TopologyFault> point_fault(std::uint64_t point, std::uint64_t npoint
                            number));
 }
 
-}  // namespace
-
-namespace {
-
 // Appends polygons to a block: runs of consecutive polygons of one vertex count, and their
 // point numbers.
 class BlockBuilder {

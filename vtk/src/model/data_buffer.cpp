@@ -60,7 +60,7 @@ std::uint8_t color_byte(T v) {
 
 }  // namespace
 
-// Elements per slice of an array copied or turned on several threads.
+// Bytes per slice of an array copied or turned on several threads.
 constexpr std::size_t kSliceBytes = std::size_t{1} << 18;
 
 // Calls f(begin, end) for slices of [0, n) elements of `size` bytes, side by side when the

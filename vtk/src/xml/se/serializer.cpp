@@ -167,14 +167,11 @@ void copy_stream_bytes(std::span<const std::uint8_t> head, std::span<const T> va
   if (begin == end) return;
   const std::size_t from = begin - head.size();
   const std::size_t to = end - head.size();
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
-  if constexpr (sizeof(T) == 1) {
-    std::copy(bytes + from, bytes + to, out);
-  } else if (order == native_byte_order()) {
-    std::copy(bytes + from, bytes + to, out);
-  } else {
-    copy_turned(values, order, from, to, out);
+  if constexpr (sizeof(T) > 1) {
+    if (order != native_byte_order()) return copy_turned(values, order, from, to, out);
   }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+  std::copy(bytes + from, bytes + to, out);
 }
 
 }  // namespace
@@ -190,12 +187,20 @@ void XmlSerializer::base64(std::span<const std::uint8_t> head, const DataBuffer&
         // in the text: the text is the same whatever the number of threads.
         constexpr std::size_t kSlice = 3 * sizeof(T) << 14;
         const std::size_t slices = (total + kSlice - 1) / kSlice;
+        // Values that go out as they are are encoded where they lie, past the head.
+        const bool as_they_are = sizeof(T) == 1 || order == native_byte_order();
+        const auto* value_bytes = reinterpret_cast<const std::uint8_t*>(typed.data());
         common::parallel_for(slices, total, [&](std::size_t k) {
           const std::size_t begin = k * kSlice;
           const std::size_t end = std::min(total, begin + kSlice);
+          char* at = text + begin / 3 * 4;
+          if (as_they_are && begin >= head.size()) {
+            codec::base64_encode_to(std::span(value_bytes + (begin - head.size()), end - begin), at);
+            return;
+          }
           std::vector<std::uint8_t> bytes(end - begin);
           copy_stream_bytes(head, typed, order, begin, end, bytes.data());
-          codec::base64_encode_to(bytes, text + begin / 3 * 4);
+          codec::base64_encode_to(bytes, at);
         });
       },
       static_cast<const BufferStorage&>(values));
