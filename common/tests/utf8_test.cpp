@@ -35,6 +35,19 @@ TEST(Utf8, WellFormedOnly) {
   }
 }
 
+// Long ASCII runs are read eight bytes at a time: a sequence at any place among them, and
+// one cut short by the end, are still judged.
+TEST(Utf8, SequencesInsideLongAsciiRuns) {
+  for (std::size_t at = 0; at <= 17; ++at) {
+    SCOPED_TRACE(at);
+    std::string text(24, 'a');
+    EXPECT_TRUE(is_utf8(text.substr(0, at) + "\xE2\x82\xAC" + text));
+    EXPECT_FALSE(is_utf8(text.substr(0, at) + "\xE2\x28\xAC" + text));
+    EXPECT_FALSE(is_utf8(text.substr(0, at) + "\xFF" + text));
+    EXPECT_FALSE(is_utf8(text + text.substr(0, at) + "\xC3"));
+  }
+}
+
 TEST(Utf8, DecodesOneSequence) {
   char32_t c = 0;
   EXPECT_EQ(decode_utf8("a", 0, c), 1u);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "common/large_storage.hpp"
 #include "common/debug.hpp"
 
 namespace bridge::host {
@@ -41,7 +42,9 @@ common::Err<TopologyFault> point_fault(std::uint64_t point, std::uint64_t npoint
 // point numbers.
 class BlockBuilder {
  public:
-  BlockBuilder(std::size_t numbers, std::uint64_t npoints) : npoints_(npoints) { block_.points.resize(numbers); }
+  BlockBuilder(std::size_t numbers, std::uint64_t npoints) : npoints_(npoints) {
+    common::resize_large(block_.points, numbers);
+  }
 
   common::Result<void, TopologyFault> add(std::span<const std::uint64_t> numbers) {
     const std::uint64_t n = numbers.size();
@@ -115,7 +118,7 @@ common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<con
   if (tets.size() % 4 != 0) {
     return fault(fmt::format("{} tetrahedron point numbers are not four per tetrahedron", tets.size()));
   }
-  std::vector<int> points(tets.size());
+  auto points = common::large_vector<int>(tets.size());
   const std::size_t good = narrow_points(tets, npoints, points.data());
   if (good != tets.size()) return point_fault(tets[good], npoints, "tetrahedron", good / 4);
   return points;
@@ -152,7 +155,7 @@ common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clump
   if (total != indices.size()) {
     return fault(fmt::format("the clumps take {} point numbers but the list holds {}", total, indices.size()));
   }
-  std::vector<int> points(indices.size());
+  auto points = common::large_vector<int>(indices.size());
   const std::size_t good = narrow_points(indices, npoints, points.data());
   if (good != indices.size()) {
     // The clump and the cell of the faulty number, for the message.

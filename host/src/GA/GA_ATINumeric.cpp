@@ -9,6 +9,7 @@
 
 #include <GA/GA_AIFTuple.h>
 
+#include "../UT/UT_BigArray.h"
 #include "GA_Convert.h"
 
 namespace {
@@ -86,7 +87,7 @@ void GA_ATINumeric::resizeSlots(GA_Size slots) {
           }
           const std::vector<V> zeros(fill.size());
           const bool all_zero = std::memcmp(fill.data(), zeros.data(), fill.size() * sizeof(V)) == 0;
-          values.resize(static_cast<std::size_t>(count));
+          UTresizeBig(values, static_cast<std::size_t>(count), V());
           if (!all_zero) {
             for (; at < values.size(); at += fill.size()) std::copy(fill.begin(), fill.end(), values.begin() + at);
           }

@@ -7,6 +7,7 @@
 #include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 
+#include "../UT/UT_BigArray.h"
 static_assert(sizeof(GEO_Face) == sizeof(GA_Primitive) && sizeof(GEO_PrimPoly) == sizeof(GA_Primitive) &&
               sizeof(GEO_PrimTetrahedron) == sizeof(GA_Primitive));
 
@@ -38,14 +39,14 @@ void GA_PrimitiveList::hardenPrimitives() const {
 
 void GA_PrimitiveList::resizePrimitives(GA_Size slots) {
   const auto n = static_cast<std::size_t>(slots);
-  type_.resize(n, GA_PRIMNONE);
-  vertex_start_.resize(n, GA_INVALID_OFFSET);
-  vertex_count_.resize(n, 0);
-  closed_.resize(n, 0);
+  UTresizeBig(type_, n, GA_PRIMNONE);
+  UTresizeBig(vertex_start_, n, GA_INVALID_OFFSET);
+  UTresizeBig(vertex_count_, n, 0);
+  UTresizeBig(closed_, n, 0);
 }
 
 void GA_PrimitiveList::resizeVertices(GA_Size slots) {
   const auto n = static_cast<std::size_t>(slots);
-  vertex_point_.resize(n, GA_INVALID_OFFSET);
-  vertex_primitive_.resize(n, GA_INVALID_OFFSET);
+  UTresizeBig(vertex_point_, n, GA_INVALID_OFFSET);
+  UTresizeBig(vertex_primitive_, n, GA_INVALID_OFFSET);
 }

@@ -4,6 +4,7 @@
 
 #include <UT/UT_WorkBuffer.h>
 
+#include "UT_BigArray.h"
 void UT_IStream::FileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
 UT_IStream::UT_IStream(const char* filename) : filename_(filename ? filename : ""), is_file_(true) {
@@ -39,7 +40,7 @@ bool UT_IStream::readFile(UT_WorkBuffer& buffer) {
   }
   for (;;) {
     const std::size_t at = bytes.size();
-    bytes.resize(at + step);
+    UTresizeBig(bytes, at + step, '\0');
     const std::size_t got = std::fread(bytes.data() + at, 1, step, file_.get());
     bytes.resize(at + got);
     if (got < step) break;

@@ -1,6 +1,9 @@
 #include "skelda/model/cells.hpp"
 
 #include <algorithm>
+#include <array>
+
+#include "common/large_storage.hpp"
 
 namespace skelda {
 
@@ -40,8 +43,8 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   if (l.num_cells > l.vertices.size()) return std::nullopt;
   const std::size_t want_conn = l.vertices.size() - l.num_cells;
   XmlCellVertices out;
-  out.connectivity.resize(want_conn);
-  out.offsets.reserve(l.num_cells);
+  common::resize_large(out.connectivity, want_conn);
+  out.offsets = common::large_reserved<std::uint64_t>(l.num_cells);
   const std::uint32_t* word = l.vertices.data();
   const std::uint32_t* const end = word + l.vertices.size();
   std::uint64_t* to = out.connectivity.data();
@@ -94,9 +97,14 @@ std::string_view cell_type_name(CellType t) {
 }
 
 std::optional<CellType> cell_type_from_number(std::uint8_t number) {
-  const auto t = static_cast<CellType>(number);
-  if (cell_type_name(t).empty()) return std::nullopt;
-  return t;
+  // Called once per cell of a file: the known numbers are looked up in a table.
+  static const std::array<bool, 256> known = [] {
+    std::array<bool, 256> k{};
+    for (std::size_t n = 0; n < k.size(); ++n) k[n] = !cell_type_name(static_cast<CellType>(n)).empty();
+    return k;
+  }();
+  if (!known[number]) return std::nullopt;
+  return static_cast<CellType>(number);
 }
 
 std::array<std::uint64_t, 3> Extent::sizes() const {

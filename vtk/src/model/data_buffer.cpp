@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/large_storage.hpp"
 #include "common/parallel.hpp"
 
 namespace skelda {
@@ -29,7 +30,7 @@ T byte_swap(T v) {
 
 template <class T>
 std::vector<double> to_f64(const std::vector<T>& v) {
-  std::vector<double> out(v.size());
+  auto out = common::large_vector<double>(v.size());
   std::transform(v.begin(), v.end(), out.begin(), [](T x) { return static_cast<double>(x); });
   return out;
 }
@@ -85,7 +86,7 @@ void to_byte_order(std::span<T> values, ByteOrder order) {
 template <class T>
   requires model::kIsElement<T>
 std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order) {
-  std::vector<T> out(bytes.size() / sizeof(T));
+  auto out = common::large_vector<T>(bytes.size() / sizeof(T));
   const auto copy = [&](std::size_t begin, std::size_t end) {
     if (begin < end) std::memcpy(out.data() + begin, bytes.data() + begin * sizeof(T), (end - begin) * sizeof(T));
   };
@@ -173,7 +174,7 @@ std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() const& {
           for (T x : v) {
             if (!(static_cast<double>(x) > -1.0) || !(static_cast<double>(x) < kTwo64)) return std::nullopt;
           }
-          std::vector<std::uint64_t> out(v.size());
+          auto out = common::large_vector<std::uint64_t>(v.size());
           std::transform(v.begin(), v.end(), out.begin(), [](T x) {
             return x <= T(0) ? std::uint64_t{0} : static_cast<std::uint64_t>(x);
           });
@@ -182,7 +183,9 @@ std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() const& {
           if constexpr (std::is_signed_v<T>) {
             if (std::any_of(v.begin(), v.end(), [](T x) { return x < 0; })) return std::nullopt;
           }
-          return std::vector<std::uint64_t>(v.begin(), v.end());
+          auto out = common::large_vector<std::uint64_t>(v.size());
+          std::copy(v.begin(), v.end(), out.begin());
+          return out;
         }
       },
       static_cast<const BufferStorage&>(*this));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/internal_error.hpp"
+#include "common/large_storage.hpp"
 #include "common/parallel.hpp"
 #include "common/parse_number.hpp"
 #include "skelda/codec/base64.hpp"
@@ -185,6 +186,7 @@ Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, Enc
       // no more than it gives and one wave.
       std::vector<T> values;
       values.reserve(values_for(room));
+      common::advise_huge_pages(values.data(), values.capacity() * sizeof(T));
       std::uint64_t produced = 0;
       bool one_at_a_time = false;
       std::vector<std::uint64_t> slot_at, slot_len;
@@ -200,7 +202,10 @@ Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, Enc
           slot_len.push_back(std::min(block_room(blocks, i, info.compressor), room - end));
           end += slot_len.back();
         } while (!one_at_a_time && first + slot_at.size() < inside && end - produced < kWaveBytes);
-        values.resize(std::max(values.size(), values_for(end)));
+        if (values_for(end) > values.size()) {
+          common::prepare_large_storage(values.data() + values.size(), (values_for(end) - values.size()) * sizeof(T));
+          values.resize(values_for(end));
+        }
         auto* bytes = reinterpret_cast<std::uint8_t*>(values.data());
         results.assign(slot_at.size(), std::nullopt);
         common::parallel_for(slot_at.size(), static_cast<std::size_t>(end - produced), [&](std::size_t k) {
@@ -278,7 +283,7 @@ Checked<DataBuffer> base64_values(std::string_view text, std::uint64_t header_si
     using T = typename decltype(id)::type;
     const std::size_t value_bytes = decoded - static_cast<std::size_t>(header_size);
     // Room for a last value cut short, whose bytes are then dropped.
-    std::vector<T> values(value_bytes / sizeof(T) + (value_bytes % sizeof(T) != 0));
+    auto values = common::large_vector<T>(value_bytes / sizeof(T) + (value_bytes % sizeof(T) != 0));
     auto* bytes = reinterpret_cast<std::uint8_t*>(values.data());
     const std::size_t from_head = head_bytes->size() - static_cast<std::size_t>(header_size);
     if (from_head > 0) std::memcpy(bytes, head_bytes->data() + header_size, from_head);

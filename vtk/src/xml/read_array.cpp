@@ -24,8 +24,9 @@ common::Result<Data, DeError> Data::deserialize(Deserializer& de) {
     TRY(de.read_to_end(e));
     return data_item::Meta{};
   }
-  const std::string text = TRY(Deserializer::decode(e, TextMode::Unescaped));
-  return data_item::Data{std::string(trim_end_unicode_space(text))};
+  std::string text = TRY(Deserializer::decode(e, TextMode::Unescaped));
+  text.resize(trim_end_unicode_space(text).size());
+  return data_item::Data{std::move(text)};
 }
 
 common::Result<DataArray, DeError> DataArray::deserialize(Deserializer& de) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "skelda/model/data_buffer.hpp"
 #include "skelda/xml/text.hpp"
 
 namespace skelda::xml {
@@ -116,7 +117,9 @@ common::Result<RawData, DeError> parse_raw_data(std::string_view bytes) {
   if (bytes.empty()) return RawData{};
   if (bytes.front() != '_') return common::Err{DeError{"Missing preceeding underscore"}};
   bytes.remove_prefix(1);
-  return RawData{std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+  // A large copy is made on several threads.
+  return RawData{elements_from_bytes<std::uint8_t>(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), native_byte_order())};
 }
 
 std::optional<Compressor> compressor_from_name(std::string_view text) {

@@ -1,8 +1,12 @@
 #include "polvane/io/vtk/import_piece.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "skelda/model/load_chain.hpp"
 
@@ -81,6 +85,18 @@ bool any_left_out(const ModelPieces& pieces) {
       pieces);
 }
 
+bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n) {
+  constexpr std::size_t kPart = std::size_t{1} << 18;
+  const std::size_t parts = (indices.size() + kPart - 1) / kPart;
+  std::vector<std::uint64_t> largest(parts, 0);
+  common::parallel_for(parts, indices.size() * sizeof(std::uint64_t), [&](std::size_t p) {
+    std::uint64_t m = 0;
+    for (const std::uint64_t v : indices.subspan(p * kPart, std::min(kPart, indices.size() - p * kPart))) m = std::max(m, v);
+    largest[p] = m;
+  });
+  return std::all_of(largest.begin(), largest.end(), [&](std::uint64_t m) { return m < n; });
+}
+
 common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points) {
   return std::visit(
       [](const auto& values) -> common::Result<std::vector<Position>, LeftOut> {
@@ -88,7 +104,7 @@ common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::Dat
         if constexpr (std::is_same_v<T, skelda::Bit>) {
           return Err{LeftOut{"its points are Bit values"}};
         } else {
-          std::vector<Position> out(values.size() / 3);
+          auto out = common::large_vector<Position>(values.size() / 3);
           const T* v = values.data();
           for (std::size_t i = 0; i < out.size(); ++i, v += 3) {
             out[i] = {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])};

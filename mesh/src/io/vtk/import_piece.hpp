@@ -109,6 +109,9 @@ LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types);
 // A piece whose cell `cell` names point `index`, which it does not have.
 LeftOut names_missing_point(std::uint64_t cell, std::uint64_t index, std::size_t num_points);
 
+// Whether every one of `indices` is below `n`; a long list is checked on several threads.
+bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n);
+
 // `value` itself when `take` (the record it belongs to is read no more), else a copy.
 template <class T>
 T hand_on(T& value, bool take) {

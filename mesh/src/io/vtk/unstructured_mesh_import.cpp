@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/large_storage.hpp"
 #include "polvane/algo/merge/merge.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
@@ -32,14 +33,15 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
   // The kept cells, checked, and their clumps; their indices are gathered once all is known.
   Mesh mesh;
   std::vector<std::uint64_t> clump_cells;  // cell count of each clump
-  std::vector<std::uint64_t> source_cell_indices;
-  source_cell_indices.reserve(cells.offsets.size());
+  auto source_cell_indices = common::large_reserved<std::uint64_t>(cells.offsets.size());
+  // Each kept cell's indices are checked only when some index of the list is out of range.
+  const bool in_range = all_below(conn, positions.size());
   std::uint64_t kept_indices = 0;
   std::uint64_t begin = 0;
   for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
     const std::uint64_t end = cells.offsets[c];
     if (const auto kind = kept_kind(types[c], end - begin)) {
-      for (std::uint64_t p = begin; p < end; ++p) {
+      for (std::uint64_t p = begin; !in_range && p < end; ++p) {
         if (conn[p] >= positions.size()) return Err{names_missing_point(c, conn[p], positions.size())};
       }
       kept_indices += end - begin;

@@ -1,0 +1,41 @@
+#include "common/large_storage.hpp"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "common/parallel.hpp"
+
+namespace common {
+
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+// Pages are touched a run of this many bytes per task.
+constexpr std::size_t kTouchRun = std::size_t{2} << 20;
+
+}  // namespace
+
+void advise_huge_pages(void* data, std::size_t bytes) {
+  if (data == nullptr || bytes < kLargeStorageBytes) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
+  // A refusal leaves the storage in small pages, as it was.
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void prepare_large_storage(void* data, std::size_t bytes) {
+  if (data == nullptr || bytes < kLargeStorageBytes) return;
+  advise_huge_pages(data, bytes);
+  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  auto* const base = static_cast<volatile unsigned char*>(data);
+  parallel_for((bytes + kTouchRun - 1) / kTouchRun, bytes, [&](std::size_t run) {
+    const std::size_t end = std::min(bytes, (run + 1) * kTouchRun);
+    for (std::size_t at = run * kTouchRun; at < end; at += page) base[at] = 0;
+    base[end - 1] = 0;
+  });
+}
+
+}  // namespace common

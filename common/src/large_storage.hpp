@@ -1,0 +1,61 @@
+#pragma once
+// Fresh storage for large vectors. A buffer of hundreds of megabytes costs a page fault per
+// page on its first touch: its storage is asked for in huge pages, where the system grants
+// them on request, and its pages are first touched on several threads before the caller's
+// thread writes the elements.
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+namespace common {
+
+// Storage of fewer bytes than this is left to the allocator alone.
+inline constexpr std::size_t kLargeStorageBytes = std::size_t{4} << 20;
+
+// Asks for huge pages for the whole 2 MiB pages of [data, data + bytes), storage that is
+// allocated but not yet touched; only a hint, which commits no memory. Nothing below
+// kLargeStorageBytes.
+void advise_huge_pages(void* data, std::size_t bytes);
+
+// advise_huge_pages, then touches each page of [data, data + bytes) once, on several threads.
+// For allocated storage no object lives in yet.
+void prepare_large_storage(void* data, std::size_t bytes);
+
+// v.resize(n, value), with new storage of kLargeStorageBytes or more readied by
+// prepare_large_storage before the elements are placed in it.
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+void resize_large(std::vector<T>& v, std::size_t n, const T& value = T()) {
+  if (n > v.capacity() && n >= kLargeStorageBytes / sizeof(T) && n <= v.max_size()) {
+    std::vector<T> grown;
+    grown.reserve(std::max(n, std::min(v.max_size(), 2 * v.size())));
+    prepare_large_storage(grown.data(), grown.capacity() * sizeof(T));
+    grown.assign(v.begin(), v.end());
+    v.swap(grown);
+  }
+  v.resize(n, value);
+}
+
+// A vector of n copies of `value`, its storage readied as resize_large readies it.
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+std::vector<T> large_vector(std::size_t n, const T& value = T()) {
+  std::vector<T> v;
+  resize_large(v, n, value);
+  return v;
+}
+
+// An empty vector with room for n elements, readied as resize_large readies it, for a fill
+// by push_back.
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+std::vector<T> large_reserved(std::size_t n) {
+  std::vector<T> v;
+  v.reserve(n);
+  prepare_large_storage(v.data(), v.capacity() * sizeof(T));
+  return v;
+}
+
+}  // namespace common

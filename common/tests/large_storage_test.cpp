@@ -1,0 +1,55 @@
+#include "common/large_storage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "common/parallel.hpp"
+
+namespace common {
+namespace {
+
+constexpr std::size_t kLargeCount = kLargeStorageBytes / sizeof(std::uint32_t) + 12345;
+
+// Sizes below, at and above the large-storage bound, on one thread and on several.
+TEST(LargeStorage, VectorsHoldWhatResizeWouldGive) {
+  for (const unsigned threads : {1u, 4u}) {
+    set_parallel_threads(threads);
+    for (const std::size_t n : {std::size_t{0}, std::size_t{10}, kLargeStorageBytes / 4, kLargeCount}) {
+      SCOPED_TRACE(n);
+      const auto filled = large_vector<std::uint32_t>(n, 7u);
+      EXPECT_EQ(filled, std::vector<std::uint32_t>(n, 7u));
+      const auto zeros = large_vector<std::array<double, 3>>(n / 8);
+      EXPECT_EQ(zeros, (std::vector<std::array<double, 3>>(n / 8)));
+    }
+  }
+  set_parallel_threads(0);
+}
+
+TEST(LargeStorage, GrowingKeepsTheElementsBefore) {
+  std::vector<std::uint32_t> v(1000);
+  std::iota(v.begin(), v.end(), 0u);
+  resize_large(v, kLargeCount, 9u);
+  ASSERT_EQ(v.size(), kLargeCount);
+  for (std::uint32_t i = 0; i < 1000; ++i) ASSERT_EQ(v[i], i);
+  EXPECT_EQ(v[1000], 9u);
+  EXPECT_EQ(v.back(), 9u);
+  resize_large(v, 3);  // shrinking is a plain resize
+  EXPECT_EQ(v, (std::vector<std::uint32_t>{0, 1, 2}));
+}
+
+TEST(LargeStorage, ReservedVectorsAreEmptyWithRoom) {
+  auto v = large_reserved<std::uint64_t>(kLargeCount);
+  EXPECT_TRUE(v.empty());
+  EXPECT_GE(v.capacity(), kLargeCount);
+  const auto* room = v.data();
+  for (std::size_t i = 0; i < kLargeCount; ++i) v.push_back(i);
+  EXPECT_EQ(v.data(), room);
+  EXPECT_EQ(v[kLargeCount - 1], kLargeCount - 1);
+}
+
+}  // namespace
+}  // namespace common
