@@ -47,15 +47,14 @@ std::vector<T> large_vector(std::size_t n, const T& value = T()) {
   return v;
 }
 
-// An empty vector with room for n elements, readied as resize_large readies it, for a fill
-// by push_back.
+// v.reserve(n), with new room of kLargeStorageBytes or more readied by prepare_large_storage,
+// for a fill by push_back.
 template <class T>
   requires std::is_trivially_copyable_v<T>
-std::vector<T> large_reserved(std::size_t n) {
-  std::vector<T> v;
+void reserve_large(std::vector<T>& v, std::size_t n) {
+  if (n <= v.capacity()) return;
   v.reserve(n);
-  prepare_large_storage(v.data(), v.capacity() * sizeof(T));
-  return v;
+  prepare_large_storage(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
 }
 
 }  // namespace common

@@ -41,14 +41,17 @@ TEST(LargeStorage, GrowingKeepsTheElementsBefore) {
   EXPECT_EQ(v, (std::vector<std::uint32_t>{0, 1, 2}));
 }
 
-TEST(LargeStorage, ReservedVectorsAreEmptyWithRoom) {
-  auto v = large_reserved<std::uint64_t>(kLargeCount);
-  EXPECT_TRUE(v.empty());
+TEST(LargeStorage, ReservedRoomTakesTheFill) {
+  std::vector<std::uint64_t> v{5, 6};
+  reserve_large(v, kLargeCount);
+  EXPECT_EQ(v, (std::vector<std::uint64_t>{5, 6}));
   EXPECT_GE(v.capacity(), kLargeCount);
   const auto* room = v.data();
-  for (std::size_t i = 0; i < kLargeCount; ++i) v.push_back(i);
+  for (std::size_t i = 2; i < kLargeCount; ++i) v.push_back(i);
   EXPECT_EQ(v.data(), room);
   EXPECT_EQ(v[kLargeCount - 1], kLargeCount - 1);
+  reserve_large(v, 10);  // never shrinks
+  EXPECT_EQ(v.size(), kLargeCount);
 }
 
 }  // namespace

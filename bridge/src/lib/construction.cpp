@@ -4,6 +4,7 @@
 
 #include "brannoc/lib/bridge.hpp"
 #include "brannoc/lib/convert.hpp"
+#include "common/large_storage.hpp"
 #include "polvane/mesh/point_cloud.hpp"
 #include "polvane/mesh/polymesh.hpp"
 #include "polvane/mesh/tetmesh.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 std::vector<polvane::Position> positions_of(std::span<const double> coords) {
   if (coords.size() % 3 != 0) throw BridgeException("Given coordinate array size is not a multiple of 3.");
-  std::vector<polvane::Position> positions(coords.size() / 3);
+  auto positions = common::large_vector<polvane::Position>(coords.size() / 3);
   for (std::size_t k = 0; k < positions.size(); ++k) positions[k] = {coords[3 * k], coords[3 * k + 1], coords[3 * k + 2]};
   return positions;
 }
@@ -65,7 +66,7 @@ UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::spa
   polvane::Mesh mesh;
   polvane::ClumpedIndices& clumped = mesh.indices;
   std::vector<std::uint64_t>& flat = clumped.flat_indices;
-  flat.reserve(cells.size());
+  common::reserve_large(flat, cells.size());
   std::optional<std::size_t> untyped;  // the first clump-opening cell without a type
   const auto open_clump_at = [&](std::size_t cell) {
     if (cell >= types.size()) {

@@ -18,6 +18,7 @@
 #include "brannoc/lib/bridge.hpp"
 #include "brannoc/mesh/elements.hpp"
 #include "brannoc/mesh/export.hpp"
+#include "common/large_storage.hpp"
 
 namespace bridge::host {
 
@@ -26,7 +27,7 @@ namespace {
 // x, y and z of every point, widened from the host's 32-bit floats; all 0 when the detail's
 // positions are not a numeric attribute of three 32-bit floats.
 std::vector<double> read_coordinates(const GA_Detail& detail, const ElementRuns& points) {
-  std::vector<double> coords(3 * static_cast<std::size_t>(points.size()));
+  auto coords = common::large_vector<double>(3 * static_cast<std::size_t>(points.size()));
   const GA_ATINumeric* positions = GA_ATINumeric::cast(detail.getP());
   if (!positions || positions->getStorage() != GA_STORE_REAL32 || positions->getTupleSize() < 3) return coords;
   const GA_Size tuple = positions->getTupleSize();
@@ -156,8 +157,8 @@ UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
   const PointIndexer index(detail);
   std::vector<std::uint64_t> cells;
   std::vector<CellType> types;
-  cells.reserve(counted_list_bound(detail));
-  types.reserve(static_cast<std::size_t>(detail.getNumPrimitives()));
+  common::reserve_large(cells, counted_list_bound(detail));
+  common::reserve_large(types, static_cast<std::size_t>(detail.getNumPrimitives()));
   const auto keeps = [](const Primitive& primitive) { return is_tetrahedron(primitive) || is_triangle(primitive); };
   const KeptPrimitives kept = walk_primitives(detail, keeps, [&](const Primitive& primitive) {
     const bool tetrahedron = is_tetrahedron(primitive);

@@ -44,7 +44,7 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   const std::size_t want_conn = l.vertices.size() - l.num_cells;
   XmlCellVertices out;
   common::resize_large(out.connectivity, want_conn);
-  out.offsets = common::large_reserved<std::uint64_t>(l.num_cells);
+  common::reserve_large(out.offsets, l.num_cells);
   const std::uint32_t* word = l.vertices.data();
   const std::uint32_t* const end = word + l.vertices.size();
   std::uint64_t* to = out.connectivity.data();

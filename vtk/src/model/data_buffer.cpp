@@ -201,23 +201,21 @@ void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) co
       [&](const auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
-        const std::size_t n = v.size() * sizeof(T);
-        if (sizeof(T) == 1 || order == native_byte_order()) {
-          out.insert(out.end(), bytes, bytes + n);
-          return;
-        }
-        // A slice at a time, turned while it is in the cache.
-        constexpr std::size_t kSlice = sizeof(T) << 13;
-        for (std::size_t at = 0; at < n; at += kSlice) {
-          const std::size_t start = out.size();
-          out.insert(out.end(), bytes + at, bytes + std::min(n, at + kSlice));
-          for (std::uint8_t* p = out.data() + start; p != out.data() + out.size(); p += sizeof(T)) {
+        const bool turn = sizeof(T) > 1 && order != native_byte_order();
+        const std::size_t start = out.size();
+        out.resize(start + v.size() * sizeof(T));
+        std::uint8_t* const to = out.data() + start;
+        // Each slice is copied, and turned while it is still in the cache, on several threads.
+        for_slices(v.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
+          std::memcpy(to + begin * sizeof(T), bytes + begin * sizeof(T), (end - begin) * sizeof(T));
+          if (!turn) return;
+          for (std::uint8_t* p = to + begin * sizeof(T); p != to + end * sizeof(T); p += sizeof(T)) {
             T x;
             std::memcpy(&x, p, sizeof(T));
             x = byte_swap(x);
             std::memcpy(p, &x, sizeof(T));
           }
-        }
+        });
       },
       static_cast<const BufferStorage&>(*this));
 }

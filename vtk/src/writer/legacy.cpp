@@ -8,6 +8,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "common/large_storage.hpp"
 #include "common/utf8.hpp"
 
 namespace skelda::writer {
@@ -407,7 +408,7 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
           return common::Ok;
         } else {
           auto piece = TRY(first_piece(set.pieces, vtk.file_path));
-          out.reserve(out.size() + value_bytes(piece) + (std::size_t{1} << 16));
+          common::reserve_large(out, out.size() + value_bytes(piece) + (std::size_t{1} << 16));
           if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
             return with_attributes(piece, TRY(write_image_data(out, set, vtk.version)));
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {

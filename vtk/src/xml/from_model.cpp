@@ -5,6 +5,7 @@
 #include "skelda/xml/from_model.hpp"
 
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
 #include "common/warning.hpp"
 
 #include "skelda/codec/base64.hpp"
@@ -321,7 +322,7 @@ common::Result<WritableFile, XmlError> writable_file(Vtk vtk) {
 
 Written serialize(const WritableFile& file, std::vector<std::uint8_t>& out) {
   // The arrays' text and room for the rest of the document.
-  out.reserve(out.size() + file.base64_chars + (std::size_t{1} << 16));
+  common::reserve_large(out, out.size() + file.base64_chars + (std::size_t{1} << 16));
   return serialize(file.file, out);
 }
 

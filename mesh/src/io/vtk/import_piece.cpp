@@ -91,7 +91,8 @@ bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n) {
   std::vector<std::uint64_t> largest(parts, 0);
   common::parallel_for(parts, indices.size() * sizeof(std::uint64_t), [&](std::size_t p) {
     std::uint64_t m = 0;
-    for (const std::uint64_t v : indices.subspan(p * kPart, std::min(kPart, indices.size() - p * kPart))) m = std::max(m, v);
+    const std::size_t begin = p * kPart;
+    for (const std::uint64_t v : indices.subspan(begin, std::min(kPart, indices.size() - begin))) m = std::max(m, v);
     largest[p] = m;
   });
   return std::all_of(largest.begin(), largest.end(), [&](std::uint64_t m) { return m < n; });

@@ -12,6 +12,7 @@
 
 #include "common/debug.hpp"
 #include "common/internal_error.hpp"
+#include "common/large_storage.hpp"
 #include "common/warning.hpp"
 #include "polvane/io/vtk/export_attribute.hpp"
 
@@ -67,7 +68,7 @@ Checked<CellVertices> cell_list(std::uint64_t num_cells, Vertices vertices) {
 }
 
 DataBuffer points_of(const IntrinsicAttribute<Position, VertexIndex>& positions) {
-  std::vector<double> flat(3 * positions.size());
+  auto flat = common::large_vector<double>(3 * positions.size());
   if (!flat.empty()) std::memcpy(flat.data(), positions.data.data(), flat.size() * sizeof(double));
   return DataBuffer(std::move(flat));
 }
@@ -188,7 +189,7 @@ Checked<CellVertices> section(const PolyMesh& mesh, const std::vector<std::uint6
   std::size_t words = faces.size();
   for (const std::uint64_t f : faces) words += mesh.offsets[f + 1] - mesh.offsets[f];
   Vertices vertices;
-  vertices.reserve(words);
+  common::reserve_large(vertices, words);
   for (const std::uint64_t f : faces) TRY(append_cell(vertices, face_indices(mesh, f)));
   return cell_list(faces.size(), std::move(vertices));
 }
@@ -275,9 +276,9 @@ Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(const PolyMesh& me
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);
   Vertices vertices;
-  vertices.reserve(cells.cells.size() + mesh.indices.size());
+  common::reserve_large(vertices, cells.cells.size() + mesh.indices.size());
   std::vector<CellType> types;
-  types.reserve(cells.cells.size());
+  common::reserve_large(types, cells.cells.size());
   for (const std::uint64_t f : cells.cells) {
     const auto ids = face_indices(mesh, f);
     TRY(append_cell(vertices, ids));
@@ -338,9 +339,9 @@ VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) {
   const std::uint64_t num_cells = clumps.clump_cell_offsets.back() - clumps.clump_cell_offsets.front();
   const std::span<const std::uint64_t> flat(clumps.flat_indices);
   Vertices vertices;
-  vertices.reserve(num_cells + (clumps.clump_index_offsets.back() - clumps.clump_index_offsets.front()));
+  common::reserve_large(vertices, num_cells + (clumps.clump_index_offsets.back() - clumps.clump_index_offsets.front()));
   std::vector<CellType> types;
-  types.reserve(num_cells);
+  common::reserve_large(types, num_cells);
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const CellType type = mesh.types[k] == MeshCellType::Tetrahedron ? CellType::Tetra : CellType::Triangle;
     for (std::uint64_t at = clumps.clump_index_offsets[k]; at < clumps.clump_index_offsets[k + 1]; at += sizes[k]) {
@@ -363,7 +364,7 @@ VtkResult tetmesh_to_vtk(const TetMesh& mesh) {
   const std::size_t num_tets = mesh.indices.size();
   TRY(narrow(Count::CellCount, num_tets));
   Vertices vertices;
-  vertices.reserve(5 * num_tets);
+  common::reserve_large(vertices, 5 * num_tets);
   for (const auto& tet : mesh.indices.data) TRY(append_cell(vertices, tet));
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);

@@ -33,7 +33,8 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
   // The kept cells, checked, and their clumps; their indices are gathered once all is known.
   Mesh mesh;
   std::vector<std::uint64_t> clump_cells;  // cell count of each clump
-  auto source_cell_indices = common::large_reserved<std::uint64_t>(cells.offsets.size());
+  std::vector<std::uint64_t> source_cell_indices;
+  common::reserve_large(source_cell_indices, cells.offsets.size());
   // Each kept cell's indices are checked only when some index of the list is out of range.
   const bool in_range = all_below(conn, positions.size());
   std::uint64_t kept_indices = 0;
