@@ -48,6 +48,17 @@ void check_exports(const Attribute& a, DataType type, std::uint64_t n, std::size
   EXPECT_EQ(a.get_data_i64(), (TupleVecI64{numbers<std::int64_t>(values_if(DataType::I64)), n}));
   EXPECT_EQ(a.get_data_f32(), (TupleVecF32{numbers<float>(values_if(DataType::F32)), n}));
   EXPECT_EQ(a.get_data_f64(), (TupleVecF64{numbers<double>(values_if(DataType::F64)), n}));
+  // The views show what the copies hold.
+  const auto same_as_view = [&]<class V>(const TupleVec<V>& copy) {
+    const TupleView<V> view = a.data_view<V>();
+    EXPECT_EQ(std::vector<V>(view.vec.begin(), view.vec.end()), copy.vec);
+    EXPECT_EQ(view.tuple_size, copy.tuple_size);
+  };
+  same_as_view(a.get_data_i8());
+  same_as_view(a.get_data_i32());
+  same_as_view(a.get_data_i64());
+  same_as_view(a.get_data_f32());
+  same_as_view(a.get_data_f64());
   const TupleVecStr strings = a.get_data_str();
   EXPECT_EQ(strings.len(), 0u);
   EXPECT_EQ(strings.tuple_size(), n);

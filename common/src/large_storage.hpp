@@ -47,14 +47,14 @@ std::vector<T> large_vector(std::size_t n, const T& value = T()) {
   return v;
 }
 
-// v.reserve(n), with new room of kLargeStorageBytes or more readied by prepare_large_storage,
-// for a fill by push_back.
-template <class T>
-  requires std::is_trivially_copyable_v<T>
-void reserve_large(std::vector<T>& v, std::size_t n) {
+// v.reserve(n) of a std::vector or std::string, with new room of kLargeStorageBytes or more
+// readied by prepare_large_storage, for a fill by push_back or append.
+template <class Array>
+  requires std::is_trivially_copyable_v<typename Array::value_type>
+void reserve_large(Array& v, std::size_t n) {
   if (n <= v.capacity()) return;
   v.reserve(n);
-  prepare_large_storage(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
+  prepare_large_storage(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
 }
 
 }  // namespace common

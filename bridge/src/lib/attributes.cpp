@@ -15,14 +15,20 @@ namespace {
 // The export rule of every value type: the tuple size by the element type alone, the values
 // only from a direct attribute of exactly the value type's single values or tuples.
 template <BridgeValue V>
-TupleVec<V> export_values(const polvane::Attribute* attribute) {
+TupleView<V> view_values(const polvane::Attribute* attribute) {
   if (attribute == nullptr) return {};
   const ElementClass element = classify(attribute->elem_type());
-  TupleVec<V> out{{}, element.tuple_size};
+  TupleView<V> out{{}, element.tuple_size};
   if (element.data_type == data_type_of<V> && attribute->kind() == polvane::AttributeKind::Direct) {
-    out.vec = std::move(attribute->direct_values_flat<V>()).value();
+    out.vec = attribute->direct_values_flat_view<V>().value();
   }
   return out;
+}
+
+template <BridgeValue V>
+TupleVec<V> export_values(const polvane::Attribute* attribute) {
+  const TupleView<V> view = view_values<V>(attribute);
+  return TupleVec<V>{std::vector<V>(view.vec.begin(), view.vec.end()), view.tuple_size};
 }
 
 }  // namespace
@@ -59,6 +65,16 @@ TupleVecI32 Attribute::get_data_i32() const { return export_values<std::int32_t>
 TupleVecI64 Attribute::get_data_i64() const { return export_values<std::int64_t>(attribute_); }
 TupleVecF32 Attribute::get_data_f32() const { return export_values<float>(attribute_); }
 TupleVecF64 Attribute::get_data_f64() const { return export_values<double>(attribute_); }
+
+template <class V>
+TupleView<V> Attribute::data_view() const {
+  return view_values<V>(attribute_);
+}
+template TupleView<std::int8_t> Attribute::data_view<std::int8_t>() const;
+template TupleView<std::int32_t> Attribute::data_view<std::int32_t>() const;
+template TupleView<std::int64_t> Attribute::data_view<std::int64_t>() const;
+template TupleView<float> Attribute::data_view<float>() const;
+template TupleView<double> Attribute::data_view<double>() const;
 
 TupleVecStr Attribute::get_data_str() const {
   if (attribute_ == nullptr) return {};

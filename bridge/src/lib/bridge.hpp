@@ -88,6 +88,14 @@ using TupleVecI64 = TupleVec<std::int64_t>;
 using TupleVecF32 = TupleVec<float>;
 using TupleVecF64 = TupleVec<double>;
 
+// The values of one attribute laid out as a TupleVec's, in the mesh's own storage: valid while
+// the mesh is unchanged.
+template <class T>
+struct TupleView {
+  std::span<const T> vec;
+  std::uint64_t tuple_size = 0;
+};
+
 // The five value types the bridge carries.
 template <class T>
 concept BridgeValue = std::is_same_v<T, std::int8_t> || std::is_same_v<T, std::int32_t> ||
@@ -170,6 +178,10 @@ class Attribute {
   TupleVecI64 get_data_i64() const;
   TupleVecF32 get_data_f32() const;
   TupleVecF64 get_data_f64() const;
+  // What get_data of V gives, as a view of the attribute's own values (V among the bridge's
+  // five value types).
+  template <class V>
+  TupleView<V> data_view() const;
   // One reference per element to its shared string, tuple size 1; for every other element
   // type no strings and the tuple size of the numeric exports. Never fails.
   TupleVecStr get_data_str() const;

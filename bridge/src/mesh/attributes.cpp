@@ -42,7 +42,7 @@ int host_tuple_size(std::uint64_t tuple_size) {
 // unbound when addTuple gives none or no numeric one.
 template <class T>
 GA_RWHandleT<T> numeric_attribute(GU_Detail& detail, GA_AttributeOwner owner, const UT_StringHolder& name,
-                                  const TupleVec<T>& values) {
+                                  const TupleView<T>& values) {
   GA_RWHandleT<T> handle(detail.addTuple(GA_StorageOf<T>::value, owner, GA_SCOPE_PUBLIC, name,
                                          host_tuple_size(values.tuple_size), GA_Defaults(0.0), nullptr, nullptr,
                                          GA_ReuseStrategy()));
@@ -53,7 +53,7 @@ GA_RWHandleT<T> numeric_attribute(GU_Detail& detail, GA_AttributeOwner owner, co
 // Hands `write` the values of each component the handle's attribute has, with their count and
 // stride: write(elements, first value, stride, component).
 template <class T, class Write>
-void write_components(const GA_RWHandleT<T>& handle, const TupleVec<T>& values, Write&& write) {
+void write_components(const GA_RWHandleT<T>& handle, const TupleView<T>& values, Write&& write) {
   if (!handle.isValid() || values.tuple_size == 0) return;
   const auto tuple = static_cast<GA_Size>(values.tuple_size);
   const auto elements = static_cast<GA_Size>(values.vec.size()) / tuple;
@@ -68,7 +68,7 @@ constexpr std::string_view kNotMade =
 
 template <class T>
 void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, std::string_view mesh_name,
-                 const UT_StringHolder& name, const TupleVec<T>& values) {
+                 const UT_StringHolder& name, const TupleView<T>& values) {
   GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
   if (!handle.isValid()) return warn_attribute_left_out(owner, mesh_name, kNotMade);
   warn_if_cut(owner, mesh_name, values.tuple_size, handle.getTupleSize());
@@ -125,11 +125,11 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
     }
     taken.emplace(host, mesh_name);
     switch (attribute.data_type()) {
-      case DataType::I8: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_i8()); break;
-      case DataType::I32: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_i32()); break;
-      case DataType::I64: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_i64()); break;
-      case DataType::F32: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_f32()); break;
-      case DataType::F64: add_numeric(detail, owner, start, mesh_name, name, attribute.get_data_f64()); break;
+      case DataType::I8: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<std::int8_t>()); break;
+      case DataType::I32: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<std::int32_t>()); break;
+      case DataType::I64: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<std::int64_t>()); break;
+      case DataType::F32: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<float>()); break;
+      case DataType::F64: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<double>()); break;
       case DataType::STR: add_strings(detail, owner, start, mesh_name, name, attribute.get_data_str()); break;
       default: warn_attribute_left_out(owner, mesh_name, "its element type has no host storage");
     }
@@ -137,7 +137,7 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
 }
 
 void update_attributes(GU_Detail& detail, AttribIter iter, GA_AttributeOwner owner) {
-  const auto update = [&]<class T>(const UT_StringHolder& name, const TupleVec<T>& values) {
+  const auto update = [&]<class T>(const UT_StringHolder& name, const TupleView<T>& values) {
     GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
     write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {
       handle.setBlockFromIndices(0, n, first, stride, c);
@@ -147,11 +147,11 @@ void update_attributes(GU_Detail& detail, AttribIter iter, GA_AttributeOwner own
     const Attribute attribute = iter.next();
     const UT_StringHolder name = host_name(attribute.name());
     switch (attribute.data_type()) {
-      case DataType::I8: update(name, attribute.get_data_i8()); break;
-      case DataType::I32: update(name, attribute.get_data_i32()); break;
-      case DataType::I64: update(name, attribute.get_data_i64()); break;
-      case DataType::F32: update(name, attribute.get_data_f32()); break;
-      case DataType::F64: update(name, attribute.get_data_f64()); break;
+      case DataType::I8: update(name, attribute.data_view<std::int8_t>()); break;
+      case DataType::I32: update(name, attribute.data_view<std::int32_t>()); break;
+      case DataType::I64: update(name, attribute.data_view<std::int64_t>()); break;
+      case DataType::F32: update(name, attribute.data_view<float>()); break;
+      case DataType::F64: update(name, attribute.data_view<double>()); break;
       default: break;
     }
   }

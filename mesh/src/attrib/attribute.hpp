@@ -100,14 +100,19 @@ struct Attribute {
   // TypeMismatch names the element type of V of this attribute's shape.
   template <NumericValue V>
   common::Result<std::vector<V>, AttributeError> direct_values_flat() const {
+    const std::span<const V> values = TRY(direct_values_flat_view<V>());
+    return std::vector<V>(values.begin(), values.end());
+  }
+  // The same values in place, valid while the attribute is unchanged.
+  template <NumericValue V>
+  common::Result<std::span<const V>, AttributeError> direct_values_flat_view() const {
     const ElemType actual = elem_type();
     const ElemType wanted = actual.is_tensor() ? ElemType::tensor(value_type_of<V>)
                                                : ElemType::tuple(value_type_of<V>, actual.component_count());
     TRY(check_access(AttributeKind::Direct, wanted));
     const auto raw = buf().bytes();
-    std::vector<V> out(raw.size() / sizeof(V));
-    if (!raw.empty()) std::memcpy(out.data(), raw.data(), raw.size());
-    return out;
+    // Elements of V components are stored as arrays of V, one after another.
+    return std::span<const V>(reinterpret_cast<const V*>(raw.data()), raw.size() / sizeof(V));
   }
 
   DEBUG_RECORD(Attribute, data)

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
 #include "common/utf8.hpp"
 
 namespace skelda::xml {
@@ -80,9 +81,12 @@ common::Result<std::string_view, SyntaxError> check_utf8(std::string_view text, 
 
 common::Result<std::string, SyntaxError> unescape(std::string_view raw) {
   std::string out;
+  common::reserve_large(out, raw.size());
   std::size_t amp = raw.find('&');
-  if (amp == std::string_view::npos) return std::string(raw);
-  out.reserve(raw.size());
+  if (amp == std::string_view::npos) {
+    out.assign(raw);
+    return out;
+  }
   std::size_t done = 0;
   while (amp != std::string_view::npos) {
     out.append(raw.substr(done, amp - done));

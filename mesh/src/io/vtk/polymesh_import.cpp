@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "common/large_storage.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
 #include "polvane/io/vtk/import_piece.hpp"
@@ -40,10 +41,33 @@ class FaceList {
     for (std::uint64_t p = begin; p + 1 < end; ++p) add_face(conn, p, p + 2, cell, first_position);
   }
   void reserve(std::size_t faces, std::size_t corners) {
-    source_cell_indices_.reserve(source_cell_indices_.size() + faces);
-    offsets_.reserve(offsets_.size() + faces);
-    indices_.reserve(indices_.size() + corners);
-    if (corner_sources_) face_vertex_sources_.reserve(face_vertex_sources_.size() + corners);
+    common::reserve_large(source_cell_indices_, source_cell_indices_.size() + faces);
+    common::reserve_large(offsets_, offsets_.size() + faces);
+    common::reserve_large(indices_, indices_.size() + corners);
+    if (corner_sources_) common::reserve_large(face_vertex_sources_, face_vertex_sources_.size() + corners);
+  }
+  // One face per cell of `cells` (checked offsets), made from cells first_cell ...; their
+  // corners are positions first_position ... of the piece. A list whose indices all name
+  // points is taken whole.
+  void add_faces(const skelda::XmlCellVertices& cells, std::uint64_t first_cell, std::uint64_t first_position) {
+    reserve(cells.offsets.size(), cells.connectivity.size());
+    const std::span<const std::uint64_t> conn(cells.connectivity);
+    const std::uint64_t used = cells.offsets.empty() ? 0 : cells.offsets.back();
+    if (!all_below(conn.first(used), num_points_)) {
+      std::uint64_t begin = 0;
+      for (std::size_t k = 0; k < cells.offsets.size(); ++k) {
+        add_face(conn, begin, cells.offsets[k], first_cell + k, first_position);
+        begin = cells.offsets[k];
+      }
+      return;
+    }
+    const std::uint64_t base = indices_.size();
+    indices_.insert(indices_.end(), conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(used));
+    for (const std::uint64_t end : cells.offsets) offsets_.push_back(base + end);
+    for (std::size_t k = 0; k < cells.offsets.size(); ++k) source_cell_indices_.push_back(first_cell + k);
+    if (corner_sources_) {
+      for (std::uint64_t p = 0; p < used; ++p) face_vertex_sources_.push_back(first_position + p);
+    }
   }
 
   std::size_t num_faces() const { return source_cell_indices_.size(); }
@@ -112,18 +136,6 @@ PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGrid
   return std::move(faces).into_mesh(std::move(positions), hand_on(piece.data, take));
 }
 
-// One face per cell of a polys or strips section whose first cell is VTK cell `first_cell`
-// and whose connectivity starts at position `first_position` of the piece.
-void append_poly_cell_section(const skelda::XmlCellVertices& cells, std::uint64_t first_cell,
-                              std::uint64_t first_position, FaceList& faces) {
-  faces.reserve(cells.offsets.size(), cells.connectivity.size());
-  std::uint64_t begin = 0;
-  for (std::size_t k = 0; k < cells.offsets.size(); ++k) {
-    faces.add_face(cells.connectivity, begin, cells.offsets[k], first_cell + k, first_position);
-    begin = cells.offsets[k];
-  }
-}
-
 // The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
 // verts, lines, polys, strips. The faces come as polys, strips, lines.
 PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
@@ -140,8 +152,9 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
   const std::uint64_t strip_position = poly_position + polys.connectivity.size();
 
   FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
-  append_poly_cell_section(polys, first_poly, poly_position, faces);
-  append_poly_cell_section(strips, first_strip, strip_position, faces);
+  // One face per cell of the polys, then of the strips.
+  faces.add_faces(polys, first_poly, poly_position);
+  faces.add_faces(strips, first_strip, strip_position);
   std::uint64_t begin = 0;
   for (std::size_t k = 0; k < lines.offsets.size(); ++k) {
     const std::uint64_t end = lines.offsets[k];
