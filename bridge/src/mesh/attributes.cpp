@@ -124,12 +124,15 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
       continue;
     }
     taken.emplace(host, mesh_name);
+    const auto add = [&]<class T>(const TupleView<T>& values) {
+      add_numeric(detail, owner, start, mesh_name, name, values);
+    };
     switch (attribute.data_type()) {
-      case DataType::I8: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<std::int8_t>()); break;
-      case DataType::I32: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<std::int32_t>()); break;
-      case DataType::I64: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<std::int64_t>()); break;
-      case DataType::F32: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<float>()); break;
-      case DataType::F64: add_numeric(detail, owner, start, mesh_name, name, attribute.data_view<double>()); break;
+      case DataType::I8: add(attribute.data_view<std::int8_t>()); break;
+      case DataType::I32: add(attribute.data_view<std::int32_t>()); break;
+      case DataType::I64: add(attribute.data_view<std::int64_t>()); break;
+      case DataType::F32: add(attribute.data_view<float>()); break;
+      case DataType::F64: add(attribute.data_view<double>()); break;
       case DataType::STR: add_strings(detail, owner, start, mesh_name, name, attribute.get_data_str()); break;
       default: warn_attribute_left_out(owner, mesh_name, "its element type has no host storage");
     }
