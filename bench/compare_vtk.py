@@ -3,7 +3,7 @@
 in the same run.
 
     /usr/bin/python3 bench/compare_vtk.py [--build DIR] [--inputs DIR] [--points N] [--runs N]
-                                          [--road model|host]
+                                          [--road model|host] [--timing process|bench]
                                           [--load-cmd TEMPLATE] [--save-cmd TEMPLATE]
 
 The inputs (bench/inputs.hpp) are made first by DIR/bench/make_inputs, which writes only the
@@ -24,6 +24,13 @@ the input file, {out} the file to save (same extension, in a temporary folder) a
 build folder. --road picks the default templates: "model" (file to VTK model and back, no mesh:
 `vtkmodel info {in}`, `vtkmodel convert {in} {out}`) or "host" (the whole road through the
 plug-in into a host detail and back: `vtkhost info {in}`, `vtkhost convert {in} {out}`).
+
+--timing picks what the project's time is: "process" (the default), the whole command's wall
+time; or "bench", the in-process time of DIR/bench/road_bench (one iteration per run, the best
+counting): a load through the translator from the file into a fresh detail, and a save from a
+detail loaded beforehand into bytes in memory, as VTK's times leave out everything but the
+read or the write. The peaks are still those of the commands, which are run once; a save's
+command loads its input first.
 """
 import argparse
 import json
@@ -125,6 +132,24 @@ def project(template, build, path, out, m):
     m.add(seconds, peak_kib)
 
 
+def bench_run(build, inputs, path, load, save):
+    """One iteration of road_bench's load and save of `path`; adds their times to the two
+    measures, leaving their peaks."""
+    argv = [str(build / "bench" / "road_bench"), f"--benchmark_filter=BM_(Load|Save)/{path.name}/",
+            "--benchmark_min_time=0.000001", "--benchmark_format=json", str(inputs)]
+    _, _, text = run(argv)
+    times = {}
+    for b in json.loads(text)["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit(f"road_bench: {b['name']}: {b.get('error_message')}")
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+        times[b["name"].split("/")[0]] = b["real_time"] * scale
+    if set(times) != {"BM_Load", "BM_Save"}:
+        sys.exit(f"road_bench gave no load and save of {path.name}")
+    load.add(times["BM_Load"], 0)
+    save.add(times["BM_Save"], 0)
+
+
 # ---- the table ---------------------------------------------------------------------------------
 
 def mb(n_bytes):
@@ -151,6 +176,8 @@ def main():
     ap.add_argument("--points", type=int, default=1000000, help="about how many points each mesh has")
     ap.add_argument("--runs", type=int, default=3, help="runs of each measurement; the best counts")
     ap.add_argument("--road", choices=sorted(ROADS), default="model", help="the default project commands")
+    ap.add_argument("--timing", choices=("process", "bench"), default="process",
+                    help="the project's time: the command's, or road_bench's")
     ap.add_argument("--load-cmd", help="the project's load (default: the road's)")
     ap.add_argument("--save-cmd", help="the project's save (default: the road's)")
     args = ap.parse_args()
@@ -167,18 +194,32 @@ def main():
             path = inputs / f"{stem}_{args.points}.{ext}"
             out = Path(tmp) / f"saved.{ext}"
             m = [Measure() for _ in range(4)]
-            for _ in range(args.runs):
+            for r in range(args.runs):
                 reference("load", path, out, m[0])
-                project(args.load_cmd, build, path, out, m[1])
+                if args.timing == "bench":
+                    bench_run(build, inputs, path, m[1], m[3])
+                    if r == 0:
+                        for template, measure in ((args.load_cmd, m[1]), (args.save_cmd, m[3])):
+                            peak = Measure()
+                            project(template, build, path, out, peak)
+                            measure.peak_kib = peak.peak_kib
+                else:
+                    project(args.load_cmd, build, path, out, m[1])
                 reference("save", path, out, m[2])
-                project(args.save_cmd, build, path, out, m[3])
+                if args.timing == "process":
+                    project(args.save_cmd, build, path, out, m[3])
             size = path.stat().st_size
             loads.append((path.name, size, m[0], m[1]))
             saves.append((path.name, size, m[2], m[3]))
     print(f"load average {' '.join(f'{x:.1f}' for x in os.getloadavg())} at the end; a peak below this "
           f"process's own {mb(1024 * status_kib('VmHWM'))} MB reads as that\n")
-    table(f"Loads (best of {args.runs}; VTK reader.Update(), project `{args.load_cmd}`)", loads)
-    table(f"Saves (best of {args.runs}; VTK writer.Write(), project `{args.save_cmd}`)", saves)
+    if args.timing == "bench":
+        load_what = "road_bench BM_Load, peak `" + args.load_cmd + "`"
+        save_what = "road_bench BM_Save, peak `" + args.save_cmd + "`"
+    else:
+        load_what, save_what = f"`{args.load_cmd}`", f"`{args.save_cmd}`"
+    table(f"Loads (best of {args.runs}; VTK reader.Update(), project {load_what})", loads)
+    table(f"Saves (best of {args.runs}; VTK writer.Write(), project {save_what})", saves)
 
 
 if __name__ == "__main__":
