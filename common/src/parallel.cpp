@@ -25,6 +25,19 @@ unsigned parallel_threads(std::size_t tasks, std::size_t bytes) {
 
 void set_parallel_threads(unsigned threads) { forced_threads.store(threads, std::memory_order_relaxed); }
 
+std::uint64_t parallel_max(std::span<const std::uint64_t> values) {
+  constexpr std::size_t kPart = std::size_t{1} << 18;
+  const std::size_t parts = (values.size() + kPart - 1) / kPart;
+  std::vector<std::uint64_t> largest(parts, 0);
+  parallel_for(parts, values.size() * sizeof(std::uint64_t), [&](std::size_t p) {
+    std::uint64_t m = 0;
+    const std::size_t begin = p * kPart;
+    for (const std::uint64_t v : values.subspan(begin, std::min(kPart, values.size() - begin))) m = std::max(m, v);
+    largest[p] = m;
+  });
+  return largest.empty() ? 0 : *std::max_element(largest.begin(), largest.end());
+}
+
 namespace detail {
 
 void run_parallel(std::size_t tasks, unsigned threads, void (*call)(void*, std::size_t), void* f) {

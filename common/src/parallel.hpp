@@ -2,7 +2,9 @@
 // Independent tasks on a few standard-library threads, for work large enough to pay for them.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 namespace common {
@@ -40,5 +42,8 @@ void parallel_for(std::size_t tasks, std::size_t bytes, F&& f) {
       tasks, threads, [](void* fn, std::size_t i) { (*static_cast<Fn*>(fn))(i); },
       const_cast<void*>(static_cast<const void*>(std::addressof(f))));
 }
+
+// The largest of `values`, 0 for none; a long list is read on several threads.
+std::uint64_t parallel_max(std::span<const std::uint64_t> values);
 
 }  // namespace common

@@ -76,4 +76,17 @@ TEST(ParallelFor, ExceptionReachesTheCaller) {
   }
 }
 
+TEST(ParallelMax, SameOnAnyThreads) {
+  std::vector<std::uint64_t> values(3 * (std::size_t{1} << 18) + 5);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = (i * 2654435761u) % 1000003;
+  values[values.size() - 1] = 5000000;  // the largest, last in the last part
+  for (const unsigned n : {1u, 3u, 8u}) {
+    const Threads threads(n);
+    EXPECT_EQ(common::parallel_max(values), 5000000u);
+    EXPECT_EQ(common::parallel_max(std::span(values).first(10)),
+              *std::max_element(values.begin(), values.begin() + 10));
+    EXPECT_EQ(common::parallel_max({}), 0u);
+  }
+}
+
 }  // namespace

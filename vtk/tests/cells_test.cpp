@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace skelda {
 namespace {
@@ -82,6 +85,18 @@ TEST(CellType, FromNumberMatchesMemberTable) {
   EXPECT_EQ(model::cell_type_from_number(42), model::CellType::Polyhedron);
   EXPECT_EQ(model::cell_type_from_number(81), model::CellType::BezierPyramid);
   EXPECT_EQ(common::debug_string(model::CellType::QuadraticLinearWedge), "QuadraticLinearWedge");
+}
+
+TEST(CellType, ListsOfNumbersStopAtTheFirstWithoutAType) {
+  std::vector<model::CellType> out;
+  EXPECT_EQ(model::cell_types_from_numbers(std::vector<std::uint8_t>{5, 10, 42}, out), std::nullopt);
+  EXPECT_EQ(out, (std::vector{model::CellType::Triangle, model::CellType::Tetra, model::CellType::Polyhedron}));
+  EXPECT_EQ(model::cell_types_from_numbers(std::vector<std::uint8_t>{}, out), std::nullopt);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(model::cell_types_from_numbers(std::vector<std::uint8_t>{5, 0, 15}, out), 1u);
+  EXPECT_EQ(model::cell_types_from_numbers(std::vector<std::uint32_t>{5, 10, 5 + 256}, out), 2u);
+  EXPECT_EQ(model::cell_types_from_numbers(std::vector<std::uint32_t>{81, 1}, out), std::nullopt);
+  EXPECT_EQ(out, (std::vector{model::CellType::BezierPyramid, model::CellType::Vertex}));
 }
 
 TEST(Extent, Conversions) {

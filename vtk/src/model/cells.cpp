@@ -96,15 +96,43 @@ std::string_view cell_type_name(CellType t) {
   return {};
 }
 
-std::optional<CellType> cell_type_from_number(std::uint8_t number) {
-  // Called once per cell of a file: the known numbers are looked up in a table.
+namespace {
+
+// Whether each number names a cell type.
+const std::array<bool, 256>& known_cell_types() {
   static const std::array<bool, 256> known = [] {
     std::array<bool, 256> k{};
     for (std::size_t n = 0; n < k.size(); ++n) k[n] = !cell_type_name(static_cast<CellType>(n)).empty();
     return k;
   }();
-  if (!known[number]) return std::nullopt;
+  return known;
+}
+
+template <class N>
+std::optional<std::size_t> types_of_numbers(std::span<const N> numbers, std::vector<CellType>& out) {
+  const std::array<bool, 256>& known = known_cell_types();
+  out.resize(numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const N n = numbers[i];
+    if (n > 255 || !known[n]) return i;
+    out[i] = static_cast<CellType>(n);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CellType> cell_type_from_number(std::uint8_t number) {
+  if (!known_cell_types()[number]) return std::nullopt;
   return static_cast<CellType>(number);
+}
+
+std::optional<std::size_t> cell_types_from_numbers(std::span<const std::uint8_t> numbers, std::vector<CellType>& out) {
+  return types_of_numbers(numbers, out);
+}
+
+std::optional<std::size_t> cell_types_from_numbers(std::span<const std::uint32_t> numbers, std::vector<CellType>& out) {
+  return types_of_numbers(numbers, out);
 }
 
 std::array<std::uint64_t, 3> Extent::sizes() const {

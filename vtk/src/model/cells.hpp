@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -72,6 +73,10 @@ enum class CellType : std::uint8_t {
 
 // The member with that number; none for numbers without one.
 std::optional<CellType> cell_type_from_number(std::uint8_t number);
+// The cell type of each number, in order, in place of what `out` held; the position of the first
+// number that names none (any above 255), when there is one, and `out` is then unspecified.
+std::optional<std::size_t> cell_types_from_numbers(std::span<const std::uint8_t> numbers, std::vector<CellType>& out);
+std::optional<std::size_t> cell_types_from_numbers(std::span<const std::uint32_t> numbers, std::vector<CellType>& out);
 // The member name ("Triangle"), also its debug text; empty for a value without a member.
 std::string_view cell_type_name(CellType t);
 

@@ -137,14 +137,9 @@ ParseResult<std::vector<model::CellType>> cell_type_data(Input in, std::uint64_t
   const ParseError bad = fail(ParseErrorKind::BadValue, in);
   if (!format.ascii()) {
     if (n > in.size() / 4) return Incomplete{};
-    out.reserve(static_cast<std::size_t>(n));
     // Each type is a 4-byte integer; one above 255 is refused as it is in ASCII.
     const std::vector<std::uint32_t> numbers = elements_from_bytes<std::uint32_t>(in.first(4 * n), format.byte_order);
-    for (const std::uint32_t number : numbers) {
-      const auto type = number > 255 ? std::nullopt : model::cell_type_from_number(static_cast<std::uint8_t>(number));
-      if (!type) return bad;
-      out.push_back(*type);
-    }
+    if (model::cell_types_from_numbers(numbers, out)) return bad;
     return done(in.subspan(static_cast<std::size_t>(4 * n)), std::move(out));
   }
   out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, in.size() / 2 + 1)));

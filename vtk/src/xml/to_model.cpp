@@ -5,6 +5,7 @@
 
 #include "skelda/xml/to_model.hpp"
 
+#include "common/parallel.hpp"
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/decode.hpp"
 #include "skelda/xml/read.hpp"
@@ -62,7 +63,7 @@ struct Decoder {
     if (!v) return Err{invalid_format()};
     // Int64 values come as UInt64: a negative one is above the largest Int64.
     constexpr auto kMaxSigned = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (is_signed && std::any_of(v->begin(), v->end(), [](std::uint64_t x) { return x > kMaxSigned; })) {
+    if (is_signed && common::parallel_max(*v) > kMaxSigned) {
       return Err{invalid_format()};
     }
     if (v->size() != count) {
@@ -112,11 +113,8 @@ Checked<model::Cells> Decoder::cells(Cells cells, std::uint64_t num_cells) const
     return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(name), num_cells, type_numbers->size()})};
   }
   model::Cells out;
-  out.types.reserve(type_numbers->size());
-  for (const std::uint8_t number : *type_numbers) {
-    const auto type = model::cell_type_from_number(number);
-    if (!type) return Err{ValidationError(validation_error::InvalidCellType{number})};
-    out.types.push_back(*type);
+  if (const auto bad = model::cell_types_from_numbers(*type_numbers, out.types)) {
+    return Err{ValidationError(validation_error::InvalidCellType{(*type_numbers)[*bad]})};
   }
   out.cell_verts = TRY(cell_vertices(std::move(cells.offsets), std::move(cells.connectivity), num_cells));
   return out;

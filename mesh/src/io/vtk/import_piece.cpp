@@ -86,16 +86,7 @@ bool any_left_out(const ModelPieces& pieces) {
 }
 
 bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n) {
-  constexpr std::size_t kPart = std::size_t{1} << 18;
-  const std::size_t parts = (indices.size() + kPart - 1) / kPart;
-  std::vector<std::uint64_t> largest(parts, 0);
-  common::parallel_for(parts, indices.size() * sizeof(std::uint64_t), [&](std::size_t p) {
-    std::uint64_t m = 0;
-    const std::size_t begin = p * kPart;
-    for (const std::uint64_t v : indices.subspan(begin, std::min(kPart, indices.size() - begin))) m = std::max(m, v);
-    largest[p] = m;
-  });
-  return std::all_of(largest.begin(), largest.end(), [&](std::uint64_t m) { return m < n; });
+  return indices.empty() || common::parallel_max(indices) < n;
 }
 
 common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points) {
