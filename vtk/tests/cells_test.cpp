@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "common/parallel.hpp"
+
 namespace skelda {
 namespace {
 
@@ -36,6 +38,31 @@ TEST(CellVertices, ConversionsBothWays) {
   EXPECT_EQ(CellVertices(XmlCellVertices{{1, 2, 9}, {2}}).into_legacy(), (LegacyCellVertices{1, {2, 1, 2}}));
   // Word counts only: a last count beyond the words passes when the totals match.
   EXPECT_EQ(CellVertices(LegacyCellVertices{1, {3, 7}}).into_xml(), (XmlCellVertices{{7}, {3}}));
+}
+
+// A list long enough for several threads: the same layout on any number of them, the last
+// count beyond the words included.
+TEST(CellVertices, LongLegacyListsOnAnyThreads) {
+  LegacyCellVertices legacy{200000, {}};
+  XmlCellVertices want;
+  for (std::uint32_t c = 0; c < legacy.num_cells; ++c) {
+    const std::uint32_t n = c % 5;
+    legacy.vertices.push_back(n);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      legacy.vertices.push_back(c + k);
+      want.connectivity.push_back(c + k);
+    }
+    want.offsets.push_back(want.connectivity.size());
+  }
+  // The last cell has 4 indices: two of them are cut off, and its end offset stays.
+  legacy.vertices.resize(legacy.vertices.size() - 2);
+  want.connectivity.resize(want.connectivity.size() - 2);
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    common::set_parallel_threads(threads);
+    EXPECT_EQ(CellVertices(legacy).into_xml(), want);
+  }
+  common::set_parallel_threads(0);
 }
 
 TEST(CellVertices, Refusals) {

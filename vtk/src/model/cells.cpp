@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/large_storage.hpp"
+#include "common/parallel.hpp"
 
 namespace skelda {
 
@@ -43,14 +44,13 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   if (l.num_cells > l.vertices.size()) return std::nullopt;
   const std::size_t want_conn = l.vertices.size() - l.num_cells;
   XmlCellVertices out;
-  common::resize_large(out.connectivity, want_conn);
   common::reserve_large(out.offsets, l.num_cells);
   const std::uint32_t* word = l.vertices.data();
   const std::uint32_t* const end = word + l.vertices.size();
-  std::uint64_t* to = out.connectivity.data();
   std::size_t written = 0;
   std::uint64_t sum = 0;
-  // Per cell its count, then as many of its indices as the list still holds.
+  // Per cell its count, then as many of its indices as the list still holds: the offsets
+  // first, then the indices, copied on several threads.
   while (word != end) {
     if (out.offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
     const std::uint32_t n = *word++;
@@ -58,11 +58,26 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
     out.offsets.push_back(sum);
     const auto take = std::min<std::size_t>(n, static_cast<std::size_t>(end - word));
     if (take > want_conn - written) return std::nullopt;
-    for (std::size_t k = 0; k < take; ++k) to[written + k] = word[k];
     word += take;
     written += take;
   }
   if (written != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
+  common::resize_large(out.connectivity, want_conn);
+  // Cell c's indices follow its count word, after the c count words and the indices before it.
+  constexpr std::size_t kCellsPerTask = std::size_t{1} << 16;
+  const std::size_t cells = out.offsets.size();
+  common::parallel_for((cells + kCellsPerTask - 1) / kCellsPerTask, want_conn * sizeof(std::uint64_t),
+                       [&](std::size_t task) {
+                         const std::size_t first = task * kCellsPerTask;
+                         const std::size_t last = std::min(cells, first + kCellsPerTask);
+                         std::uint64_t begin = first == 0 ? 0 : out.offsets[first - 1];
+                         for (std::size_t c = first; c < last; ++c) {
+                           const std::uint64_t stop = std::min<std::uint64_t>(out.offsets[c], want_conn);
+                           const std::uint32_t* from = l.vertices.data() + begin + c + 1;
+                           for (std::uint64_t i = begin; i < stop; ++i) out.connectivity[i] = *from++;
+                           begin = out.offsets[c];
+                         }
+                       });
   return out;
 }
 
