@@ -49,7 +49,7 @@ TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64
   if (tets.size() % 4 != 0) throw BridgeException("Given tetrahedron index array size is not a multiple of 4.");
   polvane::TetMesh mesh;
   mesh.vertex_positions.data = std::move(positions);
-  mesh.indices.data.resize(tets.size() / 4);
+  common::resize_large(mesh.indices.data, tets.size() / 4);
   for (std::size_t t = 0; t < mesh.indices.data.size(); ++t) {
     mesh.indices.data[t] = {tets[4 * t], tets[4 * t + 1], tets[4 * t + 2], tets[4 * t + 3]};
   }

@@ -130,7 +130,7 @@ PointCloud build_pointcloud(const GU_Detail& detail) {
 PolyMesh build_polymesh(const GU_Detail& detail) {
   const PointIndexer index(detail);
   std::vector<std::uint64_t> polygons;
-  polygons.reserve(counted_list_bound(detail));
+  common::reserve_large(polygons, counted_list_bound(detail));
   const KeptPrimitives kept = walk_primitives(detail, is_polygon, [&](const Primitive& primitive) {
     const GA_Size n = primitive.vertex_count();
     polygons.push_back(static_cast<std::uint64_t>(n));
@@ -144,7 +144,7 @@ PolyMesh build_polymesh(const GU_Detail& detail) {
 TetMesh build_tetmesh(const GU_Detail& detail) {
   const PointIndexer index(detail);
   std::vector<std::uint64_t> tets;
-  tets.reserve(static_cast<std::size_t>(detail.getNumVertices()));
+  common::reserve_large(tets, static_cast<std::size_t>(detail.getNumVertices()));
   const KeptPrimitives kept = walk_primitives(detail, is_tetrahedron, [&](const Primitive& primitive) {
     for (GA_Size i = 0; i < 4; ++i) tets.push_back(index(primitive, i));
   });

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/internal_error.hpp"
+#include "common/large_storage.hpp"
 
 namespace polvane {
 
@@ -14,7 +15,7 @@ common::Result<PolyMesh, FaceListError> PolyMesh::new_from_face_list(std::vector
                                                                      std::span<const std::uint64_t> face_list) {
   PolyMesh mesh;
   mesh.vertex_positions.data = std::move(positions);
-  mesh.indices.reserve(face_list.size());
+  common::reserve_large(mesh.indices, face_list.size());
   const std::size_t len = face_list.size();
   for (std::size_t p = 0; p < len;) {
     const std::uint64_t n = face_list[p];
