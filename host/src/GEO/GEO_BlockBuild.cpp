@@ -1,6 +1,5 @@
 #include "GEO_BlockBuild.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -17,11 +16,6 @@ void GEOcheckBlockPoints(const char* builder, const GA_Detail* detail, GA_Offset
   }
   if (count > 0 && !pointnumbers) throw std::invalid_argument(who + ": no point numbers");
   const GA_IndexMap& points = detail->getPointMap();
-  if (count > 0 && points.isTrivialMap()) {
-    // Every offset in use is live: the smallest and the largest number decide.
-    const auto [lo, hi] = std::minmax_element(pointnumbers, pointnumbers + count);
-    if (*lo >= 0 && *hi < npoints - startpt && startpt + *hi < points.offsetSize()) return;
-  }
   for (GA_Size i = 0; i < count; ++i) {
     const int p = pointnumbers[i];
     if (p < 0 || p >= npoints - startpt || !points.isOffsetActive(startpt + p)) {
