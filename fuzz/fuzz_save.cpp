@@ -2,13 +2,16 @@
 // of their kind (legacy files through the .vtk one; XML through both the .vtu and the .vtp one,
 // which start from different mesh kinds), then every save driver writes the detail and the
 // project's reader must read its file back; each translator's save must succeed and load back
-// through the same translator with every point. A writer that throws escapes as a finding.
+// through the same translator with every point, or with a warning naming the points left out.
+// A writer that throws escapes as a finding.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/warning.hpp"
 #include "plugin/drivers.hpp"
 #include "plugin_road.hpp"
 #include "skelda/parser/legacy.hpp"
@@ -41,10 +44,18 @@ void round_trip(const GU_Detail& detail) {
   // The point cloud driver takes any detail.
   if (!fuzzing::save<Translator>(detail, file)) __builtin_trap();
   GU_Detail back;
-  if (!fuzzing::load<Translator>(back, reinterpret_cast<const std::uint8_t*>(file.data()), file.size())) {
-    __builtin_trap();
+  // A point cloud made of vertex cells (a polygon of one point is saved as one) keeps the
+  // points they name, and names the others in a warning.
+  bool points_named_left_out = false;
+  {
+    const common::ScopedWarningSink sink([&](std::string_view line) {
+      points_named_left_out |= line.find(" points are left out: a point cloud keeps") != std::string_view::npos;
+    });
+    if (!fuzzing::load<Translator>(back, reinterpret_cast<const std::uint8_t*>(file.data()), file.size())) {
+      __builtin_trap();
+    }
   }
-  if (back.getNumPoints() != detail.getNumPoints()) __builtin_trap();
+  if (back.getNumPoints() < detail.getNumPoints() && !points_named_left_out) __builtin_trap();
 }
 
 void save_everywhere(const GU_Detail& detail) {

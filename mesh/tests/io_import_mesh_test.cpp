@@ -530,24 +530,33 @@ TEST(LoadOrder, TakesTheFirstKindThatFits) {
     return std::vector<std::string>{std::string("WARNING: ") + counts + " cells are left out: a " + kind +
                                     " has no place for them"};
   };
+  // A point cloud keeps only the points its vertex cells name, and names the others.
+  const auto points_left_out = [](const char* counts) {
+    return std::string("WARNING: ") + counts + " points are left out: a point cloud keeps the points its vertex "
+                                               "cells name";
+  };
   LoadOrderCase cases[] = {
       {"a triangle grid", grid(triangle), FirstAttempt::UnstructuredMesh, kMesh},
       {"a triangle and a quad", grid({{CellType::Triangle, {0, 1, 2}}, {CellType::Quad, {0, 1, 2, 3}}}),
        FirstAttempt::UnstructuredMesh, kMesh,
        cells_left_out("1 of the data set's 2", "mesh of triangles and tetrahedra")},
       {"a vertex and a pixel", grid({{CellType::Vertex, {0}}, {CellType::Pixel, {0, 1, 2, 3}}}),
-       FirstAttempt::UnstructuredMesh, kCloud, cells_left_out("1 of the data set's 2", "point cloud")},
+       FirstAttempt::UnstructuredMesh, kCloud,
+       {cells_left_out("1 of the data set's 2", "point cloud")[0], points_left_out("3 of the data set's 4")}},
       {"a triangle grid, polygons first", grid(triangle), FirstAttempt::PolygonMesh, kPoly},
       {"a grid of a quad", grid({{CellType::Quad, {0, 1, 2, 3}}}), FirstAttempt::UnstructuredMesh, kPoly},
       {"a grid of vertices", grid({{CellType::Vertex, {0}}, {CellType::Vertex, {3}}}), FirstAttempt::UnstructuredMesh,
-       kCloud},
+       kCloud, {points_left_out("2 of the data set's 4")}},
+      {"a grid of vertices naming every point", grid({{CellType::PolyVertex, {3, 2, 1, 0}}, {CellType::Vertex, {0}}}),
+       FirstAttempt::UnstructuredMesh, kCloud},
       {"a grid of a pixel", grid({{CellType::Pixel, {0, 1, 2, 3}}}), FirstAttempt::UnstructuredMesh, kNone,
        {"WARNING: The data set's 4 points and 1 cells make no mesh: nothing of it is loaded"}},
       {"a grid without cells", grid({}), FirstAttempt::UnstructuredMesh, kNone,
        {"WARNING: The data set's 4 points and 0 cells make no mesh: nothing of it is loaded"}},
       {"poly data with a polygon", poly(one_polygon), FirstAttempt::UnstructuredMesh, kPoly},
       {"poly data with a polygon, polygons first", poly(one_polygon), FirstAttempt::PolygonMesh, kPoly},
-      {"poly data with a vertex", poly(one_vertex), FirstAttempt::PolygonMesh, kCloud},
+      {"poly data with a vertex", poly(one_vertex), FirstAttempt::PolygonMesh, kCloud,
+       {points_left_out("3 of the data set's 4")}},
       {"poly data without cells", poly({}), FirstAttempt::PolygonMesh, kCloud},
       {"image data", test::vtk_of(test::model::data_set::ImageData{}), FirstAttempt::UnstructuredMesh, kNone,
        {"WARNING: The file holds image data, which makes no mesh: nothing of it is loaded"}},

@@ -89,6 +89,10 @@ bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n) {
   return indices.empty() || common::parallel_max(indices) < n;
 }
 
+bool is_cloud_vertex_cell(skelda::model::CellType type, std::uint64_t n) {
+  return type == skelda::model::CellType::PolyVertex || (type == skelda::model::CellType::Vertex && n == 1);
+}
+
 common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points) {
   return std::visit(
       [](const auto& values) -> common::Result<std::vector<Position>, LeftOut> {

@@ -112,6 +112,10 @@ LeftOut names_missing_point(std::uint64_t cell, std::uint64_t index, std::size_t
 // Whether every one of `indices` is below `n`; a long list is checked on several threads.
 bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n);
 
+// Whether an unstructured-grid cell of `type` and n points is a vertex cell, which a point
+// cloud keeps.
+bool is_cloud_vertex_cell(skelda::model::CellType type, std::uint64_t n);
+
 // `value` itself when `take` (the record it belongs to is read no more), else a copy.
 template <class T>
 T hand_on(T& value, bool take) {

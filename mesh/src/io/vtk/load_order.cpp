@@ -1,5 +1,8 @@
 #include "polvane/io/vtk/load_order.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "common/warning.hpp"
@@ -37,6 +40,43 @@ CellCount cells_of(const ModelPieces& pieces) {
   if (const auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) grid->for_each_kept(add_grid);
   if (const auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces)) poly->for_each_kept(add_poly);
   return n;
+}
+
+// The points of the kept pieces that no vertex cell names, which a point cloud leaves out; their
+// cell lists are in the XML layout once the cloud is made.
+std::uint64_t points_without_vertex_cell(const ModelPieces& pieces) {
+  std::uint64_t unnamed = 0;
+  const auto count = [&](std::uint64_t num_points, const skelda::XmlCellVertices& cells, auto&& keep) {
+    std::vector<bool> named(num_points, false);
+    std::uint64_t begin = 0;
+    for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
+      const std::uint64_t end = cells.offsets[c];
+      if (keep(c, end - begin) && end <= cells.connectivity.size()) {
+        for (std::uint64_t p = begin; p < end; ++p) {
+          if (cells.connectivity[p] < num_points) named[cells.connectivity[p]] = true;
+        }
+      }
+      begin = end;
+    }
+    unnamed += static_cast<std::uint64_t>(std::count(named.begin(), named.end(), false));
+  };
+  const auto add_grid = [&](const skelda::UnstructuredGridPiece& p) {
+    const auto* cells = std::get_if<skelda::XmlCellVertices>(&p.cells.cell_verts);
+    if (cells == nullptr) return;
+    count(p.num_points(), *cells, [&](std::size_t c, std::uint64_t n) {
+      return c < p.cells.types.size() && is_cloud_vertex_cell(p.cells.types[c], n);
+    });
+  };
+  const auto add_poly = [&](const skelda::PolyDataPiece& p) {
+    // Without vertex cells the cloud takes every point.
+    if (p.num_verts() == 0) return;
+    if (const auto* verts = std::get_if<skelda::XmlCellVertices>(&*p.verts)) {
+      count(p.num_points(), *verts, [](std::size_t, std::uint64_t) { return true; });
+    }
+  };
+  if (const auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) grid->for_each_kept(add_grid);
+  if (const auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces)) poly->for_each_kept(add_poly);
+  return unnamed;
 }
 
 // Names in one warning line the cells of the kept pieces that the mesh made has no place for.
@@ -83,6 +123,11 @@ common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(skelda::Vtk vtk, Firs
   if (auto cloud = point_cloud_from_pieces(pieces)) {
     const CellCount cells = cells_of(pieces);
     warn_cells_left_out(cells.vertices, cells.all, "point cloud");
+    if (const std::uint64_t unnamed = points_without_vertex_cell(pieces); unnamed > 0) {
+      common::warn(fmt::format("WARNING: {} of the data set's {} points are left out: a point cloud keeps the points "
+                               "its vertex cells name",
+                               unnamed, cells.points));
+    }
     return LoadedMesh(std::move(cloud).value());
   }
   if (any_left_out(pieces)) return common::Err{MeshIoError(mesh_io_error::MissingMeshData{})};

@@ -70,9 +70,7 @@ PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::Unstructure
   const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<model::CellType>& types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
-  const auto keep = [&](std::size_t c, std::uint64_t n) {
-    return types[c] == model::CellType::PolyVertex || (types[c] == model::CellType::Vertex && n == 1);
-  };
+  const auto keep = [&](std::size_t c, std::uint64_t n) { return is_cloud_vertex_cell(types[c], n); };
   std::size_t dropped = 0;
   TRY(collect_vertex_cells(cells, 0, points.size(), keep, lists.indices, dropped));
   if (lists.indices.empty() && dropped > 0) return std::nullopt;
