@@ -85,10 +85,11 @@ void BM_DecodeInlineBase64(benchmark::State& state) {
 BENCHMARK(BM_DecodeInlineBase64)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_DecodeAppendedRaw(benchmark::State& state) {
-  xml::AppendedData appended{xml::Encoding::Raw, {}};
-  put_u64(appended.data.bytes, kValues * sizeof(float));
+  std::vector<std::uint8_t> bytes;
+  put_u64(bytes, kValues * sizeof(float));
   const std::vector<std::uint8_t> p = payload();
-  appended.data.bytes.insert(appended.data.bytes.end(), p.begin(), p.end());
+  bytes.insert(bytes.end(), p.begin(), p.end());
+  const xml::AppendedData appended{xml::Encoding::Raw, {std::move(bytes)}};
   decode(state, array_of(xml::DataArrayFormat::Appended), appended, kPlain);
 }
 BENCHMARK(BM_DecodeAppendedRaw)->ArgName("threads")->Arg(0)->Arg(1)->UseRealTime();

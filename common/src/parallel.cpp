@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -36,6 +37,32 @@ std::uint64_t parallel_max(std::span<const std::uint64_t> values) {
     largest[p] = m;
   });
   return largest.empty() ? 0 : *std::max_element(largest.begin(), largest.end());
+}
+
+std::size_t parallel_find(std::string_view text, char c, std::size_t from) {
+  constexpr std::size_t kRun = std::size_t{1} << 20;
+  if (from >= text.size()) return std::string_view::npos;
+  std::size_t at = std::min(text.size(), from + kParallelMinBytes);
+  const std::size_t first = text.substr(0, at).find(c, from);
+  if (first != std::string_view::npos) return first;
+  std::vector<std::size_t> found;
+  for (std::size_t window = 16 * kRun; at < text.size(); window *= 4) {
+    const std::size_t end = std::min(text.size(), at + window);
+    const std::size_t runs = (end - at + kRun - 1) / kRun;
+    found.assign(runs, std::string_view::npos);
+    parallel_for(runs, end - at, [&](std::size_t r) {
+      const std::size_t begin = at + r * kRun;
+      const std::size_t n = std::min(kRun, end - begin);
+      if (const void* p = std::memchr(text.data() + begin, c, n)) {
+        found[r] = static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
+      }
+    });
+    for (const std::size_t f : found) {
+      if (f != std::string_view::npos) return f;
+    }
+    at = end;
+  }
+  return std::string_view::npos;
 }
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <type_traits>
 
 namespace common {
@@ -45,5 +46,9 @@ void parallel_for(std::size_t tasks, std::size_t bytes, F&& f) {
 
 // The largest of `values`, 0 for none; a long list is read on several threads.
 std::uint64_t parallel_max(std::span<const std::uint64_t> values);
+
+// text.find(c, from): past its first kParallelMinBytes, a long text is searched on several
+// threads, in windows that grow, so that little is read beyond the first `c`.
+std::size_t parallel_find(std::string_view text, char c, std::size_t from = 0);
 
 }  // namespace common

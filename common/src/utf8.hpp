@@ -11,7 +11,7 @@ namespace common {
 // length; 0 when the bytes there are no well-formed sequence (`c` is then unspecified).
 std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& c);
 
-// True when `text` is well-formed UTF-8.
+// True when `text` is well-formed UTF-8; a long text is checked on several threads.
 bool is_utf8(std::string_view text);
 
 }  // namespace common

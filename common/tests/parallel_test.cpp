@@ -76,6 +76,30 @@ TEST(ParallelFor, ExceptionReachesTheCaller) {
   }
 }
 
+// The first match, as string_view::find gives it: in the serial head, in each growing window
+// and at the edges of the runs searched side by side.
+TEST(ParallelFind, FirstMatchOnAnyThreads) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  std::string text(40 * kMiB, 'a');
+  const std::size_t marks[] = {0, kMiB - 1, kMiB, kMiB + 1, 3 * kMiB, 17 * kMiB - 1, 17 * kMiB, 30 * kMiB + 7,
+                               text.size() - 1};
+  for (const unsigned n : {1u, 4u, 0u}) {
+    const Threads threads(n);
+    EXPECT_EQ(common::parallel_find(text, '<'), std::string_view::npos);
+    for (const std::size_t at : marks) {
+      SCOPED_TRACE(at);
+      text[at] = '<';
+      text[text.size() - 1] = '<';  // a later match never wins
+      EXPECT_EQ(common::parallel_find(text, '<'), at);
+      EXPECT_EQ(common::parallel_find(text, '<', at), at);
+      EXPECT_EQ(common::parallel_find(text, '<', at + 1), at + 1 == text.size() ? std::string_view::npos : text.size() - 1);
+      text[at] = 'a';
+      text[text.size() - 1] = 'a';
+    }
+    EXPECT_EQ(common::parallel_find(text, '<', text.size() + 1), std::string_view::npos);
+  }
+}
+
 TEST(ParallelMax, SameOnAnyThreads) {
   std::vector<std::uint64_t> values(3 * (std::size_t{1} << 18) + 5);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = (i * 2654435761u) % 1000003;

@@ -48,6 +48,43 @@ TEST(Utf8, SequencesInsideLongAsciiRuns) {
   }
 }
 
+// The plain reading of `text`, one sequence after another.
+bool decodes_whole(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::size_t n = decode_utf8(text, i, c);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// A long text is checked in runs on several threads: characters that span the cuts between
+// runs, and bad bytes on either side of a cut, are judged as in one pass.
+TEST(Utf8, LongTextsCheckedInRuns) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::string pattern = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // 1 + 2 + 3 + 4 bytes
+  std::string around;  // characters of every length across a cut
+  for (int i = 0; i < 8; ++i) around += pattern;
+  const std::string bad[] = {"\x80", "\xFF", "\xC3", "\x80\x80\x80\x80", "\xF0\x9F\x98", "\xED\xA0\x80"};
+  // Every place of the pattern falls on the cut.
+  for (std::size_t shift = 0; shift < pattern.size(); ++shift) {
+    std::string text(2 * kMiB + 5, 'a');
+    const std::size_t f = kMiB - 40 + shift;
+    text.replace(f, around.size(), around);
+    EXPECT_TRUE(is_utf8(text)) << shift;
+    for (std::size_t at = f + 36 - shift; at < f + 44 - shift; ++at) {
+      for (const std::string& b : bad) {
+        text.replace(at, b.size(), b);
+        SCOPED_TRACE(::testing::Message() << "bad " << b.size() << " at the cut "
+                                          << static_cast<long>(at) - static_cast<long>(kMiB));
+        EXPECT_EQ(is_utf8(text), decodes_whole(std::string_view(text).substr(f, around.size())));
+        text.replace(at, b.size(), std::string_view(around).substr(at - f, b.size()));
+      }
+    }
+  }
+}
+
 TEST(Utf8, DecodesOneSequence) {
   char32_t c = 0;
   EXPECT_EQ(decode_utf8("a", 0, c), 1u);

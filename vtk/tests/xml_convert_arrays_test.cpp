@@ -19,7 +19,7 @@ using namespace testing;  // NOLINT
 constexpr auto BE = ByteOrder::BigEndian;
 constexpr auto LE = ByteOrder::LittleEndian;
 
-std::string text_of_array(const DataArray& a) { return std::get<data_item::Data>(a.data.at(0)).text; }
+std::string text_of_array(const DataArray& a) { return std::string(std::get<data_item::Data>(a.data.at(0)).text.view()); }
 
 TEST(EncodeDataArray, Records) {
   struct Case {

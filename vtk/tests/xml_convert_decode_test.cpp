@@ -125,7 +125,7 @@ TEST(DecodeDataArray, LongBase64Text) {
       }
     }
   }
-  const std::string good = std::get<data_item::Data>(encode_data_array(DataBuffer(f64), info(LE)).value().data[0]).text;
+  const std::string good(std::get<data_item::Data>(encode_data_array(DataBuffer(f64), info(LE)).value().data[0]).text.view());
   std::string bad_char = good;
   bad_char[100001] = '*';
   std::string early_padding = good;

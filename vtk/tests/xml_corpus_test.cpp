@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,10 @@ const std::vector<Piece>& serial_pieces(const VTKFile& f) {
   return std::get<data_set::PolyData>(f.data_set).record.pieces;
 }
 
-std::uint64_t read_header_word(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t size, bool little) {
+std::uint64_t read_header_word(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size, bool little) {
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    const std::uint64_t b = bytes.at(at + i);
+    const std::uint64_t b = at + i < bytes.size() ? bytes[at + i] : throw std::out_of_range("past the bytes");
     v |= little ? b << (8 * i) : b << (8 * (size - 1 - i));
   }
   return v;
@@ -59,7 +60,13 @@ TEST(XmlCorpus, EveryXmlFileReads) {
   ASSERT_GE(files.size(), 120u);
   for (const auto& path : files) {
     SCOPED_TRACE(path.filename().string());
-    auto r = read_vtk_file(read_bytes(path));
+    const auto bytes = read_bytes(path);
+    auto r = read_vtk_file(bytes);
+    const auto borrowed = read_vtk_file(bytes, ReadContents::Borrowed);
+    ASSERT_EQ(borrowed.ok(), r.ok());
+    if (r.ok()) {
+      EXPECT_EQ(common::debug_string(*borrowed), common::debug_string(*r));
+    }
     if (has_bit_arrays(path)) {
       ASSERT_FALSE(r.ok());
       EXPECT_EQ(
@@ -112,7 +119,7 @@ TEST(XmlCorpus, SettingsAndArrayFormatsMatchTheFileNames) {
     }
     if (mode.starts_with("appended")) {
       ASSERT_TRUE(f.appended_data.has_value());
-      const auto& bytes = f.appended_data->data.bytes;
+      const auto bytes = f.appended_data->data.bytes.view();
       if (mode == "appended_b64") {
         EXPECT_EQ(f.appended_data->encoding, Encoding::Base64);
         // Base64 blocks of whole quads, trailing white space removed.

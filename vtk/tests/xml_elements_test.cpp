@@ -559,6 +559,44 @@ TEST(XmlDataArray, Content) {
   }
 }
 
+// Read with ReadContents::Borrowed, texts without references and appended bytes are views of
+// the document; a text with references is replaced into a copy.
+TEST(XmlDataArray, BorrowedContentsAreViewsOfTheDocument) {
+  const std::string doc =
+      "<VTKFile><PolyData><Piece><PointData>"
+      "<DataArray type='Int32' format='ascii'>1 2 </DataArray>"
+      "<DataArray type='Int32' format='ascii'><![CDATA[3]]></DataArray>"
+      "<DataArray type='Int32' format='ascii'>4&#32;5</DataArray>"
+      "</PointData></Piece></PolyData><AppendedData encoding='base64'>_abcd  </AppendedData></VTKFile>";
+  const std::vector<std::uint8_t> bytes(doc.begin(), doc.end());
+  const auto within = [&](const void* p) {
+    const auto* c = static_cast<const std::uint8_t*>(p);
+    return c >= bytes.data() && c < bytes.data() + bytes.size();
+  };
+  for (const ReadContents contents : {ReadContents::Copied, ReadContents::Borrowed}) {
+    const bool borrowed = contents == ReadContents::Borrowed;
+    SCOPED_TRACE(borrowed);
+    const auto r = read_vtk_file(bytes, contents);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const auto& arrays = std::get<data_set::PolyData>(r->data_set).record.pieces.at(0).point_data->data_array;
+    ASSERT_EQ(arrays.size(), 3u);
+    const auto text = [&](std::size_t i) -> const Held<std::string>& {
+      return std::get<data_item::Data>(arrays[i].data.at(0)).text;
+    };
+    EXPECT_EQ(text(0).view(), "1 2");
+    EXPECT_EQ(text(1).view(), "3");
+    EXPECT_EQ(text(2).view(), "4 5");
+    EXPECT_EQ(text(0).is_borrowed(), borrowed);
+    EXPECT_EQ(text(1).is_borrowed(), borrowed);
+    EXPECT_FALSE(text(2).is_borrowed());
+    EXPECT_EQ(within(text(0).view().data()), borrowed);
+    const auto& appended = r->appended_data.value().data.bytes;
+    EXPECT_EQ(std::string(appended.begin(), appended.end()), "abcd");
+    EXPECT_EQ(appended.is_borrowed(), borrowed);
+    EXPECT_EQ(within(appended.view().data()), borrowed);
+  }
+}
+
 TEST(XmlPDataArray, Keys) {
   const auto first = [](std::string_view array) -> common::Result<PDataArray, DeError> {
     auto f = read(in_parallel("<PPointData>" + std::string(array) + "</PPointData><Piece Source='p'/>"));

@@ -16,7 +16,17 @@ namespace skelda::xml::testing {
 inline common::Result<VTKFile, DeError> read(std::string_view doc) {
   // An exact-size copy, so that the sanitizer sees a read past the end.
   const std::vector<std::uint8_t> bytes(doc.begin(), doc.end());
-  return read_vtk_file(bytes);
+  auto copied = read_vtk_file(bytes);
+  // A read whose contents are views of the document gives the same record or error.
+  const auto borrowed = read_vtk_file(bytes, ReadContents::Borrowed);
+  EXPECT_EQ(borrowed.ok(), copied.ok());
+  if (copied.ok() && borrowed.ok()) {
+    // By their debug forms, where a NaN range equals itself.
+    EXPECT_EQ(common::debug_string(*borrowed), common::debug_string(*copied));
+  } else if (!copied.ok() && !borrowed.ok()) {
+    EXPECT_EQ(borrowed.error().message, copied.error().message);
+  }
+  return copied;
 }
 
 // The message of the read's error; "ok" when it succeeds.

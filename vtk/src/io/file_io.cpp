@@ -78,7 +78,7 @@ common::Result<Vtk, VtkError> Vtk::import_file(const std::filesystem::path& path
   const FileType file_type = TRY(xml_file_type(*extension));
   auto bytes = common::read_file(path.string());
   if (!bytes) return Err{XmlError(std::move(bytes).error())};
-  auto file = xml::read_vtk_file(bytes.value());
+  auto file = xml::read_vtk_file(bytes.value(), xml::ReadContents::Borrowed);
   if (!file) return Err{XmlError(std::move(file).error())};
   TRY(check_fits(file->data_set_type, file_type));
   Vtk vtk = TRY(xml::into_vtk(std::move(file).value()));

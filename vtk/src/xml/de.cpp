@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/parallel.hpp"
 #include "common/parse_number.hpp"
 #include "skelda/xml/text.hpp"
 
@@ -135,6 +136,14 @@ common::Result<std::string, DeError> Deserializer::decode(const Event& text, Tex
   TRY(lift(check_utf8(text.text, "text")));
   if (mode == TextMode::Checked || text.kind == EventKind::CData) return std::string(text.text);
   return lift(unescape(text.text));
+}
+
+common::Result<std::optional<std::string_view>, DeError> Deserializer::unreplaced(const Event& text) {
+  TRY(lift(check_utf8(text.text, "text")));
+  if (text.kind == EventKind::CData || common::parallel_find(text.text, '&') == std::string_view::npos) {
+    return std::optional<std::string_view>{text.text};
+  }
+  return std::optional<std::string_view>{};
 }
 
 common::Result<std::string, DeError> Deserializer::next_text(TextMode mode) {

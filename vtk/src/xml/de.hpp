@@ -15,6 +15,7 @@
 #include "common/result.hpp"
 #include "skelda/xml/reader.hpp"
 #include "skelda/model/xml_errors.hpp"
+#include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
 
@@ -46,7 +47,8 @@ enum class TextMode : std::uint8_t { Unescaped, Checked, Raw };
 
 class Deserializer {
  public:
-  explicit Deserializer(std::string_view input) : reader_(input) {}
+  explicit Deserializer(std::string_view input, ReadContents contents = ReadContents::Copied)
+      : reader_(input), contents_(contents) {}
 
   common::Result<Event, DeError> next();
   common::Result<Event, DeError> peek();
@@ -68,11 +70,17 @@ class Deserializer {
   common::Result<std::string, DeError> next_text(TextMode mode);
   // The text of a text or CDATA event.
   static common::Result<std::string, DeError> decode(const Event& text, TextMode mode);
+  // The text of a text or CDATA event when decoding with TextMode::Unescaped would replace
+  // nothing in it (CDATA, or text without references), as a view of the document; none else.
+  // Fails as `decode` does on text that is not UTF-8.
+  static common::Result<std::optional<std::string_view>, DeError> unreplaced(const Event& text);
 
   const Reader& reader() const { return reader_; }
+  bool borrows() const { return contents_ == ReadContents::Borrowed; }
 
  private:
   Reader reader_;
+  ReadContents contents_;
 };
 
 // What the reading of one key's value gives: nothing, or the failure.

@@ -363,12 +363,12 @@ Checked<DataBuffer> decode_binary(std::string_view text, std::uint64_t count, Sc
 std::string_view first_text(const DataArray& array) {
   if (array.data.empty()) return {};
   const auto* text = std::get_if<data_item::Data>(&array.data.front());
-  return text ? std::string_view(text->text) : std::string_view();
+  return text ? text->text.view() : std::string_view();
 }
 
 Checked<DataBuffer> appended_values(const AppendedData& appended, std::uint32_t offset, std::uint64_t count,
                                     ScalarType type, model::ScalarType storage, EncodingInfo info, DecodeBudget& budget) {
-  const Bytes d = appended.data.bytes;
+  const Bytes d = appended.data.bytes.view();
   const bool raw = appended.encoding == Encoding::Raw;
   if (info.compressor != Compressor::None) {
     const std::uint64_t max_bytes = array_bytes(count, type);

@@ -168,14 +168,15 @@ common::Result<std::optional<AppendedData>, DeError> read_appended_data(Deserial
       if (text && encoding == Encoding::Raw && holds_another_appended_data(text->text)) {
         return common::Err{DeError{"AppendedData element with raw data must be the only AppendedData element"}};
       }
-      appended.data = TRY(parse_raw_data(text ? text->text : std::string_view()));
+      appended.data = TRY(parse_raw_data(text ? text->text : std::string_view(),
+                                         de.borrows() ? ReadContents::Borrowed : ReadContents::Copied));
     }
   }
   if (appended.encoding == Encoding::Base64) {
     auto& bytes = appended.data.bytes;
     std::size_t end = bytes.size();
-    while (end > 0 && is_xml_whitespace(static_cast<char>(bytes[end - 1]))) --end;
-    if (end > 0) bytes.resize(end);
+    while (end > 0 && is_xml_whitespace(static_cast<char>(bytes.view()[end - 1]))) --end;
+    if (end > 0) bytes.truncate(end);
   }
   TRY(el.end());
   return std::optional<AppendedData>{std::move(appended)};
@@ -280,8 +281,8 @@ common::Result<VTKFile, DeError> VTKFile::deserialize(Deserializer& de) {
   return file;
 }
 
-common::Result<VTKFile, DeError> read_vtk_file(std::span<const std::uint8_t> bytes) {
-  Deserializer de(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+common::Result<VTKFile, DeError> read_vtk_file(std::span<const std::uint8_t> bytes, ReadContents contents) {
+  Deserializer de(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), contents);
   return VTKFile::deserialize(de);
 }
 

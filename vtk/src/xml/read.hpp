@@ -18,6 +18,10 @@ namespace skelda::xml {
 //
 // The root's "type" is read as written and not compared with the data-set element; that and
 // every other check across fields is for the conversion to the model.
-common::Result<VTKFile, DeError> read_vtk_file(std::span<const std::uint8_t> bytes);
+//
+// With `ReadContents::Borrowed`, the texts of arrays without references and the appended
+// bytes are views of `bytes`, which must outlive the record; else the record owns them all.
+common::Result<VTKFile, DeError> read_vtk_file(std::span<const std::uint8_t> bytes,
+                                               ReadContents contents = ReadContents::Copied);
 
 }  // namespace skelda::xml

@@ -325,7 +325,8 @@ common::Result<Vtk, XmlError> into_vtk(VTKFile file) {
 }
 
 common::Result<Vtk, VtkError> parse_xml_bytes(std::span<const std::uint8_t> bytes) {
-  VTKFile file = TRY(read_vtk_file(bytes).map_error([](DeError e) { return XmlError(std::move(e)); }));
+  // The records are views of `bytes` until the model holds the values.
+  VTKFile file = TRY(read_vtk_file(bytes, ReadContents::Borrowed).map_error([](DeError e) { return XmlError(std::move(e)); }));
   return TRY(into_vtk(std::move(file)));
 }
 

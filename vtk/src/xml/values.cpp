@@ -113,13 +113,14 @@ common::Result<Version, DeError> parse_version(std::string_view text) {
   return Version::make(major, minor);
 }
 
-common::Result<RawData, DeError> parse_raw_data(std::string_view bytes) {
+common::Result<RawData, DeError> parse_raw_data(std::string_view bytes, ReadContents contents) {
   if (bytes.empty()) return RawData{};
   if (bytes.front() != '_') return common::Err{DeError{"Missing preceeding underscore"}};
   bytes.remove_prefix(1);
+  const std::span raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (contents == ReadContents::Borrowed) return RawData{Held<std::vector<std::uint8_t>>::borrowed(raw)};
   // A large copy is made on several threads.
-  return RawData{elements_from_bytes<std::uint8_t>(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), native_byte_order())};
+  return RawData{elements_from_bytes<std::uint8_t>(raw, native_byte_order())};
 }
 
 std::optional<Compressor> compressor_from_name(std::string_view text) {

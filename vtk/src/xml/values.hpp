@@ -54,7 +54,7 @@ common::Result<std::uint8_t, DeError> parse_version_part(std::optional<std::stri
 common::Result<Version, DeError> parse_version(std::string_view text);
 
 // The content of an appended data element: empty, or "_" followed by the data.
-common::Result<RawData, DeError> parse_raw_data(std::string_view bytes);
+common::Result<RawData, DeError> parse_raw_data(std::string_view bytes, ReadContents contents = ReadContents::Copied);
 
 // The names of the compressors, in value order.
 inline constexpr std::string_view kCompressorNames[] = {"vtkLZ4DataCompressor", "vtkZLibDataCompressor",

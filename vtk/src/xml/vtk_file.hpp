@@ -1,17 +1,22 @@
 #pragma once
 // The records of the XML VTK schema: one record per kind of element, one field per attribute,
 // child element or content the library reads, in the order the writer writes them. Records
-// are plain values that own everything they hold; `VTKFile` owns the whole document.
+// are plain values that own everything they hold, `VTKFile` the whole document, unless it was
+// read with `ReadContents::Borrowed` (read.hpp): its texts and appended bytes are then views of
+// the document's bytes.
 //
 // Each record read from an element has `deserialize`, which reads that element from the
 // document (see de.hpp); the whole document is read by `read_vtk_file` (read.hpp).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -120,9 +125,62 @@ struct Extent {
   DEBUG_TUPLE(Extent, ranges)
 };
 
+// Contents read from a document: `Owned` (std::string or a byte vector) of their own, or a
+// view of the document's bytes, which must then outlive them. Equal when the contents are.
+template <class Owned>
+class Held {
+ public:
+  using value_type = typename Owned::value_type;
+  using View = std::conditional_t<std::is_same_v<Owned, std::string>, std::string_view, std::span<const value_type>>;
+
+  Held() = default;
+  template <class S>
+    requires std::is_convertible_v<S&&, Owned>
+  Held(S&& owned) : store_(Owned(std::forward<S>(owned))) {}
+  Held(std::initializer_list<value_type> owned) : store_(Owned(owned)) {}
+  static Held borrowed(View view) {
+    Held h;
+    h.store_ = view;
+    return h;
+  }
+
+  View view() const {
+    if (const auto* owned = std::get_if<Owned>(&store_)) return View(owned->data(), owned->size());
+    return std::get<View>(store_);
+  }
+  auto begin() const { return view().begin(); }
+  auto end() const { return view().end(); }
+  std::size_t size() const { return view().size(); }
+  bool empty() const { return size() == 0; }
+  bool is_borrowed() const { return std::holds_alternative<View>(store_); }
+  // Keeps the first `n` elements (n <= size()).
+  void truncate(std::size_t n) {
+    if (auto* owned = std::get_if<Owned>(&store_)) {
+      owned->resize(n);
+    } else {
+      View& view = std::get<View>(store_);
+      view = View(view.data(), n);
+    }
+  }
+
+  friend bool operator==(const Held& a, const Held& b) {
+    const View x = a.view();
+    const View y = b.view();
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin());
+  }
+  friend void debug_fmt(common::DebugOut& o, const Held& h) { o.value(h.view()); }
+
+ private:
+  std::variant<Owned, View> store_;
+};
+
+// Whether the large contents read from a document (array texts, appended bytes) are copies of
+// the record's own or views of the document (`Held::borrowed`).
+enum class ReadContents : std::uint8_t { Copied, Borrowed };
+
 // The bytes of an appended data element after its leading underscore.
 struct RawData {
-  std::vector<std::uint8_t> bytes;
+  Held<std::vector<std::uint8_t>> bytes;
   bool operator==(const RawData&) const = default;
   DEBUG_TUPLE(RawData, bytes)
 };
@@ -148,7 +206,7 @@ struct InformationKey {
 namespace data_item {
 // One text run or CDATA section of a DataArray's content: ASCII numbers or Base64 text.
 struct Data {
-  std::string text;
+  Held<std::string> text;
   bool operator==(const Data&) const = default;
   DEBUG_TUPLE(Data, text)
 };

@@ -44,7 +44,7 @@ Written parallel_groups(ElementBuilder& b, const Record& r) {
 // ---- arrays -------------------------------------------------------------------------------
 
 Written serialize(XmlSerializer& s, const Data& item) {
-  if (const auto* text = std::get_if<data_item::Data>(&item)) return serialize(s, text->text);
+  if (const auto* text = std::get_if<data_item::Data>(&item)) return serialize(s, text->text.view());
   if (const auto* binary = std::get_if<data_item::Binary>(&item)) {
     s.base64(binary->head, binary->values, binary->order);
     return common::Ok;
@@ -164,7 +164,7 @@ Written serialize(XmlSerializer& s, const PieceSource& p) {
 Written serialize(XmlSerializer& s, const AppendedData& a) {
   ElementBuilder b(s, "AppendedData");
   TRY(b.write_field("encoding", a.encoding));
-  TRY(b.write_field(kValueKey, AppendedContent{a.data.bytes}));
+  TRY(b.write_field(kValueKey, AppendedContent{a.data.bytes.view()}));
   return std::move(b).end();
 }
 
