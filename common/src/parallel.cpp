@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -14,6 +15,90 @@ namespace common {
 namespace {
 
 std::atomic<unsigned> forced_threads{0};
+
+// Helper threads kept between calls, so that a call does not pay for starting threads. They
+// are started by the first call that needs them, wait between calls, and are joined when the
+// process ends or the library is unloaded. One caller uses them at a time.
+class HelperPool {
+ public:
+  HelperPool() = default;
+  HelperPool(const HelperPool&) = delete;
+  HelperPool& operator=(const HelperPool&) = delete;
+  ~HelperPool() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // Runs `work` on the calling thread and on up to `helpers` helper threads, and returns once
+  // every run of it has returned; false, with nothing run, when another caller (or a task of
+  // this one) holds the pool.
+  template <class Work>
+  bool try_run(unsigned helpers, const Work& work) {
+    if (in_use_.exchange(true, std::memory_order_acquire)) return false;
+    std::unique_lock lock(mutex_);
+    try {
+      while (threads_.size() < helpers) threads_.emplace_back([this] { serve(); });
+    } catch (const std::exception&) {
+      // Fewer helpers than asked for: those there are and this thread do all the tasks.
+    }
+    job_ = [](const void* w) { (*static_cast<const Work*>(w))(); };
+    job_arg_ = &work;
+    open_ = std::min<std::size_t>(helpers, threads_.size());
+    joined_ = 0;
+    ++generation_;
+    lock.unlock();
+    wake_.notify_all();
+    work();
+    lock.lock();
+    // The tasks are all taken: helpers that have not joined yet are not waited for.
+    open_ = joined_;
+    done_.wait(lock, [&] { return finished_ == joined_; });
+    finished_ = 0;
+    lock.unlock();
+    in_use_.store(false, std::memory_order_release);
+    return true;
+  }
+
+ private:
+  void serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && joined_ < open_); });
+      if (stopping_) return;
+      seen = generation_;
+      ++joined_;
+      void (*job)(const void*) = job_;
+      const void* arg = job_arg_;
+      lock.unlock();
+      job(arg);
+      lock.lock();
+      if (++finished_ == joined_) done_.notify_one();
+    }
+  }
+
+  std::atomic<bool> in_use_{false};  // set by the caller the helpers serve
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+  void (*job_)(const void*) = nullptr;
+  const void* job_arg_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::size_t open_ = 0;      // helpers that may join the current call
+  std::size_t joined_ = 0;    // helpers that joined it
+  std::size_t finished_ = 0;  // helpers of it that are done
+  bool stopping_ = false;
+};
+
+HelperPool& helper_pool() {
+  static HelperPool pool;
+  return pool;
+}
 
 }  // namespace
 
@@ -83,7 +168,8 @@ void run_parallel(std::size_t tasks, unsigned threads, void (*call)(void*, std::
       }
     }
   };
-  {
+  if (!helper_pool().try_run(threads - 1, work)) {
+    // The pool serves another call: threads of this call's own.
     std::vector<std::jthread> helpers;
     try {
       helpers.reserve(threads - 1);

@@ -28,7 +28,8 @@ void run_parallel(std::size_t tasks, unsigned threads, void (*call)(void*, std::
 }  // namespace detail
 
 // Calls f(i) once for each i in [0, tasks), spread over parallel_threads(tasks, bytes)
-// threads, the calling one among them; no thread outlives the call. The first exception a
+// threads, the calling one among them; the helpers are kept, idle, for later calls, and none
+// is still at work on this call when it returns. The first exception a
 // call throws is thrown here once every thread has stopped (the tasks not yet started are
 // then skipped). Calls must not share writable state without their own synchronisation.
 template <class F>

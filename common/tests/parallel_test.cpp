@@ -76,6 +76,34 @@ TEST(ParallelFor, ExceptionReachesTheCaller) {
   }
 }
 
+// Helper threads are kept between calls and serve one caller at a time: calls made at once
+// from several threads, and calls from inside a task, run on threads of their own; every
+// task still runs once, and a call returns only when all of its tasks are done.
+TEST(ParallelFor, CallsAtOnceAndFromInsideTasks) {
+  const Threads forced(4);
+  constexpr int kCallers = 4;
+  constexpr int kCalls = 50;
+  std::vector<std::atomic<int>> inner_runs(kCallers);
+  std::vector<std::thread> callers;
+  for (int c = 0; c < kCallers; ++c) {
+    callers.emplace_back([&, c] {
+      for (int call = 0; call < kCalls; ++call) {
+        std::vector<int> done(16, 0);
+        common::parallel_for(done.size(), 0, [&](std::size_t i) {
+          std::atomic<int> inner{0};
+          common::parallel_for(3, 0, [&](std::size_t) { inner.fetch_add(1); });
+          EXPECT_EQ(inner.load(), 3);
+          inner_runs[c].fetch_add(inner.load());
+          done[i] += 1;
+        });
+        EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](int d) { return d == 1; }));
+      }
+    });
+  }
+  for (std::thread& t : callers) t.join();
+  for (int c = 0; c < kCallers; ++c) EXPECT_EQ(inner_runs[c].load(), kCalls * 16 * 3);
+}
+
 // The first match, as string_view::find gives it: in the serial head, in each growing window
 // and at the edges of the runs searched side by side.
 TEST(ParallelFind, FirstMatchOnAnyThreads) {
