@@ -26,6 +26,35 @@ TEST(HostTopology, PolygonRunsAndPointNumbers) {
   EXPECT_EQ(block->sizes.runs(), (std::vector<GA_PolyCounts::Run>{{3, 2}, {4, 1}, {0, 2}, {2, 1}}));
   EXPECT_EQ(block->points, (Ints{0, 1, 2, 2, 1, 0, 0, 1, 2, 3, 4, 3}));
   EXPECT_TRUE(polygon_block(U64s{}, 0)->sizes.runs().empty());
+  // The same polygons as one list and their end offsets.
+  const auto by_offsets = polygon_block(U64s{0, 1, 2, 2, 1, 0, 0, 1, 2, 3, 4, 3}, U64s{0, 3, 6, 10, 10, 10, 12}, 5);
+  ASSERT_TRUE(by_offsets.ok());
+  EXPECT_EQ(by_offsets->sizes.runs(), block->sizes.runs());
+  EXPECT_EQ(by_offsets->points, block->points);
+  EXPECT_TRUE(polygon_block(U64s{}, U64s{0}, 0)->sizes.runs().empty());
+}
+
+// A long list is narrowed on several threads: the first faulty number still names its
+// polygon, and comes before a polygon that is not inside the list.
+TEST(HostTopology, LongListsByOffsets) {
+  const std::size_t triangles = 1'000'000;
+  U64s points(3 * triangles);
+  U64s offsets(triangles + 1);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = i % 7;
+  for (std::size_t k = 0; k <= triangles; ++k) offsets[k] = 3 * k;
+  const auto block = polygon_block(points, offsets, 7);
+  ASSERT_TRUE(block.ok());
+  EXPECT_EQ(block->sizes.runs(), (std::vector<GA_PolyCounts::Run>{{3, static_cast<int>(triangles)}}));
+  EXPECT_EQ(block->points.size(), points.size());
+  EXPECT_EQ(block->points[2'000'001], 2'000'001 % 7);
+  points[2'500'000] = 9;
+  points[2'000'000] = 8;
+  offsets[900'000] = 5;
+  EXPECT_EQ(fault_of(polygon_block(points, offsets, 7)),
+            "point number 8 of polygon 666666 is not below the 7 points added");
+  offsets[500'000] = 5;
+  EXPECT_EQ(fault_of(polygon_block(points, offsets, 7)),
+            "polygon 499999 runs from 1499997 to 5 in a list of 3000000 point numbers");
 }
 
 TEST(HostTopology, Faults) {
@@ -51,6 +80,14 @@ TEST(HostTopology, Faults) {
        "polygon 0 has 4294967297 vertices but the list has 1 numbers left"},
       {"a point beyond 32-bit numbers", fault_of(polygon_block(U64s{1, k2to31}, kHuge)),
        "point number 2147483648 of polygon 0 is beyond the builders' 32-bit point numbers"},
+      {"offsets past the list", fault_of(polygon_block(U64s{0, 1, 2}, U64s{0, 3, 5}, 3)),
+       "polygon 1 runs from 3 to 5 in a list of 3 point numbers"},
+      {"offsets that decrease", fault_of(polygon_block(U64s{0, 1, 2}, U64s{0, 2, 1}, 3)),
+       "polygon 1 runs from 2 to 1 in a list of 3 point numbers"},
+      {"offsets, a point before a polygon past the list", fault_of(polygon_block(U64s{0, 7, 1}, U64s{0, 2, 5}, 3)),
+       "point number 7 of polygon 0 is not below the 3 points added"},
+      {"offsets, a point after empty polygons", fault_of(polygon_block(U64s{0, 1, 2, 9}, U64s{0, 3, 3, 3, 4}, 3)),
+       "point number 9 of polygon 3 is not below the 3 points added"},
       {"tetrahedra, 3 numbers", fault_of(tetrahedron_points(U64s{0, 1, 2}, 3)),
        "3 tetrahedron point numbers are not four per tetrahedron"},
       {"tetrahedra, point 2^32 + 1", fault_of(tetrahedron_points(U64s{0, 1, 2, 3, 0, 1, 2, kFar}, 4)),

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
-#include "common/large_storage.hpp"
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
+#include "common/parallel.hpp"
 
 namespace bridge::host {
 
@@ -27,6 +29,21 @@ std::size_t narrow_points(std::span<const std::uint64_t> numbers, std::uint64_t 
   return numbers.size();
 }
 
+// narrow_points for a whole list, in runs on several threads; past the first faulty number
+// `out` is unspecified.
+std::size_t narrow_all_points(std::span<const std::uint64_t> numbers, std::uint64_t npoints, int* out) {
+  constexpr std::size_t kRun = std::size_t{1} << 18;
+  const std::size_t runs = (numbers.size() + kRun - 1) / kRun;
+  std::vector<std::size_t> first_fault(runs, numbers.size());
+  common::parallel_for(runs, numbers.size() * sizeof(std::uint64_t), [&](std::size_t r) {
+    const std::size_t begin = r * kRun;
+    const auto run = numbers.subspan(begin, std::min(kRun, numbers.size() - begin));
+    const std::size_t good = narrow_points(run, npoints, out + begin);
+    if (good != run.size()) first_fault[r] = begin + good;
+  });
+  return runs == 0 ? 0 : *std::min_element(first_fault.begin(), first_fault.end());
+}
+
 // The fault of point number `point` of element `number` ("polygon 3").
 common::Err<TopologyFault> point_fault(std::uint64_t point, std::uint64_t npoints, std::string_view element,
                                        std::uint64_t number) {
@@ -38,79 +55,99 @@ common::Err<TopologyFault> point_fault(std::uint64_t point, std::uint64_t npoint
                            number));
 }
 
-// Appends polygons to a block: runs of consecutive polygons of one vertex count, and their
-// point numbers.
-class BlockBuilder {
+// The runs of a polygon block: consecutive polygons of one vertex count.
+class PolygonRuns {
  public:
-  BlockBuilder(std::size_t numbers, std::uint64_t npoints) : npoints_(npoints) {
-    common::resize_large(block_.points, numbers);
-  }
-
-  common::Result<void, TopologyFault> add(std::span<const std::uint64_t> numbers) {
-    const std::uint64_t n = numbers.size();
+  // Counts in one more polygon, of `n` vertices.
+  common::Result<void, TopologyFault> add(std::uint64_t n) {
     if (n > kMaxBuilderCount) {
-      return fault(fmt::format("polygon {} has {} vertices, beyond the builders' 32-bit counts", polygon_, n));
+      return fault(fmt::format("polygon {} has {} vertices, beyond the builders' 32-bit counts", polygons_, n));
     }
     if (run_length_ > 0 && (n != run_size_ || run_length_ == kMaxBuilderCount)) {
-      block_.sizes.append(static_cast<int>(run_size_), static_cast<int>(run_length_));
+      sizes_.append(static_cast<int>(run_size_), static_cast<int>(run_length_));
       run_length_ = 0;
     }
     run_size_ = n;
     ++run_length_;
-    const std::size_t good = narrow_points(numbers, npoints_, block_.points.data() + written_);
-    if (good != numbers.size()) return point_fault(numbers[good], npoints_, "polygon", polygon_);
-    written_ += n;
-    ++polygon_;
+    ++polygons_;
     return common::Ok;
   }
-  std::uint64_t polygon() const { return polygon_; }
+  std::uint64_t polygons() const { return polygons_; }
 
-  PolygonBlock finish() && {
-    if (run_length_ > 0) block_.sizes.append(static_cast<int>(run_size_), static_cast<int>(run_length_));
-    block_.points.resize(written_);
-    return std::move(block_);
+  GEO_PolyCounts finish() && {
+    if (run_length_ > 0) sizes_.append(static_cast<int>(run_size_), static_cast<int>(run_length_));
+    return std::move(sizes_);
   }
 
  private:
-  PolygonBlock block_;
-  std::uint64_t npoints_;
-  std::size_t written_ = 0;
+  GEO_PolyCounts sizes_;
   std::uint64_t run_size_ = 0;
   std::uint64_t run_length_ = 0;
-  std::uint64_t polygon_ = 0;
+  std::uint64_t polygons_ = 0;
 };
 
 }  // namespace
 
 common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> polygons,
                                                           std::uint64_t npoints) {
-  BlockBuilder block(polygons.size(), npoints);
+  PolygonRuns runs;
+  std::vector<int> points;
+  common::resize_large(points, polygons.size());
+  std::size_t written = 0;
   for (std::size_t at = 0; at < polygons.size();) {
     const std::uint64_t n = polygons[at++];
     if (n > polygons.size() - at) {
-      return fault(fmt::format("polygon {} has {} vertices but the list has {} numbers left", block.polygon(), n,
+      return fault(fmt::format("polygon {} has {} vertices but the list has {} numbers left", runs.polygons(), n,
                                polygons.size() - at));
     }
-    TRY(block.add(polygons.subspan(at, n)));
+    const std::uint64_t polygon = runs.polygons();
+    TRY(runs.add(n));
+    const auto numbers = polygons.subspan(at, n);
+    const std::size_t good = narrow_points(numbers, npoints, points.data() + written);
+    if (good != numbers.size()) return point_fault(numbers[good], npoints, "polygon", polygon);
+    written += n;
     at += n;
   }
-  return std::move(block).finish();
+  points.resize(written);
+  return PolygonBlock{std::move(runs).finish(), std::move(points)};
 }
 
 common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> points,
                                                           std::span<const std::uint64_t> offsets,
                                                           std::uint64_t npoints) {
-  BlockBuilder block(points.size(), npoints);
-  for (std::size_t k = 0; k + 1 < offsets.size(); ++k) {
-    const std::uint64_t begin = offsets[k];
-    const std::uint64_t end = offsets[k + 1];
+  // The runs first, up to the first polygon that is not inside the list; then the point
+  // numbers of the polygons before it, one stretch of the list, on several threads. A faulty
+  // number among them is reported first, as polygon by polygon.
+  PolygonRuns runs;
+  std::optional<TopologyFault> polygon_fault;
+  std::size_t good = 0;
+  for (; good + 1 < offsets.size(); ++good) {
+    const std::uint64_t begin = offsets[good];
+    const std::uint64_t end = offsets[good + 1];
     if (begin > end || end > points.size()) {
-      return fault(fmt::format("polygon {} runs from {} to {} in a list of {} point numbers", k, begin, end,
-                               points.size()));
+      polygon_fault = TopologyFault{fmt::format("polygon {} runs from {} to {} in a list of {} point numbers", good,
+                                                begin, end, points.size())};
+      break;
     }
-    TRY(block.add(points.subspan(begin, end - begin)));
+    auto added = runs.add(end - begin);
+    if (!added) {
+      polygon_fault = std::move(added).error();
+      break;
+    }
   }
-  return std::move(block).finish();
+  const std::uint64_t from = good == 0 ? 0 : offsets[0];
+  const std::uint64_t to = good == 0 ? 0 : offsets[good];
+  const auto numbers = points.subspan(from, to - from);
+  std::vector<int> narrowed;
+  common::resize_large(narrowed, numbers.size());
+  const std::size_t first_fault = narrow_all_points(numbers, npoints, narrowed.data());
+  if (first_fault != numbers.size()) {
+    const auto polygon = std::upper_bound(offsets.begin(), offsets.begin() + good + 1, from + first_fault) -
+                         offsets.begin() - 1;
+    return point_fault(numbers[first_fault], npoints, "polygon", static_cast<std::uint64_t>(polygon));
+  }
+  if (polygon_fault) return common::Err{std::move(*polygon_fault)};
+  return PolygonBlock{std::move(runs).finish(), std::move(narrowed)};
 }
 
 common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<const std::uint64_t> tets,
@@ -119,7 +156,7 @@ common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<con
     return fault(fmt::format("{} tetrahedron point numbers are not four per tetrahedron", tets.size()));
   }
   auto points = common::large_vector<int>(tets.size());
-  const std::size_t good = narrow_points(tets, npoints, points.data());
+  const std::size_t good = narrow_all_points(tets, npoints, points.data());
   if (good != tets.size()) return point_fault(tets[good], npoints, "tetrahedron", good / 4);
   return points;
 }
@@ -156,7 +193,7 @@ common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clump
     return fault(fmt::format("the clumps take {} point numbers but the list holds {}", total, indices.size()));
   }
   auto points = common::large_vector<int>(indices.size());
-  const std::size_t good = narrow_points(indices, npoints, points.data());
+  const std::size_t good = narrow_all_points(indices, npoints, points.data());
   if (good != indices.size()) {
     // The clump and the cell of the faulty number, for the message.
     std::uint64_t start = 0;
