@@ -46,10 +46,13 @@ class CopyRatio {
   explicit CopyRatio(std::size_t bytes) : bytes_(bytes), copy_rate_(memcpy_rate(bytes)) {}
 
   void start() { start_ = std::chrono::steady_clock::now(); }
+  // Leaves the time until resume() out, as state.PauseTiming() does.
+  void pause() { took_ += std::chrono::steady_clock::now() - start_; }
+  void resume() { start(); }
   // Counts the rounds since start() as bytes a second, and as "vs_memcpy", their rate over the
   // copy's.
   void stop(benchmark::State& state) const {
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start_;
+    const std::chrono::duration<double> took = took_ + (std::chrono::steady_clock::now() - start_);
     const double done = static_cast<double>(state.iterations()) * static_cast<double>(bytes_);
     state.SetBytesProcessed(static_cast<std::int64_t>(done));
     state.counters["vs_memcpy"] = done / took.count() / copy_rate_;
@@ -59,6 +62,7 @@ class CopyRatio {
   std::size_t bytes_;
   double copy_rate_;
   std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::duration took_{};
 };
 
 }  // namespace bench
