@@ -29,8 +29,8 @@ plug-in into a host detail and back: `vtkhost info {in}`, `vtkhost convert {in} 
 time; or "bench", the in-process time of DIR/bench/road_bench (one iteration per run, the best
 counting): a load through the translator from the file into a fresh detail (freeing it left
 out), and a save from a detail loaded beforehand into bytes in memory, as VTK's times leave
-out everything but the read or the write. The peaks are still those of the commands, which are run once; a save's
-command loads its input first.
+out everything but the read or the write. The peaks are still those of the commands, which
+are run once; a save's command loads its input first.
 """
 import argparse
 import json

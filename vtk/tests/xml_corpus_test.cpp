@@ -49,7 +49,8 @@ const std::vector<Piece>& serial_pieces(const VTKFile& f) {
 std::uint64_t read_header_word(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size, bool little) {
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    const std::uint64_t b = at + i < bytes.size() ? bytes[at + i] : throw std::out_of_range("past the bytes");
+    if (at + i >= bytes.size()) throw std::out_of_range("a header word past the bytes");
+    const std::uint64_t b = bytes[at + i];
     v |= little ? b << (8 * i) : b << (8 * (size - 1 - i));
   }
   return v;
