@@ -138,12 +138,13 @@ common::Result<std::string, DeError> Deserializer::decode(const Event& text, Tex
   return lift(unescape(text.text));
 }
 
-common::Result<std::optional<std::string_view>, DeError> Deserializer::unreplaced(const Event& text) {
+common::Result<Held<std::string>, DeError> Deserializer::decode_held(const Event& text, bool borrow) {
+  if (!borrow) return Held<std::string>(TRY(decode(text, TextMode::Unescaped)));
   TRY(lift(check_utf8(text.text, "text")));
   if (text.kind == EventKind::CData || common::parallel_find(text.text, '&') == std::string_view::npos) {
-    return std::optional<std::string_view>{text.text};
+    return Held<std::string>::borrowed(text.text);
   }
-  return std::optional<std::string_view>{};
+  return Held<std::string>(TRY(lift(unescape(text.text))));
 }
 
 common::Result<std::string, DeError> Deserializer::next_text(TextMode mode) {

@@ -70,10 +70,9 @@ class Deserializer {
   common::Result<std::string, DeError> next_text(TextMode mode);
   // The text of a text or CDATA event.
   static common::Result<std::string, DeError> decode(const Event& text, TextMode mode);
-  // The text of a text or CDATA event when decoding with TextMode::Unescaped would replace
-  // nothing in it (CDATA, or text without references), as a view of the document; none else.
-  // Fails as `decode` does on text that is not UTF-8.
-  static common::Result<std::optional<std::string_view>, DeError> unreplaced(const Event& text);
+  // decode(text, TextMode::Unescaped) as held contents; with `borrow`, a view of the document
+  // when nothing in it is replaced (CDATA, or text without references).
+  static common::Result<Held<std::string>, DeError> decode_held(const Event& text, bool borrow);
 
   const Reader& reader() const { return reader_; }
   bool borrows() const { return contents_ == ReadContents::Borrowed; }

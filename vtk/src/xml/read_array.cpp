@@ -24,12 +24,8 @@ common::Result<Data, DeError> Data::deserialize(Deserializer& de) {
     TRY(de.read_to_end(e));
     return data_item::Meta{};
   }
-  if (de.borrows()) {
-    const std::optional<std::string_view> view = TRY(Deserializer::unreplaced(e));
-    if (view) return data_item::Data{Held<std::string>::borrowed(trim_end_unicode_space(*view))};
-  }
-  std::string text = TRY(Deserializer::decode(e, TextMode::Unescaped));
-  text.resize(trim_end_unicode_space(text).size());
+  Held<std::string> text = TRY(Deserializer::decode_held(e, de.borrows()));
+  text.truncate(trim_end_unicode_space(text.view()).size());
   return data_item::Data{std::move(text)};
 }
 
