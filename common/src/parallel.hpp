@@ -1,6 +1,8 @@
 #pragma once
 // Independent tasks on a few standard-library threads, for work large enough to pay for them.
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,6 +46,29 @@ void parallel_for(std::size_t tasks, std::size_t bytes, F&& f) {
       tasks, threads, [](void* fn, std::size_t i) { (*static_cast<Fn*>(fn))(i); },
       const_cast<void*>(static_cast<const void*>(std::addressof(f))));
 }
+
+// Whether pred(i) holds for every i in [0, n), `bytes` being the bytes the checks read; a long
+// range is checked in runs on several threads, and the runs not yet started after a failure
+// are skipped.
+template <class Pred>
+bool parallel_all_of(std::size_t n, std::size_t bytes, Pred&& pred) {
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  std::atomic<bool> failed{false};
+  parallel_for((n + kRun - 1) / kRun, bytes, [&](std::size_t r) {
+    if (failed.load(std::memory_order_relaxed)) return;
+    const std::size_t end = std::min(n, (r + 1) * kRun);
+    for (std::size_t i = r * kRun; i < end; ++i) {
+      if (!pred(i)) {
+        failed.store(true, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  return !failed.load();
+}
+
+// out[i] = first + i for each i, a long list written on several threads.
+void parallel_iota(std::span<std::uint64_t> out, std::uint64_t first = 0);
 
 // The largest of `values`, 0 for none; a long list is read on several threads.
 std::uint64_t parallel_max(std::span<const std::uint64_t> values);

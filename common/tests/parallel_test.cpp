@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -138,6 +139,32 @@ TEST(ParallelMax, SameOnAnyThreads) {
     EXPECT_EQ(common::parallel_max(std::span(values).first(10)),
               *std::max_element(values.begin(), values.begin() + 10));
     EXPECT_EQ(common::parallel_max({}), 0u);
+  }
+}
+
+TEST(ParallelIota, SameOnAnyThreads) {
+  std::vector<std::uint64_t> want(3 * (std::size_t{1} << 18) + 5);
+  std::iota(want.begin(), want.end(), std::uint64_t{7});
+  for (const unsigned n : {1u, 4u}) {
+    const Threads threads(n);
+    std::vector<std::uint64_t> got(want.size());
+    common::parallel_iota(got, 7);
+    EXPECT_EQ(got, want);
+  }
+}
+
+// A failure anywhere, the edges of the runs included, is seen on any number of threads.
+TEST(ParallelAllOf, SameOnAnyThreads) {
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  const std::size_t n = 5 * kRun + 3;
+  for (const unsigned threads_n : {1u, 4u}) {
+    const Threads threads(threads_n);
+    EXPECT_TRUE(common::parallel_all_of(0, 0, [](std::size_t) { return false; }));
+    EXPECT_TRUE(common::parallel_all_of(n, n * 64, [](std::size_t) { return true; }));
+    for (const std::size_t bad : {std::size_t{0}, kRun - 1, kRun, 3 * kRun + 1, n - 1}) {
+      SCOPED_TRACE(bad);
+      EXPECT_FALSE(common::parallel_all_of(n, n * 64, [&](std::size_t i) { return i != bad; }));
+    }
   }
 }
 

@@ -65,6 +65,47 @@ TEST(CellVertices, LongLegacyListsOnAnyThreads) {
   common::set_parallel_threads(0);
 }
 
+// Lists whose cells mostly have one count: where the counts differ (also in a way that keeps
+// the list's length, across a thread's run) or the words are cut, the cells still come out as
+// the counts say.
+TEST(CellVertices, LongListsOfOneCount) {
+  constexpr std::uint32_t kCells = 200000;
+  const auto legacy_of = [](const std::vector<std::uint32_t>& counts) {
+    LegacyCellVertices legacy{static_cast<std::uint32_t>(counts.size()), {}};
+    XmlCellVertices xml;
+    for (std::uint32_t c = 0; c < counts.size(); ++c) {
+      legacy.vertices.push_back(counts[c]);
+      for (std::uint32_t k = 0; k < counts[c]; ++k) {
+        legacy.vertices.push_back(c + k);
+        xml.connectivity.push_back(c + k);
+      }
+      xml.offsets.push_back(xml.connectivity.size());
+    }
+    return std::pair{legacy, xml};
+  };
+  std::vector<std::uint32_t> counts(kCells, 4);
+  std::vector<std::vector<std::uint32_t>> cases = {counts, counts, counts, counts};
+  cases[1][65536] = 5;  // one longer and one shorter: the same length
+  cases[1][65537] = 3;
+  cases[2][kCells - 1] = 3;  // one shorter
+  cases[3][0] = 0;            // the first differs
+  cases[3][1] = 8;
+  for (const unsigned threads : {1u, 8u}) {
+    common::set_parallel_threads(threads);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "case " << i << ", threads " << threads);
+      const auto [legacy, xml] = legacy_of(cases[i]);
+      EXPECT_EQ(CellVertices(legacy).into_xml(), xml);
+    }
+    // Promised counts that differ from the words, and a cut last cell, are refused.
+    auto [legacy, xml] = legacy_of(counts);
+    EXPECT_FALSE(CellVertices(LegacyCellVertices{kCells - 1, legacy.vertices}).into_xml().has_value());
+    legacy.vertices.pop_back();
+    EXPECT_FALSE(CellVertices(LegacyCellVertices{kCells + 1, legacy.vertices}).into_xml().has_value());
+  }
+  common::set_parallel_threads(0);
+}
+
 TEST(CellVertices, Refusals) {
   const std::uint64_t big = std::uint64_t{1} << 32;
   const XmlCellVertices bad_xml[] = {

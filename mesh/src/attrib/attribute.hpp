@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
 #include "common/result.hpp"
 #include "polvane/attrib/attribute/elem_type.hpp"
 #include "polvane/attrib/attribute/erased_vec.hpp"
@@ -133,7 +134,7 @@ common::Result<void, AttributeError> set_indirect_strings(Attribute& attribute, 
 // left out.
 template <NumericElement T>
 std::vector<T> group_values(std::span<const value_of<T>> values) {
-  std::vector<T> out(values.size() / elem_type_of<T>.component_count());
+  auto out = common::large_vector<T>(values.size() / elem_type_of<T>.component_count());
   if (!out.empty()) std::memcpy(out.data(), values.data(), out.size() * sizeof(T));
   return out;
 }

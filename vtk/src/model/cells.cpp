@@ -10,6 +10,20 @@ namespace skelda {
 
 namespace {
 constexpr std::uint64_t kU32Limit = std::uint64_t{1} << 32;
+constexpr std::size_t kCellsPerTask = std::size_t{1} << 16;
+
+// The count every cell of `l` has when all have the first one's and the words hold exactly
+// their indices, checked on several threads; such a list's offsets need no pass over it.
+std::optional<std::uint32_t> common_count(const LegacyCellVertices& l) {
+  if (l.num_cells == 0 || l.vertices.empty()) return std::nullopt;
+  const std::uint32_t n = l.vertices[0];
+  const std::uint64_t stride = std::uint64_t{n} + 1;
+  if (std::uint64_t{l.num_cells} * stride != l.vertices.size()) return std::nullopt;
+  const bool all = common::parallel_all_of(l.num_cells, l.num_cells * sizeof(std::uint32_t),
+                                           [&](std::size_t c) { return l.vertices[c * stride] == n; });
+  if (!all) return std::nullopt;
+  return n;
+}
 }  // namespace
 
 std::size_t CellVertices::num_cells() const {
@@ -44,27 +58,35 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   if (l.num_cells > l.vertices.size()) return std::nullopt;
   const std::size_t want_conn = l.vertices.size() - l.num_cells;
   XmlCellVertices out;
-  common::reserve_large(out.offsets, l.num_cells);
-  const std::uint32_t* word = l.vertices.data();
-  const std::uint32_t* const end = word + l.vertices.size();
-  std::size_t written = 0;
-  std::uint64_t sum = 0;
   // Per cell its count, then as many of its indices as the list still holds: the offsets
   // first, then the indices, copied on several threads.
-  while (word != end) {
-    if (out.offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
-    const std::uint32_t n = *word++;
-    sum += n;
-    out.offsets.push_back(sum);
-    const auto take = std::min<std::size_t>(n, static_cast<std::size_t>(end - word));
-    if (take > want_conn - written) return std::nullopt;
-    word += take;
-    written += take;
+  if (const auto n = common_count(l)) {
+    common::resize_large(out.offsets, l.num_cells);
+    common::parallel_for((l.num_cells + kCellsPerTask - 1) / kCellsPerTask, l.num_cells * sizeof(std::uint64_t),
+                         [&](std::size_t task) {
+                           const std::size_t last = std::min<std::size_t>(l.num_cells, (task + 1) * kCellsPerTask);
+                           for (std::size_t c = task * kCellsPerTask; c < last; ++c) out.offsets[c] = (c + 1) * *n;
+                         });
+  } else {
+    common::reserve_large(out.offsets, l.num_cells);
+    const std::uint32_t* word = l.vertices.data();
+    const std::uint32_t* const end = word + l.vertices.size();
+    std::size_t written = 0;
+    std::uint64_t sum = 0;
+    while (word != end) {
+      if (out.offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
+      const std::uint32_t n = *word++;
+      sum += n;
+      out.offsets.push_back(sum);
+      const auto take = std::min<std::size_t>(n, static_cast<std::size_t>(end - word));
+      if (take > want_conn - written) return std::nullopt;
+      word += take;
+      written += take;
+    }
+    if (written != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
   }
-  if (written != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
   common::resize_large(out.connectivity, want_conn);
   // Cell c's indices follow its count word, after the c count words and the indices before it.
-  constexpr std::size_t kCellsPerTask = std::size_t{1} << 16;
   const std::size_t cells = out.offsets.size();
   common::parallel_for((cells + kCellsPerTask - 1) / kCellsPerTask, want_conn * sizeof(std::uint64_t),
                        [&](std::size_t task) {

@@ -17,6 +17,7 @@
 // The values are copied once, into the vector that becomes the attribute's storage; nothing is
 // read outside them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/large_storage.hpp"
+#include "common/parallel.hpp"
 #include "common/result.hpp"
 #include "polvane/attrib/attribute.hpp"
 #include "polvane/attrib/attribute/elem_type.hpp"
@@ -71,8 +74,12 @@ std::vector<T> collect_elements(std::span<const value_of<T>> values, IndexList i
   constexpr std::size_t kC = elem_type_of<T>.component_count();
   static_assert(sizeof(T) == kC * sizeof(value_of<T>));
   if (!indices) return group_values<T>(values);
-  std::vector<T> out(indices->size());
-  for (std::size_t k = 0; k < indices->size(); ++k) std::memcpy(&out[k], values.data() + (*indices)[k] * kC, sizeof(T));
+  auto out = common::large_vector<T>(indices->size());
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  common::parallel_for((out.size() + kRun - 1) / kRun, out.size() * sizeof(T), [&](std::size_t r) {
+    const std::size_t end = std::min(out.size(), (r + 1) * kRun);
+    for (std::size_t k = r * kRun; k < end; ++k) std::memcpy(&out[k], values.data() + (*indices)[k] * kC, sizeof(T));
+  });
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/large_storage.hpp"
+#include "common/parallel.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
 #include "polvane/io/vtk/import_piece.hpp"
@@ -64,7 +65,9 @@ class FaceList {
     const std::uint64_t base = indices_.size();
     indices_.insert(indices_.end(), conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(used));
     for (const std::uint64_t end : cells.offsets) offsets_.push_back(base + end);
-    for (std::size_t k = 0; k < cells.offsets.size(); ++k) source_cell_indices_.push_back(first_cell + k);
+    const std::size_t first_face = source_cell_indices_.size();
+    source_cell_indices_.resize(first_face + cells.offsets.size());
+    common::parallel_iota(std::span(source_cell_indices_).subspan(first_face), first_cell);
     if (corner_sources_) {
       for (std::uint64_t p = 0; p < used; ++p) face_vertex_sources_.push_back(first_position + p);
     }

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/large_storage.hpp"
+#include "common/parallel.hpp"
 #include "polvane/algo/merge/merge.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
@@ -22,50 +25,96 @@ std::optional<MeshCellType> kept_kind(model::CellType type, std::uint64_t n) {
   return std::nullopt;
 }
 
-// A piece's mesh with a cell makes the attempt succeed: it takes from the record what it keeps.
-PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece) {
-  auto positions = TRY(piece_positions(piece.points));
-  skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
-  const std::vector<model::CellType>& types = piece.cells.types;
-  std::vector<std::uint64_t>& conn = cells.connectivity;
-  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
-
-  // The kept cells, checked, and their clumps; their indices are gathered once all is known.
-  Mesh mesh;
+// The cells of a list that a mesh keeps: per kept cell the cell it came from, the count of
+// their indices, and their clumps.
+struct KeptCells {
+  std::vector<std::uint64_t> sources;
+  std::uint64_t num_indices = 0;
+  std::vector<MeshCellType> clump_kinds;
   std::vector<std::uint64_t> clump_cells;  // cell count of each clump
-  std::vector<std::uint64_t> source_cell_indices;
-  common::reserve_large(source_cell_indices, cells.offsets.size());
-  // Each kept cell's indices are checked only when some index of the list is out of range.
-  const bool in_range = all_below(conn, positions.size());
-  std::uint64_t kept_indices = 0;
+
+  void add_to_clumps(MeshCellType kind, std::uint64_t cells) {
+    if (!clump_kinds.empty() && clump_kinds.back() == kind) {
+      clump_cells.back() += cells;
+    } else {
+      clump_kinds.push_back(kind);
+      clump_cells.push_back(cells);
+    }
+  }
+};
+
+// The kept cells when every cell is kept, checked on several threads; none otherwise.
+std::optional<KeptCells> every_cell_kept(std::span<const model::CellType> types, std::span<const std::uint64_t> offsets) {
+  const auto cell_begin = [&](std::size_t c) { return c == 0 ? std::uint64_t{0} : offsets[c - 1]; };
+  const bool all = common::parallel_all_of(offsets.size(), offsets.size() * sizeof(std::uint64_t), [&](std::size_t c) {
+    return kept_kind(types[c], offsets[c] - cell_begin(c)).has_value();
+  });
+  if (!all) return std::nullopt;
+  KeptCells kept;
+  common::resize_large(kept.sources, offsets.size());
+  common::parallel_iota(kept.sources);
+  kept.num_indices = offsets.empty() ? 0 : offsets.back();
+  for (std::size_t c = 0; c < offsets.size();) {
+    const auto next = std::find_if(types.begin() + static_cast<std::ptrdiff_t>(c),
+                                   types.begin() + static_cast<std::ptrdiff_t>(offsets.size()),
+                                   [&](model::CellType t) { return t != types[c]; });
+    const auto stop = static_cast<std::size_t>(next - types.begin());
+    kept.add_to_clumps(*kept_kind(types[c], offsets[c] - cell_begin(c)), stop - c);
+    c = stop;
+  }
+  return kept;
+}
+
+// The kept cells, each checked in turn: the first one that names a point past `num_points`
+// leaves the piece out.
+common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> types,
+                                              const skelda::XmlCellVertices& cells, std::size_t num_points,
+                                              bool in_range) {
+  KeptCells kept;
   std::uint64_t begin = 0;
   for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
     const std::uint64_t end = cells.offsets[c];
     if (const auto kind = kept_kind(types[c], end - begin)) {
       for (std::uint64_t p = begin; !in_range && p < end; ++p) {
-        if (conn[p] >= positions.size()) return Err{names_missing_point(c, conn[p], positions.size())};
+        if (cells.connectivity[p] >= num_points) {
+          return Err{names_missing_point(c, cells.connectivity[p], num_points)};
+        }
       }
-      kept_indices += end - begin;
-      if (!mesh.types.empty() && mesh.types.back() == *kind) {
-        ++clump_cells.back();
-      } else {
-        mesh.types.push_back(*kind);
-        clump_cells.push_back(1);
-      }
-      source_cell_indices.push_back(c);
+      if (kept.sources.empty()) common::reserve_large(kept.sources, cells.offsets.size());
+      kept.sources.push_back(c);
+      kept.num_indices += end - begin;
+      kept.add_to_clumps(*kind, 1);
     }
     begin = end;
   }
-  const bool take = !source_cell_indices.empty();
+  return kept;
+}
+
+// A piece's mesh with a cell makes the attempt succeed: it takes from the record what it keeps.
+PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece) {
+  auto positions = TRY(piece_positions(piece.points));
+  skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  const std::span<const model::CellType> types = piece.cells.types;
+  std::vector<std::uint64_t>& conn = cells.connectivity;
+  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
+
+  // The kept cells, checked, and their clumps; their indices are gathered once all is known.
+  // Each kept cell's indices are checked only when some index of the list is out of range.
+  const bool in_range = all_below(conn, positions.size());
+  std::optional<KeptCells> every = in_range ? every_cell_kept(types, cells.offsets) : std::nullopt;
+  KeptCells kept = every ? std::move(*every) : TRY(kept_cells(types, cells, positions.size(), in_range));
+  Mesh mesh;
+  mesh.types = std::move(kept.clump_kinds);
+  const bool take = !kept.sources.empty();
   std::vector<std::uint64_t>& flat = mesh.indices.flat_indices;
-  if (take && kept_indices == conn.size()) {
+  if (take && kept.num_indices == conn.size()) {
     flat = std::move(conn);  // every cell kept, in order
   } else {
-    flat.reserve(kept_indices);
-    begin = 0;
-    for (std::size_t c = 0, next = 0; c < cells.offsets.size() && next < source_cell_indices.size(); ++c) {
+    flat.reserve(kept.num_indices);
+    std::uint64_t begin = 0;
+    for (std::size_t c = 0, next = 0; c < cells.offsets.size() && next < kept.sources.size(); ++c) {
       const std::uint64_t end = cells.offsets[c];
-      if (source_cell_indices[next] == c) {
+      if (kept.sources[next] == c) {
         flat.insert(flat.end(), conn.begin() + static_cast<std::ptrdiff_t>(begin),
                     conn.begin() + static_cast<std::ptrdiff_t>(end));
         ++next;
@@ -73,16 +122,16 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
       begin = end;
     }
   }
-  for (std::size_t k = 0; k < clump_cells.size(); ++k) {
-    mesh.indices.clump_cell_offsets.push_back(mesh.indices.clump_cell_offsets.back() + clump_cells[k]);
+  for (std::size_t k = 0; k < kept.clump_cells.size(); ++k) {
+    mesh.indices.clump_cell_offsets.push_back(mesh.indices.clump_cell_offsets.back() + kept.clump_cells[k]);
     mesh.indices.clump_index_offsets.push_back(mesh.indices.clump_index_offsets.back() +
-                                               clump_cells[k] * num_vertices(mesh.types[k]));
+                                               kept.clump_cells[k] * num_vertices(mesh.types[k]));
   }
   mesh.vertex_positions.data = std::move(positions);
 
   if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(hand_on(piece.data.point, take), mesh);
   if (mesh.indices.num_cells() > 0) {
-    import_vtk_attributes<CellIndex>(hand_on(piece.data.cell, take), mesh, source_cell_indices);
+    import_vtk_attributes<CellIndex>(hand_on(piece.data.cell, take), mesh, kept.sources);
   }
   return mesh;
 }
