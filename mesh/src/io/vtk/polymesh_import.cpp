@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -64,9 +65,16 @@ class FaceList {
     }
     const std::uint64_t base = indices_.size();
     indices_.insert(indices_.end(), conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(used));
-    for (const std::uint64_t end : cells.offsets) offsets_.push_back(base + end);
     const std::size_t first_face = source_cell_indices_.size();
-    source_cell_indices_.resize(first_face + cells.offsets.size());
+    const std::size_t faces = cells.offsets.size();
+    offsets_.resize(offsets_.size() + faces);
+    const std::span<std::uint64_t> ends = std::span(offsets_).last(faces);
+    constexpr std::size_t kRun = std::size_t{1} << 16;
+    common::parallel_for((faces + kRun - 1) / kRun, faces * sizeof(std::uint64_t), [&](std::size_t r) {
+      const std::size_t stop = std::min(faces, (r + 1) * kRun);
+      for (std::size_t k = r * kRun; k < stop; ++k) ends[k] = base + cells.offsets[k];
+    });
+    source_cell_indices_.resize(first_face + faces);
     common::parallel_iota(std::span(source_cell_indices_).subspan(first_face), first_cell);
     if (corner_sources_) {
       for (std::uint64_t p = 0; p < used; ++p) face_vertex_sources_.push_back(first_position + p);
