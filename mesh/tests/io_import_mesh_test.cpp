@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "common/debug.hpp"
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "io_import_models.hpp"
 #include "polvane/io/vtk/import.hpp"
@@ -338,6 +340,36 @@ TEST(UnstructuredMeshImport, ClumpsKeptCells) {
   }
   EXPECT_FALSE(unstructured_mesh_from_vtk(test::ugrid({})).has_value());
   EXPECT_FALSE(unstructured_mesh_from_vtk(test::poly_data({poly_piece(3, {{}, {}, {{{0, 1, 2}}}, {}})})).has_value());
+}
+
+// A grid long enough for several threads gives the same mesh on any number of them, whether
+// every cell is kept or one far down the list is dropped.
+TEST(UnstructuredMeshImport, LongGridsOnAnyThreads) {
+  constexpr std::size_t kCells = 200000;
+  constexpr std::size_t kDropped = 150001;
+  std::vector<TypedCell> cells;
+  for (std::uint64_t c = 0; c < kCells; ++c) cells.push_back({CellType::Tetra, {c % 5, c % 5 + 1, c % 5 + 2, c % 5 + 3}});
+  for (const bool drop : {false, true}) {
+    std::vector<TypedCell> grid = cells;
+    if (drop) grid[kDropped].type = CellType::Triangle;  // a triangle of 4 points is dropped
+    U64s sources(kCells);
+    std::iota(sources.begin(), sources.end(), std::uint64_t{0});
+    if (drop) sources.erase(sources.begin() + kDropped);
+    for (const unsigned threads : {1u, 8u}) {
+      SCOPED_TRACE(testing::Message() << "drop " << drop << ", threads " << threads);
+      common::set_parallel_threads(threads);
+      skelda::Attributes data;
+      data.cell.push_back(test::generic("cell", 1, test::iota<std::uint64_t>(kCells)));
+      auto mesh = unstructured_mesh_from_vtk(test::ugrid({test::ugrid_piece(8, grid, data)}));
+      common::set_parallel_threads(0);
+      ASSERT_TRUE(mesh.has_value());
+      EXPECT_EQ(mesh->types, std::vector{MeshCellType::Tetrahedron});
+      EXPECT_EQ(mesh->indices.clump_cell_offsets, (U64s{0, sources.size()}));
+      EXPECT_EQ(mesh->indices.flat_indices.size(), 4 * sources.size());
+      EXPECT_EQ(mesh->indices.flat_indices[4 * kDropped], drop ? (kDropped + 1) % 5 : kDropped % 5);
+      EXPECT_EQ(test::values_of<std::uint64_t>(mesh->cell_attributes, "cell"), sources);
+    }
+  }
 }
 
 TEST(UnstructuredMeshImport, JoinsPiecesClumpByClump) {
