@@ -243,6 +243,8 @@ TEST(PolyDataToPolyMesh, KeepsPiecesWithoutFacesAndSkipsBrokenOnes) {
   bad.push_back({"a verts section that does not add up", poly_piece(4, {{}, {}, {{{0, 1, 2}}}, {}})});
   bad.back().piece.verts = test::CellVertices(test::LegacyCellVertices{3, {1, 0}});
   bad.push_back({"a poly naming a point the piece lacks", poly_piece(4, {{}, {}, {{{0, 1, 4}}}, {}})});
+  bad.push_back({"a strip naming a point the piece lacks", poly_piece(4, {{}, {}, {{{0, 1, 2}}}, {{{0, 1, 2, 4}}}})});
+  bad.push_back({"a line naming a point the piece lacks", poly_piece(4, {{}, {{{3, 4}}}, {{{0, 1, 2}}}, {}})});
   bad.push_back({"Bit points", poly_piece(4, {{}, {}, {{{0, 1, 2}}}, {}})});
   bad.back().piece.points = std::vector<skelda::Bit>(12);
   for (Bad& b : bad) {
@@ -253,6 +255,13 @@ TEST(PolyDataToPolyMesh, KeepsPiecesWithoutFacesAndSkipsBrokenOnes) {
     ASSERT_TRUE(mesh.ok());
     EXPECT_EQ(faces_of(mesh.value()), (Faces{{0, 1, 2}, {5, 4, 3}}));
   }
+
+  // Indices past the last poly's end are no corner, even one that names no point.
+  auto tail = poly_piece(3, {});
+  tail.polys = test::CellVertices(skelda::XmlCellVertices{{0, 1, 2, 9}, {3}});
+  auto tailed = polymesh_from_vtk(test::poly_data({std::move(tail)}));
+  ASSERT_TRUE(tailed.ok());
+  EXPECT_EQ(faces_of(tailed.value()), (Faces{{0, 1, 2}}));
 }
 
 TEST(PolyMeshImport, JoinsPiecesAndRefusesOtherDataSets) {

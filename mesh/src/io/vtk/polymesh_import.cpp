@@ -54,7 +54,7 @@ class FaceList {
   void add_faces(const skelda::XmlCellVertices& cells, std::uint64_t first_cell, std::uint64_t first_position) {
     reserve(cells.offsets.size(), cells.connectivity.size());
     const std::span<const std::uint64_t> conn(cells.connectivity);
-    const std::uint64_t used = cells.offsets.empty() ? 0 : cells.offsets.back();
+    const std::uint64_t used = end_of(cells);
     if (!all_below(conn.first(used), num_points_)) {
       std::uint64_t begin = 0;
       for (std::size_t k = 0; k < cells.offsets.size(); ++k) {
@@ -65,20 +65,16 @@ class FaceList {
     }
     const std::uint64_t base = indices_.size();
     indices_.insert(indices_.end(), conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(used));
-    const std::size_t first_face = source_cell_indices_.size();
-    const std::size_t faces = cells.offsets.size();
-    offsets_.resize(offsets_.size() + faces);
-    const std::span<std::uint64_t> ends = std::span(offsets_).last(faces);
-    constexpr std::size_t kRun = std::size_t{1} << 16;
-    common::parallel_for((faces + kRun - 1) / kRun, faces * sizeof(std::uint64_t), [&](std::size_t r) {
-      const std::size_t stop = std::min(faces, (r + 1) * kRun);
-      for (std::size_t k = r * kRun; k < stop; ++k) ends[k] = base + cells.offsets[k];
-    });
-    source_cell_indices_.resize(first_face + faces);
-    common::parallel_iota(std::span(source_cell_indices_).subspan(first_face), first_cell);
-    if (corner_sources_) {
-      for (std::uint64_t p = 0; p < used; ++p) face_vertex_sources_.push_back(first_position + p);
-    }
+    add_ends(cells, base, first_cell, first_position);
+  }
+  // add_faces of the first faces, from a list whose indices all name points: its connectivity
+  // becomes the faces' own.
+  void take_faces(skelda::XmlCellVertices& cells, std::uint64_t first_cell, std::uint64_t first_position) {
+    const std::uint64_t used = end_of(cells);
+    reserve(cells.offsets.size(), 0);
+    indices_ = std::move(cells.connectivity);
+    indices_.resize(used);
+    add_ends(cells, 0, first_cell, first_position);
   }
 
   std::size_t num_faces() const { return source_cell_indices_.size(); }
@@ -98,6 +94,29 @@ class FaceList {
   }
 
  private:
+  static std::uint64_t end_of(const skelda::XmlCellVertices& cells) {
+    return cells.offsets.empty() ? 0 : cells.offsets.back();
+  }
+  // The face ends, sources and corner sources of the cells of a list whose indices were added
+  // from `base` on.
+  void add_ends(const skelda::XmlCellVertices& cells, std::uint64_t base, std::uint64_t first_cell,
+                std::uint64_t first_position) {
+    const std::size_t first_face = source_cell_indices_.size();
+    const std::size_t faces = cells.offsets.size();
+    offsets_.resize(offsets_.size() + faces);
+    const std::span<std::uint64_t> ends = std::span(offsets_).last(faces);
+    constexpr std::size_t kRun = std::size_t{1} << 16;
+    common::parallel_for((faces + kRun - 1) / kRun, faces * sizeof(std::uint64_t), [&](std::size_t r) {
+      const std::size_t stop = std::min(faces, (r + 1) * kRun);
+      for (std::size_t k = r * kRun; k < stop; ++k) ends[k] = base + cells.offsets[k];
+    });
+    source_cell_indices_.resize(first_face + faces);
+    common::parallel_iota(std::span(source_cell_indices_).subspan(first_face), first_cell);
+    if (corner_sources_) {
+      for (std::uint64_t p = 0; p < end_of(cells); ++p) face_vertex_sources_.push_back(first_position + p);
+    }
+  }
+
   std::size_t num_points_;
   bool corner_sources_;
   std::vector<std::uint64_t> indices_;
@@ -163,8 +182,17 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
   const std::uint64_t strip_position = poly_position + polys.connectivity.size();
 
   FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
-  // One face per cell of the polys, then of the strips.
-  faces.add_faces(polys, first_poly, poly_position);
+  // One face per cell of the polys, then of the strips. When every index the faces read names a
+  // point, a poly makes the mesh make its attempt succeed: the faces take the polys' indices.
+  const auto in_range = [&](const skelda::XmlCellVertices& cells) {
+    return all_below(std::span(cells.connectivity).first(cells.offsets.empty() ? 0 : cells.offsets.back()),
+                     positions.size());
+  };
+  if (!polys.offsets.empty() && in_range(polys) && in_range(strips) && in_range(lines)) {
+    faces.take_faces(std::get<skelda::XmlCellVertices>(*piece.polys), first_poly, poly_position);
+  } else {
+    faces.add_faces(polys, first_poly, poly_position);
+  }
   faces.add_faces(strips, first_strip, strip_position);
   std::uint64_t begin = 0;
   for (std::size_t k = 0; k < lines.offsets.size(); ++k) {
