@@ -167,6 +167,29 @@ TEST(CellType, ListsOfNumbersStopAtTheFirstWithoutAType) {
   EXPECT_EQ(out, (std::vector{model::CellType::BezierPyramid, model::CellType::Vertex}));
 }
 
+// A long list gives the same types, or the same first number without one, on any threads.
+TEST(CellType, LongListsOfNumbersOnAnyThreads) {
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  std::vector<std::uint32_t> numbers(3 * kRun + 7);
+  for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = i % 2 == 0 ? 10 : 5;
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    common::set_parallel_threads(threads);
+    std::vector<model::CellType> out;
+    EXPECT_EQ(model::cell_types_from_numbers(numbers, out), std::nullopt);
+    ASSERT_EQ(out.size(), numbers.size());
+    EXPECT_EQ(out[2 * kRun], model::CellType::Tetra);
+    EXPECT_EQ(out[2 * kRun + 1], model::CellType::Triangle);
+    for (const std::size_t bad : {kRun - 1, kRun, numbers.size() - 1}) {
+      std::vector<std::uint32_t> with_bad = numbers;
+      with_bad[bad] = 0;
+      with_bad[numbers.size() - 1] = 256;  // a later one never wins
+      EXPECT_EQ(model::cell_types_from_numbers(with_bad, out), bad);
+    }
+  }
+  common::set_parallel_threads(0);
+}
+
 TEST(Extent, Conversions) {
   using model::Extent;
   using model::ExtentDims;

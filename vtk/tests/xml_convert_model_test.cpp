@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/debug.hpp"
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "skelda/xml/decode.hpp"
 #include "skelda/xml/from_model.hpp"
@@ -135,6 +136,27 @@ TEST(IntoVtk, Failures) {
 
 // Raw appended data runs to the last end tag of its element: one that comes before the data
 // set, or a second one, would swallow the data set or be swallowed.
+// The first decrease of a long list, checked on any threads.
+TEST(IntoVtk, LongOffsetListsOnAnyThreads) {
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  std::vector<std::uint64_t> offsets(3 * kRun + 5);
+  for (std::size_t c = 0; c < offsets.size(); ++c) offsets[c] = 3 * c;
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    common::set_parallel_threads(threads);
+    EXPECT_TRUE(check_offsets_increase(offsets).ok());
+    for (const std::size_t at : {kRun - 1, kRun, offsets.size() - 1}) {
+      std::vector<std::uint64_t> bad = offsets;
+      bad[at] = bad[at - 1] - 1;
+      if (at + 1 < bad.size()) bad.back() = 0;  // a later decrease never wins
+      const auto checked = check_offsets_increase(bad);
+      ASSERT_FALSE(checked.ok());
+      EXPECT_EQ(checked.error(), ValidationError(validation_error::DecreasingOffsets{at, bad[at], bad[at - 1]}));
+    }
+  }
+  common::set_parallel_threads(0);
+}
+
 TEST(IntoVtk, RawAppendedDataLast) {
   const std::string head =
       "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt32\">";

@@ -148,6 +148,18 @@ const std::array<bool, 256>& known_cell_types() {
 template <class N>
 std::optional<std::size_t> types_of_numbers(std::span<const N> numbers, std::vector<CellType>& out) {
   const std::array<bool, 256>& known = known_cell_types();
+  const auto names_a_type = [&](std::size_t i) { return numbers[i] <= 255 && known[numbers[i]]; };
+  if (common::parallel_all_of(numbers.size(), numbers.size() * sizeof(N), names_a_type)) {
+    common::resize_large(out, numbers.size());
+    common::parallel_for((numbers.size() + kCellsPerTask - 1) / kCellsPerTask, numbers.size() * sizeof(N),
+                         [&](std::size_t task) {
+                           const std::size_t last = std::min(numbers.size(), (task + 1) * kCellsPerTask);
+                           for (std::size_t i = task * kCellsPerTask; i < last; ++i) {
+                             out[i] = static_cast<CellType>(numbers[i]);
+                           }
+                         });
+    return std::nullopt;
+  }
   out.resize(numbers.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     const N n = numbers[i];

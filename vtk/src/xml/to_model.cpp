@@ -284,6 +284,8 @@ struct ToModel {
 }  // namespace
 
 common::Result<void, ValidationError> check_offsets_increase(std::span<const std::uint64_t> offsets) {
+  const auto rises = [&](std::size_t c) { return c == 0 || offsets[c] >= offsets[c - 1]; };
+  if (common::parallel_all_of(offsets.size(), offsets.size() * sizeof(std::uint64_t), rises)) return common::Ok;
   for (std::size_t c = 1; c < offsets.size(); ++c) {
     if (offsets[c] < offsets[c - 1]) {
       return Err{ValidationError(validation_error::DecreasingOffsets{c, offsets[c], offsets[c - 1]})};
