@@ -112,12 +112,10 @@ unsigned parallel_threads(std::size_t tasks, std::size_t bytes) {
 void set_parallel_threads(unsigned threads) { forced_threads.store(threads, std::memory_order_relaxed); }
 
 void parallel_iota(std::span<std::uint64_t> out, std::uint64_t first) {
-  constexpr std::size_t kPart = std::size_t{1} << 18;
-  parallel_for((out.size() + kPart - 1) / kPart, out.size() * sizeof(std::uint64_t), [&](std::size_t p) {
-    const std::size_t begin = p * kPart;
-    const std::size_t end = std::min(out.size(), begin + kPart);
-    for (std::size_t i = begin; i < end; ++i) out[i] = first + i;
-  });
+  parallel_runs(out.size(), std::size_t{1} << 18, out.size() * sizeof(std::uint64_t),
+                [&](std::size_t begin, std::size_t end) {
+                  for (std::size_t i = begin; i < end; ++i) out[i] = first + i;
+                });
 }
 
 std::uint64_t parallel_max(std::span<const std::uint64_t> values) {

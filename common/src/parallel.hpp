@@ -47,17 +47,22 @@ void parallel_for(std::size_t tasks, std::size_t bytes, F&& f) {
       const_cast<void*>(static_cast<const void*>(std::addressof(f))));
 }
 
+// Calls f(begin, end) once for each run of `run` consecutive indices of [0, n) (the last one
+// shorter), as parallel_for calls its tasks; `bytes` is the bytes the runs touch.
+template <class F>
+void parallel_runs(std::size_t n, std::size_t run, std::size_t bytes, F&& f) {
+  parallel_for((n + run - 1) / run, bytes, [&](std::size_t r) { f(r * run, std::min(n, (r + 1) * run)); });
+}
+
 // Whether pred(i) holds for every i in [0, n), `bytes` being the bytes the checks read; a long
 // range is checked in runs on several threads, and the runs not yet started after a failure
 // are skipped.
 template <class Pred>
 bool parallel_all_of(std::size_t n, std::size_t bytes, Pred&& pred) {
-  constexpr std::size_t kRun = std::size_t{1} << 16;
   std::atomic<bool> failed{false};
-  parallel_for((n + kRun - 1) / kRun, bytes, [&](std::size_t r) {
+  parallel_runs(n, std::size_t{1} << 16, bytes, [&](std::size_t begin, std::size_t end) {
     if (failed.load(std::memory_order_relaxed)) return;
-    const std::size_t end = std::min(n, (r + 1) * kRun);
-    for (std::size_t i = r * kRun; i < end; ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
       if (!pred(i)) {
         failed.store(true, std::memory_order_relaxed);
         return;

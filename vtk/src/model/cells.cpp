@@ -62,11 +62,10 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   // first, then the indices, copied on several threads.
   if (const auto n = common_count(l)) {
     common::resize_large(out.offsets, l.num_cells);
-    common::parallel_for((l.num_cells + kCellsPerTask - 1) / kCellsPerTask, l.num_cells * sizeof(std::uint64_t),
-                         [&](std::size_t task) {
-                           const std::size_t last = std::min<std::size_t>(l.num_cells, (task + 1) * kCellsPerTask);
-                           for (std::size_t c = task * kCellsPerTask; c < last; ++c) out.offsets[c] = (c + 1) * *n;
-                         });
+    common::parallel_runs(l.num_cells, kCellsPerTask, l.num_cells * sizeof(std::uint64_t),
+                          [&](std::size_t begin, std::size_t end) {
+                            for (std::size_t c = begin; c < end; ++c) out.offsets[c] = (c + 1) * *n;
+                          });
   } else {
     common::reserve_large(out.offsets, l.num_cells);
     const std::uint32_t* word = l.vertices.data();
@@ -151,13 +150,10 @@ std::optional<std::size_t> types_of_numbers(std::span<const N> numbers, std::vec
   const auto names_a_type = [&](std::size_t i) { return numbers[i] <= 255 && known[numbers[i]]; };
   if (common::parallel_all_of(numbers.size(), numbers.size() * sizeof(N), names_a_type)) {
     common::resize_large(out, numbers.size());
-    common::parallel_for((numbers.size() + kCellsPerTask - 1) / kCellsPerTask, numbers.size() * sizeof(N),
-                         [&](std::size_t task) {
-                           const std::size_t last = std::min(numbers.size(), (task + 1) * kCellsPerTask);
-                           for (std::size_t i = task * kCellsPerTask; i < last; ++i) {
-                             out[i] = static_cast<CellType>(numbers[i]);
-                           }
-                         });
+    common::parallel_runs(numbers.size(), kCellsPerTask, numbers.size() * sizeof(N),
+                          [&](std::size_t begin, std::size_t end) {
+                            for (std::size_t i = begin; i < end; ++i) out[i] = static_cast<CellType>(numbers[i]);
+                          });
     return std::nullopt;
   }
   out.resize(numbers.size());

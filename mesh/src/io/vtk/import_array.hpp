@@ -17,7 +17,6 @@
 // The values are copied once, into the vector that becomes the attribute's storage; nothing is
 // read outside them.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,10 +74,8 @@ std::vector<T> collect_elements(std::span<const value_of<T>> values, IndexList i
   static_assert(sizeof(T) == kC * sizeof(value_of<T>));
   if (!indices) return group_values<T>(values);
   auto out = common::large_vector<T>(indices->size());
-  constexpr std::size_t kRun = std::size_t{1} << 16;
-  common::parallel_for((out.size() + kRun - 1) / kRun, out.size() * sizeof(T), [&](std::size_t r) {
-    const std::size_t end = std::min(out.size(), (r + 1) * kRun);
-    for (std::size_t k = r * kRun; k < end; ++k) std::memcpy(&out[k], values.data() + (*indices)[k] * kC, sizeof(T));
+  common::parallel_runs(out.size(), std::size_t{1} << 16, out.size() * sizeof(T), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) std::memcpy(&out[k], values.data() + (*indices)[k] * kC, sizeof(T));
   });
   return out;
 }

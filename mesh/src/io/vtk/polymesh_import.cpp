@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -105,11 +104,10 @@ class FaceList {
     const std::size_t faces = cells.offsets.size();
     offsets_.resize(offsets_.size() + faces);
     const std::span<std::uint64_t> ends = std::span(offsets_).last(faces);
-    constexpr std::size_t kRun = std::size_t{1} << 16;
-    common::parallel_for((faces + kRun - 1) / kRun, faces * sizeof(std::uint64_t), [&](std::size_t r) {
-      const std::size_t stop = std::min(faces, (r + 1) * kRun);
-      for (std::size_t k = r * kRun; k < stop; ++k) ends[k] = base + cells.offsets[k];
-    });
+    common::parallel_runs(faces, std::size_t{1} << 16, faces * sizeof(std::uint64_t),
+                          [&](std::size_t begin, std::size_t end) {
+                            for (std::size_t k = begin; k < end; ++k) ends[k] = base + cells.offsets[k];
+                          });
     source_cell_indices_.resize(first_face + faces);
     common::parallel_iota(std::span(source_cell_indices_).subspan(first_face), first_cell);
     if (corner_sources_) {
