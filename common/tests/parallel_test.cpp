@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,6 +140,20 @@ TEST(ParallelMax, SameOnAnyThreads) {
     EXPECT_EQ(common::parallel_max(std::span(values).first(10)),
               *std::max_element(values.begin(), values.begin() + 10));
     EXPECT_EQ(common::parallel_max({}), 0u);
+  }
+}
+
+TEST(ParallelRuns, CoverTheRangeOnceInBoundedRuns) {
+  for (const unsigned n : {1u, 4u}) {
+    const Threads threads(n);
+    std::mutex m;
+    std::set<std::pair<std::size_t, std::size_t>> runs;
+    common::parallel_runs(10, 3, 1 << 30, [&](std::size_t begin, std::size_t end) {
+      const std::lock_guard lock(m);
+      runs.insert({begin, end});
+    });
+    EXPECT_EQ(runs, (std::set<std::pair<std::size_t, std::size_t>>{{0, 3}, {3, 6}, {6, 9}, {9, 10}}));
+    common::parallel_runs(0, 3, 0, [](std::size_t, std::size_t) { FAIL() << "no run of an empty range"; });
   }
 }
 
