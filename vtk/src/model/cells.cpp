@@ -86,19 +86,16 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   }
   common::resize_large(out.connectivity, want_conn);
   // Cell c's indices follow its count word, after the c count words and the indices before it.
-  const std::size_t cells = out.offsets.size();
-  common::parallel_for((cells + kCellsPerTask - 1) / kCellsPerTask, want_conn * sizeof(std::uint64_t),
-                       [&](std::size_t task) {
-                         const std::size_t first = task * kCellsPerTask;
-                         const std::size_t last = std::min(cells, first + kCellsPerTask);
-                         std::uint64_t begin = first == 0 ? 0 : out.offsets[first - 1];
-                         for (std::size_t c = first; c < last; ++c) {
-                           const std::uint64_t stop = std::min<std::uint64_t>(out.offsets[c], want_conn);
-                           const std::uint32_t* from = l.vertices.data() + begin + c + 1;
-                           for (std::uint64_t i = begin; i < stop; ++i) out.connectivity[i] = *from++;
-                           begin = out.offsets[c];
-                         }
-                       });
+  common::parallel_runs(out.offsets.size(), kCellsPerTask, want_conn * sizeof(std::uint64_t),
+                        [&](std::size_t first, std::size_t last) {
+                          std::uint64_t begin = first == 0 ? 0 : out.offsets[first - 1];
+                          for (std::size_t c = first; c < last; ++c) {
+                            const std::uint64_t stop = std::min<std::uint64_t>(out.offsets[c], want_conn);
+                            const std::uint32_t* from = l.vertices.data() + begin + c + 1;
+                            for (std::uint64_t i = begin; i < stop; ++i) out.connectivity[i] = *from++;
+                            begin = out.offsets[c];
+                          }
+                        });
   return out;
 }
 

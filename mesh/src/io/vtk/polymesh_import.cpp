@@ -17,6 +17,11 @@ namespace model = skelda::model;
 using common::Err;
 using model::CellType;
 
+// How many indices of a checked list its cells use: those up to the last cell's end.
+std::uint64_t used_indices(const skelda::XmlCellVertices& cells) {
+  return cells.offsets.empty() ? 0 : cells.offsets.back();
+}
+
 // The faces of one piece as they are made, in the polygon mesh's own layout; per face the VTK
 // cell it came from and, when the piece has a face-vertex field to import, per corner the
 // connectivity position it copies.
@@ -53,7 +58,7 @@ class FaceList {
   void add_faces(const skelda::XmlCellVertices& cells, std::uint64_t first_cell, std::uint64_t first_position) {
     reserve(cells.offsets.size(), cells.connectivity.size());
     const std::span<const std::uint64_t> conn(cells.connectivity);
-    const std::uint64_t used = end_of(cells);
+    const std::uint64_t used = used_indices(cells);
     if (!all_below(conn.first(used), num_points_)) {
       std::uint64_t begin = 0;
       for (std::size_t k = 0; k < cells.offsets.size(); ++k) {
@@ -69,7 +74,7 @@ class FaceList {
   // add_faces of the first faces, from a list whose indices all name points: its connectivity
   // becomes the faces' own.
   void take_faces(skelda::XmlCellVertices& cells, std::uint64_t first_cell, std::uint64_t first_position) {
-    const std::uint64_t used = end_of(cells);
+    const std::uint64_t used = used_indices(cells);
     reserve(cells.offsets.size(), 0);
     indices_ = std::move(cells.connectivity);
     indices_.resize(used);
@@ -93,9 +98,6 @@ class FaceList {
   }
 
  private:
-  static std::uint64_t end_of(const skelda::XmlCellVertices& cells) {
-    return cells.offsets.empty() ? 0 : cells.offsets.back();
-  }
   // The face ends, sources and corner sources of the cells of a list whose indices were added
   // from `base` on.
   void add_ends(const skelda::XmlCellVertices& cells, std::uint64_t base, std::uint64_t first_cell,
@@ -111,7 +113,8 @@ class FaceList {
     source_cell_indices_.resize(first_face + faces);
     common::parallel_iota(std::span(source_cell_indices_).subspan(first_face), first_cell);
     if (corner_sources_) {
-      for (std::uint64_t p = 0; p < end_of(cells); ++p) face_vertex_sources_.push_back(first_position + p);
+      const std::uint64_t used = used_indices(cells);
+      for (std::uint64_t p = 0; p < used; ++p) face_vertex_sources_.push_back(first_position + p);
     }
   }
 
@@ -183,8 +186,7 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
   // One face per cell of the polys, then of the strips. When every index the faces read names a
   // point, the polys give the mesh a face and the attempt succeeds: the faces take their indices.
   const auto in_range = [&](const skelda::XmlCellVertices& cells) {
-    return all_below(std::span(cells.connectivity).first(cells.offsets.empty() ? 0 : cells.offsets.back()),
-                     positions.size());
+    return all_below(std::span(cells.connectivity).first(used_indices(cells)), positions.size());
   };
   if (!polys.offsets.empty() && in_range(polys) && in_range(strips) && in_range(lines)) {
     faces.take_faces(std::get<skelda::XmlCellVertices>(*piece.polys), first_poly, poly_position);
