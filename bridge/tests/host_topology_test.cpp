@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "brannoc/mesh/topology.hpp"
+#include "common/parallel.hpp"
 
 namespace bridge::host {
 namespace {
@@ -55,6 +57,45 @@ TEST(HostTopology, LongListsByOffsets) {
   offsets[500'000] = 5;
   EXPECT_EQ(fault_of(polygon_block(points, offsets, 7)),
             "polygon 499999 runs from 1499997 to 5 in a list of 3000000 point numbers");
+}
+
+// Written over the list, the runs and point numbers are those of polygon_block, also for a list
+// whose first polygon starts past its start and for a long list narrowed on several threads;
+// on a fault the list is kept and the fault is polygon_block's own.
+TEST(HostTopology, PolygonsInPlace) {
+  for (const unsigned threads : {1u, 8u}) {
+    common::set_parallel_threads(threads);
+    for (const std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+      for (const std::size_t triangles : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{600'001}}) {
+        SCOPED_TRACE(testing::Message() << first << " " << triangles);
+        U64s points(first + 3 * triangles + 2);
+        for (std::size_t i = 0; i < points.size(); ++i) points[i] = (i * 7919) % 1000;
+        U64s offsets(triangles + 1);
+        for (std::size_t k = 0; k <= triangles; ++k) offsets[k] = first + 3 * k;
+        const auto copied = polygon_block(points, offsets, 1000);
+        const auto written = polygon_block_in_place(points, offsets, 1000);
+        ASSERT_TRUE(copied.ok() && written.ok());
+        EXPECT_EQ(written->sizes.runs(), copied->sizes.runs());
+        EXPECT_TRUE(std::equal(copied->points.begin(), copied->points.end(), written->points));
+      }
+    }
+    const std::size_t triangles = 1'000'000;
+    U64s points(3 * triangles, 2);
+    U64s offsets(triangles + 1);
+    for (std::size_t k = 0; k <= triangles; ++k) offsets[k] = 3 * k;
+    points[2'500'000] = 9;
+    offsets[900'000] = 5;
+    const U64s kept = points;
+    EXPECT_EQ(fault_of(polygon_block_in_place(points, offsets, 7)),
+              "point number 9 of polygon 833333 is not below the 7 points added");
+    EXPECT_EQ(points, kept);
+    points[2'500'000] = 2;
+    EXPECT_EQ(fault_of(polygon_block_in_place(points, offsets, 7)),
+              "polygon 899999 runs from 2699997 to 5 in a list of 3000000 point numbers");
+    EXPECT_EQ(fault_of(polygon_block_in_place(points, offsets, 2)),
+              "point number 2 of polygon 0 is not below the 2 points added");
+  }
+  common::set_parallel_threads(0);
 }
 
 TEST(HostTopology, Faults) {
@@ -131,6 +172,42 @@ TEST(HostTopology, ClumpsAsAWhole) {
                                    U64s{2, 1, 0, 0, 1, 2, 3}, 4);
   ASSERT_TRUE(points.ok());
   EXPECT_EQ(*points, (Ints{2, 1, 0, 0, 1, 2, 3}));
+}
+
+// Written over the indices, the point numbers are those of clump_points, for lists of every
+// length up to a few rounds and for a long one narrowed on several threads; on a fault the
+// indices are kept and the fault is clump_points' own.
+TEST(HostTopology, ClumpsInPlace) {
+  const std::vector<CellType> tri{CellType::Triangle};
+  for (const unsigned threads : {1u, 8u}) {
+    common::set_parallel_threads(threads);
+    for (const std::size_t cells : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{700'001}}) {
+      SCOPED_TRACE(cells);
+      U64s indices(3 * cells);
+      for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = (i * 7919) % 1000;
+      const U64s counts{cells};
+      const U64s sizes{3};
+      const Clumps clumps{counts, sizes, tri};
+      const auto copied = clump_points(clumps, indices, 1000);
+      const auto written = clump_points_in_place(clumps, indices, 1000);
+      ASSERT_TRUE(copied.ok() && written.ok());
+      EXPECT_TRUE(std::equal(copied->begin(), copied->end(), *written));
+    }
+    U64s indices(3'000'000, 1);
+    indices[2'999'999] = 1000;
+    indices[1'500'000] = std::uint64_t{1} << 33;
+    const U64s kept = indices;
+    const U64s counts{1'000'000};
+    const U64s sizes{3};
+    const Clumps clumps{counts, sizes, tri};
+    EXPECT_EQ(fault_of(clump_points_in_place(clumps, indices, 1000)), fault_of(clump_points(clumps, kept, 1000)));
+    EXPECT_EQ(fault_of(clump_points_in_place(clumps, indices, 1000)),
+              "point number 8589934592 of clump 0, cell 500000 is not below the 1000 points added");
+    EXPECT_EQ(indices, kept);
+    EXPECT_EQ(fault_of(clump_points_in_place(Clumps{U64s{2}, U64s{3}, tri}, indices, 1000)),
+              "the clumps take 6 point numbers but the list holds 3000000");
+  }
+  common::set_parallel_threads(0);
 }
 
 }  // namespace

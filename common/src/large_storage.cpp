@@ -38,4 +38,14 @@ void prepare_large_storage(void* data, std::size_t bytes) {
   });
 }
 
+void release_pages(void* data, std::size_t bytes) {
+  if (data == nullptr || bytes < kLargeStorageBytes) return;
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(page - 1);
+  // A refusal keeps the pages, as they were.
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 }  // namespace common

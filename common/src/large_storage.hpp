@@ -23,6 +23,10 @@ void advise_huge_pages(void* data, std::size_t bytes);
 // For allocated storage no object lives in yet.
 void prepare_large_storage(void* data, std::size_t bytes);
 
+// Gives the whole pages of [data, data + bytes) back to the system, for storage whose contents
+// are not read again; a page touched again reads as zeros. Nothing below kLargeStorageBytes.
+void release_pages(void* data, std::size_t bytes);
+
 // v.resize(n, value), with new storage of kLargeStorageBytes or more readied by
 // prepare_large_storage before the elements are placed in it.
 template <class T>

@@ -80,7 +80,7 @@ void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
 namespace {
 
 // The add of a polygon mesh; with `owned` (the mesh itself, given away) its positions are freed
-// once the points are added and its polygon lists once the host's block is made.
+// once the points are added and its polygon lists once the host's block is built.
 void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
@@ -90,15 +90,24 @@ void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
     const GA_Offset first_point = add_points(detail, positions);
     const std::size_t npoints = positions.size();
     if (owned != nullptr) release_positions(*owned);
-    const auto block = polygon_block(faces.indices, faces.offsets, npoints);
-    if (owned != nullptr && block.ok()) {
-      std::vector<std::uint64_t>().swap(owned->mesh().indices);
-      owned->mesh().offsets = {0};
-    }
+    // A given-away mesh's point numbers are written over its polygon lists, which are freed
+    // once the block is built.
+    std::vector<int> copied;
+    const auto block = [&]() -> common::Result<PolygonBlockOver, TopologyFault> {
+      if (owned != nullptr) return polygon_block_in_place(owned->mesh().indices, faces.offsets, npoints);
+      PolygonBlock made = TRY(polygon_block(faces.indices, faces.offsets, npoints));
+      copied = std::move(made.points);
+      return PolygonBlockOver{std::move(made.sizes), copied.data()};
+    }();
     if (block.ok()) {
       const GA_Offset first_primitive = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point,
                                                              detail.getNumPointOffsets(), block->sizes,
-                                                             block->points.data(), true);
+                                                             block->points, true);
+      if (owned != nullptr) {
+        std::vector<std::uint64_t>().swap(owned->mesh().indices);
+        owned->mesh().offsets = {0};
+      }
+      std::vector<int>().swap(copied);
       add_location(detail, first_primitive, mesh, AttribLocation::FACE, GA_ATTRIB_PRIMITIVE);
       add_location(detail, first_vertex, mesh, AttribLocation::FACEVERTEX, GA_ATTRIB_VERTEX);
     } else {
@@ -139,7 +148,7 @@ void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
 namespace {
 
 // The add of an unstructured mesh; with `owned` (the mesh itself, given away) its positions are
-// freed once the points are added and its vertex indices once the point numbers are made.
+// freed once the points are added and its vertex indices once the host's blocks are built.
 void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
   run_guarded(kAddFailed, [&] {
     const GA_Offset first_vertex = detail.getNumVertexOffsets();
@@ -152,11 +161,18 @@ void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unstructu
     const GA_Offset first_point = add_points(detail, positions);
     const std::size_t npoints = positions.size();
     if (owned != nullptr) release_positions(*owned);
-    const auto points = clump_points(Clumps{counts, sizes, types}, indices, npoints);
-    if (owned != nullptr && points.ok()) std::vector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
+    // A given-away mesh's point numbers are written over its indices, which are freed once
+    // the blocks are built.
+    const Clumps clumps{counts, sizes, types};
+    std::vector<int> copied;
+    const auto points = [&]() -> common::Result<const int*, TopologyFault> {
+      if (owned != nullptr) return clump_points_in_place(clumps, owned->mesh().indices.flat_indices, npoints);
+      copied = TRY(clump_points(clumps, indices, npoints));
+      return copied.data();
+    }();
     if (points.ok()) {
       GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
-      const int* numbers = points->data();
+      const int* numbers = *points;
       for (std::size_t k = 0; k < types.size(); ++k) {
         if (counts[k] == 0) continue;
         const auto cells = static_cast<GA_Size>(counts[k]);
@@ -176,6 +192,8 @@ void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unstructu
         if (k == 0) first_primitive = built;
         numbers += counts[k] * sizes[k];
       }
+      if (owned != nullptr) std::vector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
+      std::vector<int>().swap(copied);
       add_location(detail, first_primitive, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
       add_location(detail, first_vertex, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
     } else {

@@ -1,6 +1,7 @@
 #include "brannoc/mesh/topology.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -42,6 +43,38 @@ std::size_t narrow_all_points(std::span<const std::uint64_t> numbers, std::uint6
     if (good != run.size()) first_fault[r] = begin + good;
   });
   return runs == 0 ? 0 : *std::min_element(first_fault.begin(), first_fault.end());
+}
+
+// Narrows the numbers of `storage` from position `from` on to ints written over the storage
+// itself, the k-th of them into the k-th int. Number k is read from byte 8(from + k) and
+// written at byte 4k, below what is still to be read: the numbers of [a, 2(from + a)) write
+// only bytes of numbers already read, so they are narrowed together, in rounds that double.
+// The ints are placed by memcpy, which begins their lifetime in the storage. The storage past
+// the ints is then given back to the system.
+const int* narrow_over(std::span<std::uint64_t> storage, std::size_t from) {
+  static constexpr std::size_t kBlock = 1024;
+  auto* const bytes = reinterpret_cast<unsigned char*>(storage.data());
+  const auto narrow = [bytes, from](std::size_t begin, std::size_t end) {
+    std::uint64_t in[kBlock];
+    int out[kBlock];
+    for (std::size_t at = begin; at < end; at += kBlock) {
+      const std::size_t n = std::min(kBlock, end - at);
+      std::memcpy(in, bytes + (from + at) * sizeof(std::uint64_t), n * sizeof(std::uint64_t));
+      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<int>(in[i]);
+      std::memcpy(bytes + at * sizeof(int), out, n * sizeof(int));
+    }
+  };
+  const std::size_t count = storage.size() - from;
+  std::size_t done = from == 0 ? std::min<std::size_t>(count, 1) : 0;
+  narrow(0, done);
+  while (done < count) {
+    const std::size_t end = std::min(count, 2 * (from + done));
+    common::parallel_runs(end - done, std::size_t{1} << 18, (end - done) * sizeof(std::uint64_t),
+                          [&](std::size_t begin, std::size_t stop) { narrow(done + begin, done + stop); });
+    done = end;
+  }
+  common::release_pages(bytes + count * sizeof(int), storage.size_bytes() - count * sizeof(int));
+  return reinterpret_cast<const int*>(bytes);
 }
 
 // The fault of point number `point` of element `number` ("polygon 3").
@@ -112,42 +145,73 @@ common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::u
   return PolygonBlock{std::move(runs).finish(), std::move(points)};
 }
 
-common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> points,
-                                                          std::span<const std::uint64_t> offsets,
-                                                          std::uint64_t npoints) {
-  // The runs first, up to the first polygon that is not inside the list; then the point
-  // numbers of the polygons before it, one stretch of the list, on several threads. A faulty
-  // number among them is reported first, as polygon by polygon.
+namespace {
+
+// The runs of polygons given by end offsets, up to the first polygon that is not inside a list
+// of `size` point numbers or that the runs cannot take, and the fault of that polygon; the
+// polygons before it take the stretch [from, to) of the list.
+struct OffsetRuns {
   PolygonRuns runs;
   std::optional<TopologyFault> polygon_fault;
   std::size_t good = 0;
+  std::uint64_t from = 0;
+  std::uint64_t to = 0;
+};
+
+OffsetRuns offset_runs(std::size_t size, std::span<const std::uint64_t> offsets) {
+  OffsetRuns out;
+  std::size_t& good = out.good;
   for (; good + 1 < offsets.size(); ++good) {
     const std::uint64_t begin = offsets[good];
     const std::uint64_t end = offsets[good + 1];
-    if (begin > end || end > points.size()) {
-      polygon_fault = TopologyFault{fmt::format("polygon {} runs from {} to {} in a list of {} point numbers", good,
-                                                begin, end, points.size())};
+    if (begin > end || end > size) {
+      out.polygon_fault = TopologyFault{
+          fmt::format("polygon {} runs from {} to {} in a list of {} point numbers", good, begin, end, size)};
       break;
     }
-    auto added = runs.add(end - begin);
+    auto added = out.runs.add(end - begin);
     if (!added) {
-      polygon_fault = std::move(added).error();
+      out.polygon_fault = std::move(added).error();
       break;
     }
   }
-  const std::uint64_t from = good == 0 ? 0 : offsets[0];
-  const std::uint64_t to = good == 0 ? 0 : offsets[good];
-  const auto numbers = points.subspan(from, to - from);
+  out.from = good == 0 ? 0 : offsets[0];
+  out.to = good == 0 ? 0 : offsets[good];
+  return out;
+}
+
+}  // namespace
+
+common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> points,
+                                                          std::span<const std::uint64_t> offsets,
+                                                          std::uint64_t npoints) {
+  // The runs first; then the point numbers of the polygons before the first faulty one, one
+  // stretch of the list, on several threads. A faulty number among them is reported first, as
+  // polygon by polygon.
+  OffsetRuns runs = offset_runs(points.size(), offsets);
+  const auto numbers = points.subspan(runs.from, runs.to - runs.from);
   std::vector<int> narrowed;
   common::resize_large(narrowed, numbers.size());
   const std::size_t first_fault = narrow_all_points(numbers, npoints, narrowed.data());
   if (first_fault != numbers.size()) {
-    const auto polygon = std::upper_bound(offsets.begin(), offsets.begin() + good + 1, from + first_fault) -
+    const auto polygon = std::upper_bound(offsets.begin(), offsets.begin() + runs.good + 1, runs.from + first_fault) -
                          offsets.begin() - 1;
     return point_fault(numbers[first_fault], npoints, "polygon", static_cast<std::uint64_t>(polygon));
   }
-  if (polygon_fault) return common::Err{std::move(*polygon_fault)};
-  return PolygonBlock{std::move(runs).finish(), std::move(narrowed)};
+  if (runs.polygon_fault) return common::Err{std::move(*runs.polygon_fault)};
+  return PolygonBlock{std::move(runs.runs).finish(), std::move(narrowed)};
+}
+
+common::Result<PolygonBlockOver, TopologyFault> polygon_block_in_place(std::span<std::uint64_t> points,
+                                                                       std::span<const std::uint64_t> offsets,
+                                                                       std::uint64_t npoints) {
+  OffsetRuns runs = offset_runs(points.size(), offsets);
+  const std::uint64_t limit = std::min(npoints, kMaxBuilderCount + 1);
+  const auto numbers = points.subspan(runs.from, runs.to - runs.from);
+  if (runs.polygon_fault || (!numbers.empty() && common::parallel_max(numbers) >= limit)) {
+    return common::Err{polygon_block(points, offsets, npoints).error()};
+  }
+  return PolygonBlockOver{std::move(runs.runs).finish(), narrow_over(points.first(runs.to), runs.from)};
 }
 
 common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<const std::uint64_t> tets,
@@ -161,9 +225,11 @@ common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<con
   return points;
 }
 
-common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clumps,
-                                                             std::span<const std::uint64_t> indices,
-                                                             std::uint64_t npoints) {
+namespace {
+
+// Whether the clumps take exactly `num_indices` point numbers, each clump one the builders
+// take.
+common::Result<void, TopologyFault> check_clumps(const Clumps& clumps, std::size_t num_indices) {
   const std::size_t n = clumps.types.size();
   if (clumps.counts.size() != n || clumps.sizes.size() != n) {
     return fault(fmt::format("the mesh has {} cell counts, {} cell sizes and {} cell types for its clumps",
@@ -189,9 +255,18 @@ common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clump
       return fault(fmt::format("clump {} takes more point numbers than a list can hold", k));
     }
   }
-  if (total != indices.size()) {
-    return fault(fmt::format("the clumps take {} point numbers but the list holds {}", total, indices.size()));
+  if (total != num_indices) {
+    return fault(fmt::format("the clumps take {} point numbers but the list holds {}", total, num_indices));
   }
+  return common::Ok;
+}
+
+}  // namespace
+
+common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clumps,
+                                                             std::span<const std::uint64_t> indices,
+                                                             std::uint64_t npoints) {
+  TRY(check_clumps(clumps, indices.size()));
   auto points = common::large_vector<int>(indices.size());
   const std::size_t good = narrow_all_points(indices, npoints, points.data());
   if (good != indices.size()) {
@@ -205,6 +280,17 @@ common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clump
     return point_fault(indices[good], npoints, fmt::format("clump {}, cell", k), (good - start) / clumps.sizes[k]);
   }
   return points;
+}
+
+common::Result<const int*, TopologyFault> clump_points_in_place(const Clumps& clumps,
+                                                                std::span<std::uint64_t> indices,
+                                                                std::uint64_t npoints) {
+  TRY(check_clumps(clumps, indices.size()));
+  const std::uint64_t limit = std::min(npoints, kMaxBuilderCount + 1);
+  if (!indices.empty() && common::parallel_max(indices) >= limit) {
+    return common::Err{clump_points(clumps, indices, npoints).error()};
+  }
+  return narrow_over(indices, 0);
 }
 
 }  // namespace bridge::host
