@@ -379,6 +379,31 @@ TEST(HostLoad, FaultyTopologyKeepsOnlyThePoints) {
   }
 }
 
+// A long mesh given away, its indices narrowed in place and its points on several threads,
+// adds as the same mesh lent.
+TEST(HostLoad, LongMeshesGivenAwayAddAsLent) {
+  const std::size_t n = 70'000;
+  U64s counted;
+  for (std::size_t k = 0; k + 2 < n; ++k) counted.insert(counted.end(), {3, k, (k * 7) % n, (k * 13 + 1) % n});
+  const std::function<MeshVariant()> makes[] = {
+      [&] { return with_attributes(make_polymesh(iota(3 * n, 0.25), counted), n - 2, 3 * (n - 2)); },
+      [&] {
+        return with_attributes(
+            make_unstructured_mesh(iota(3 * n, 0.25), counted, std::vector<CellType>(n - 2, CellType::Triangle)),
+            n - 2, 3 * (n - 2));
+      },
+  };
+  for (const auto& make : makes) {
+    MeshVariant mesh = make();
+    GU_Detail lent;
+    GU_Detail given;
+    mesh.add_to_detail(lent);
+    std::move(mesh).add_to_detail(given);
+    EXPECT_EQ(builds_of(given), builds_of(lent));
+    EXPECT_EQ(test::dump(given), test::dump(lent));
+  }
+}
+
 }  // namespace
 }  // namespace bridge::host
 

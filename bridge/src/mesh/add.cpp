@@ -20,6 +20,7 @@
 #include "brannoc/mesh/attributes.hpp"
 #include "brannoc/mesh/call_layer.hpp"
 #include "brannoc/mesh/topology.hpp"
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "polvane/mesh/polymesh.hpp"
 #include "polvane/mesh/unstructured_mesh.hpp"
@@ -31,18 +32,20 @@ namespace {
 constexpr std::string_view kAddFailed = "The mesh was not fully added to the detail";
 
 // Appends a block of one point per position, narrowed to the nearest 32-bit float (an infinity
-// beyond their range); returns the first point's offset.
+// beyond their range), a long list on several threads; returns the first point's offset.
 GA_Offset add_points(GU_Detail& detail, std::span<const std::array<double, 3>> xyz) {
   const auto n = static_cast<GA_Size>(xyz.size());
   const GA_Offset first = detail.getPointMap().addElementBlock(n);
   GA_ATINumeric* positions = GA_ATINumeric::cast(detail.getP());
   if (positions && positions->getStorage() == GA_STORE_REAL32 && positions->getTupleSize() == 3) {
-    fpreal32* to = static_cast<fpreal32*>(positions->rawData()) + 3 * first;
-    for (const auto& p : xyz) {
-      *to++ = static_cast<fpreal32>(p[0]);
-      *to++ = static_cast<fpreal32>(p[1]);
-      *to++ = static_cast<fpreal32>(p[2]);
-    }
+    fpreal32* const to = static_cast<fpreal32*>(positions->rawData()) + 3 * first;
+    common::parallel_runs(xyz.size(), std::size_t{1} << 16, xyz.size_bytes(), [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        to[3 * i] = static_cast<fpreal32>(xyz[i][0]);
+        to[3 * i + 1] = static_cast<fpreal32>(xyz[i][1]);
+        to[3 * i + 2] = static_cast<fpreal32>(xyz[i][2]);
+      }
+    });
   } else {
     for (GA_Size i = 0; i < n; ++i) {
       const auto& p = xyz[static_cast<std::size_t>(i)];
