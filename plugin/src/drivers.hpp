@@ -21,6 +21,7 @@
 // translators take as the driver's failure.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,10 +42,17 @@ using LoadResult = common::Result<void, std::string>;
 // The file, or why the detail has no file of the driver's kind.
 using SaveResult = common::Result<ByteBlock, std::string>;
 
+// Called by a load once it reads the bytes no more (the model holds the values), so that their
+// holder can free them before the mesh is made and added; may be empty.
+using BytesRead = std::function<void()>;
+
 // `file_path`: the path of the file the bytes were read from, when known.
-LoadResult load_vtk(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path);
-LoadResult load_vtu(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path);
-LoadResult load_vtp(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path);
+LoadResult load_vtk(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path,
+                    const BytesRead& bytes_read = {});
+LoadResult load_vtu(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path,
+                    const BytesRead& bytes_read = {});
+LoadResult load_vtp(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path,
+                    const BytesRead& bytes_read = {});
 
 // Each builds the mesh kind it is named after: an unstructured mesh of the detail's triangles
 // and tetrahedra (written as an unstructured grid), a polygon mesh of its polygons (poly data,

@@ -48,7 +48,8 @@ bridge::MeshVariant mesh_variant(polvane::io::LoadedMesh mesh) {
       std::move(mesh));
 }
 
-LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first) {
+LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first, const BytesRead& bytes_read) {
+  if (bytes_read) bytes_read();
   if (!vtk) return Err{std::move(vtk).error()};
   // The model goes as soon as its mesh is made: the add reads only the mesh.
   auto loaded = polvane::io::mesh_in_load_order(std::move(vtk).value(), first);
@@ -60,16 +61,19 @@ LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first) {
 
 }  // namespace
 
-LoadResult load_vtk(GU_Detail& detail, ByteView bytes, const std::optional<std::string>&) {
-  return add_mesh(detail, read_legacy(bytes), FirstAttempt::UnstructuredMesh);
+LoadResult load_vtk(GU_Detail& detail, ByteView bytes, const std::optional<std::string>&,
+                    const BytesRead& bytes_read) {
+  return add_mesh(detail, read_legacy(bytes), FirstAttempt::UnstructuredMesh, bytes_read);
 }
 
-LoadResult load_vtu(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path) {
-  return add_mesh(detail, read_xml(bytes, file_path), FirstAttempt::UnstructuredMesh);
+LoadResult load_vtu(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path,
+                    const BytesRead& bytes_read) {
+  return add_mesh(detail, read_xml(bytes, file_path), FirstAttempt::UnstructuredMesh, bytes_read);
 }
 
-LoadResult load_vtp(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path) {
-  return add_mesh(detail, read_xml(bytes, file_path), FirstAttempt::PolygonMesh);
+LoadResult load_vtp(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path,
+                    const BytesRead& bytes_read) {
+  return add_mesh(detail, read_xml(bytes, file_path), FirstAttempt::PolygonMesh, bytes_read);
 }
 
 }  // namespace plugin

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,14 +64,15 @@ int accepts_extension(const Format& format, const char* name) {
 GA_Detail::IOStatus load_from_stream(const Format& format, GEO_Detail* detail, UT_IStream& stream) noexcept {
   if (!detail) return true;
   try {
-    UT_WorkBuffer buffer;
-    if (!stream.getAll(buffer)) return false;
+    auto buffer = std::make_unique<UT_WorkBuffer>();
+    if (!stream.getAll(*buffer)) return false;
     std::optional<std::string> file_path;
     if (const char* name = stream.getFilename()) file_path = name;
-    const ByteView bytes(reinterpret_cast<const std::uint8_t*>(buffer.buffer()),
-                         static_cast<std::size_t>(buffer.length()));
+    const ByteView bytes(reinterpret_cast<const std::uint8_t*>(buffer->buffer()),
+                         static_cast<std::size_t>(buffer->length()));
     // Every detail the host hands a translator is a GU_Detail.
-    const LoadResult loaded = format.load(static_cast<GU_Detail&>(*detail), bytes, file_path);
+    const LoadResult loaded =
+        format.load(static_cast<GU_Detail&>(*detail), bytes, file_path, [&buffer] { buffer.reset(); });
     if (loaded) return true;
     report("Cannot load the file as {}: {}", format.label, loaded.error());
   } catch (...) {

@@ -3,7 +3,8 @@
 // for XML unstructured grids (".vtu", ".pvtu") and GEO_VtpIO for XML poly data (".vtp",
 // ".pvtp"). They hold nothing; each hands the host's streams to its format's drivers.
 //
-// A load reads the whole stream and hands its bytes to the format's load driver; it fails when
+// A load reads the whole stream and hands its bytes to the format's load driver, which has them
+// freed once it reads them no more; it fails when
 // the stream cannot be read or its bytes do not parse (one line on standard error naming the
 // format and the error), and succeeds with nothing added for a file that yields no mesh.
 // A save writes the whole file with one write: the first driver's file (an unstructured mesh
@@ -25,7 +26,7 @@ namespace plugin {
 struct Format {
   const char* label;
   std::span<const char* const> extensions;  // with their leading point, in test order
-  LoadResult (*load)(GU_Detail&, ByteView, const std::optional<std::string>&);
+  LoadResult (*load)(GU_Detail&, ByteView, const std::optional<std::string>&, const BytesRead&);
   SaveResult (*first_save)(const GU_Detail&);
   SaveResult (*second_save)(const GU_Detail&);  // the point cloud
 };

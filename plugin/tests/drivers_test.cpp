@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include <GU/GU_Detail.h>
+#include <GU/GU_DetailDump.h>
 
 #include "common/internal_error.hpp"
 #include "common/warning.hpp"
@@ -120,10 +124,10 @@ TEST(SaveDrivers, ConversionFailsTheSaveAndWriterFailureThrows) {
   }
 }
 
-LoadResult load(LoadResult (*driver)(GU_Detail&, ByteView, const std::optional<std::string>&), GU_Detail& detail,
-                const std::string& text, const std::optional<std::string>& path = std::nullopt) {
+LoadResult load(LoadResult (*driver)(GU_Detail&, ByteView, const std::optional<std::string>&, const BytesRead&),
+                GU_Detail& detail, const std::string& text, const std::optional<std::string>& path = std::nullopt) {
   const auto bytes = bytes_of(text);
-  return driver(detail, bytes, path);
+  return driver(detail, bytes, path, {});
 }
 
 const std::string kTrianglesAndQuad =
@@ -197,6 +201,47 @@ TEST(LoadDrivers, ImportWarningsGoToTheSink) {
               "WARNING: Field attribute transfer error: An attribute error occurred: Given attribute size: 3, does not "
               "match expected size: 4");
   }
+}
+
+std::string dump(const GU_Detail& detail) {
+  std::ostringstream out;
+  GUdumpDetail(detail, out);
+  return out.str();
+}
+
+// A load calls bytes_read once, when the model holds the values, and reads the bytes no more:
+// their holder frees them then, and the detail is the same (a later read would be caught under
+// AddressSanitizer). Legacy ASCII and binary files, XML inline, appended raw and appended
+// Base64 compressed ones, and a parallel file, whose pieces are read from their own files.
+TEST(LoadDrivers, BytesAreFreedOnceRead) {
+  using Driver = LoadResult (*)(GU_Detail&, ByteView, const std::optional<std::string>&, const BytesRead&);
+  const std::pair<const char*, Driver> cases[] = {
+      {"attrs_legacy_v42_ascii.vtk", load_vtk},        {"ugrid_legacy_v42_binary.vtk", load_vtk},
+      {"ugrid_binary_zlib_h64_le.vtu", load_vtu},      {"ugrid_appended_raw_zlib_h32_be.vtu", load_vtu},
+      {"poly_appended_b64_lz4_h64_le.vtp", load_vtp},  {"par_poly_2p.pvtp", load_vtp},
+  };
+  for (const auto& [name, driver] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path file = testsupport::corpus_dir() / name;
+    const auto bytes = testsupport::read_bytes(file);
+    GU_Detail kept;
+    ASSERT_TRUE(driver(kept, bytes, file.string(), {}).ok());
+    ASSERT_GT(kept.getNumPoints(), 0);
+    auto held = std::make_unique<std::vector<std::uint8_t>>(bytes);
+    int calls = 0;
+    GU_Detail freed;
+    ASSERT_TRUE(driver(freed, *held, file.string(), [&] {
+                  ++calls;
+                  held.reset();
+                }).ok());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(dump(freed), dump(kept));
+  }
+  // A load that fails has read its bytes too.
+  int calls = 0;
+  GU_Detail detail;
+  EXPECT_FALSE(load_vtu(detail, bytes_of("plain text"), std::nullopt, [&] { ++calls; }).ok());
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(LoadDrivers, PiecesResolveBesideTheFile) {
