@@ -27,11 +27,11 @@ void prepare_large_storage(void* data, std::size_t bytes);
 // are not read again; a page touched again reads as zeros. Nothing below kLargeStorageBytes.
 void release_pages(void* data, std::size_t bytes);
 
-// v.resize(n, value), with new storage of kLargeStorageBytes or more readied by
-// prepare_large_storage before the elements are placed in it.
+namespace detail {
+// New storage for n elements of `v`, readied by prepare_large_storage, when it needs it and
+// they take kLargeStorageBytes or more.
 template <class T>
-  requires std::is_trivially_copyable_v<T>
-void resize_large(std::vector<T>& v, std::size_t n, const T& value = T()) {
+void grow_large(std::vector<T>& v, std::size_t n) {
   if (n > v.capacity() && n >= kLargeStorageBytes / sizeof(T) && n <= v.max_size()) {
     std::vector<T> grown;
     grown.reserve(std::max(n, std::min(v.max_size(), 2 * v.size())));
@@ -39,13 +39,37 @@ void resize_large(std::vector<T>& v, std::size_t n, const T& value = T()) {
     grown.assign(v.begin(), v.end());
     v.swap(grown);
   }
+}
+}  // namespace detail
+
+// v.resize(n) and v.resize(n, value), with new storage of kLargeStorageBytes or more readied by
+// prepare_large_storage before the elements are placed in it. Without a value the new elements
+// are value-initialised, which is much faster for elements of odd sizes (three floats).
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+void resize_large(std::vector<T>& v, std::size_t n) {
+  detail::grow_large(v, n);
+  v.resize(n);
+}
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+void resize_large(std::vector<T>& v, std::size_t n, const T& value) {
+  detail::grow_large(v, n);
   v.resize(n, value);
 }
 
-// A vector of n copies of `value`, its storage readied as resize_large readies it.
+// A vector of n value-initialised elements, or of n copies of `value`, its storage readied as
+// resize_large readies it.
 template <class T>
   requires std::is_trivially_copyable_v<T>
-std::vector<T> large_vector(std::size_t n, const T& value = T()) {
+std::vector<T> large_vector(std::size_t n) {
+  std::vector<T> v;
+  resize_large(v, n);
+  return v;
+}
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+std::vector<T> large_vector(std::size_t n, const T& value) {
   std::vector<T> v;
   resize_large(v, n, value);
   return v;

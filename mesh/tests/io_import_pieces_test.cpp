@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "io_import_models.hpp"
 #include "polvane/io/vtk/import.hpp"
@@ -103,6 +104,39 @@ TEST(LeftOutPieces, EachGridPieceIsNamedWithWhy) {
     ASSERT_TRUE(cloud.ok());
     EXPECT_EQ(cloud->vertex_positions.size(), 2u);
   }
+}
+
+// A long cell list is checked on several threads; the warning still names its first faulty
+// cell, not a later one, whatever the threads.
+TEST(LeftOutPieces, LongCellListsOnAnyThreads) {
+  constexpr std::size_t kCells = 200000;
+  U64s connectivity(3 * kCells);
+  for (std::size_t i = 0; i < connectivity.size(); ++i) connectivity[i] = i % 3;
+  U64s offsets(kCells);
+  for (std::size_t k = 0; k < kCells; ++k) offsets[k] = 3 * (k + 1);
+  const auto vtk_with = [&](const U64s& ends) {
+    return test::ugrid({good_grid_piece(), grid_piece(3, skelda::XmlCellVertices{connectivity, ends},
+                                                      std::vector<CellType>(kCells, CellType::Triangle))});
+  };
+  U64s backwards = offsets;
+  backwards[150001] = 5;
+  backwards[180000] = 3 * kCells + 7;
+  U64s beyond = offsets;
+  beyond[199999] = 3 * kCells + 1;
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    common::set_parallel_threads(threads);
+    const auto whole = unstructured_mesh_from_vtk(vtk_with(offsets));
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->indices.num_cells(), kCells + 1);
+    const auto backwards_vtk = vtk_with(backwards);
+    EXPECT_EQ(warnings_of([&] { (void)unstructured_mesh_from_vtk(backwards_vtk); }),
+              Lines{left_out(1, "cell 150001 ends at offset 5, before its start 450003")});
+    const auto beyond_vtk = vtk_with(beyond);
+    EXPECT_EQ(warnings_of([&] { (void)unstructured_mesh_from_vtk(beyond_vtk); }),
+              Lines{left_out(1, "cell 199999 ends at offset 600001, past the 600000 connectivity entries")});
+  }
+  common::set_parallel_threads(0);
 }
 
 skelda::PolyDataPiece poly_piece(std::size_t num_points, std::optional<skelda::XmlCellVertices> verts,

@@ -102,9 +102,13 @@ common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::Dat
         } else {
           auto out = common::large_vector<Position>(values.size() / 3);
           const T* v = values.data();
-          for (std::size_t i = 0; i < out.size(); ++i, v += 3) {
-            out[i] = {static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])};
-          }
+          common::parallel_runs(out.size(), std::size_t{1} << 16, out.size() * sizeof(Position),
+                                [&](std::size_t begin, std::size_t end) {
+                                  for (std::size_t i = begin; i < end; ++i) {
+                                    out[i] = {static_cast<double>(v[3 * i]), static_cast<double>(v[3 * i + 1]),
+                                              static_cast<double>(v[3 * i + 2])};
+                                  }
+                                });
           return out;
         }
       },
@@ -118,6 +122,14 @@ common::Result<skelda::XmlCellVertices*, LeftOut> checked_cells(skelda::CellVert
     cells = std::move(*xml);
   }
   auto& xml = std::get<skelda::XmlCellVertices>(cells);
+  // Checked on several threads first; a list with a faulty cell again in order, for the first.
+  const std::span<const std::uint64_t> offsets = xml.offsets;
+  const std::size_t size = xml.connectivity.size();
+  if (common::parallel_all_of(offsets.size(), offsets.size_bytes(), [&](std::size_t k) {
+        return (k == 0 ? 0 : offsets[k - 1]) <= offsets[k] && offsets[k] <= size;
+      })) {
+    return &xml;
+  }
   std::uint64_t begin = 0;
   for (std::size_t k = 0; k < xml.offsets.size(); ++k) {
     const std::uint64_t end = xml.offsets[k];
