@@ -9,7 +9,8 @@
 #include "inputs.hpp"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
+  // An option is not taken for a folder ("--help" would become one).
+  if (argc < 2 || argc > 3 || argv[1][0] == '-') {
     std::cerr << "usage: make_inputs DIR [POINTS]\n";
     return 2;
   }
