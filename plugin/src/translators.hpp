@@ -4,9 +4,9 @@
 // ".pvtp"). They hold nothing; each hands the host's streams to its format's drivers.
 //
 // A load reads the whole stream and hands its bytes to the format's load driver, which has them
-// freed once it reads them no more; it fails when
-// the stream cannot be read or its bytes do not parse (one line on standard error naming the
-// format and the error), and succeeds with nothing added for a file that yields no mesh.
+// freed once it reads them no more; it fails when the stream cannot be read or its bytes do not
+// parse (one line on standard error naming the format and the error), and succeeds with nothing
+// added for a file that yields no mesh.
 // A save writes the whole file with one write: the first driver's file (an unstructured mesh
 // for ".vtk" and ".vtu", a polygon mesh for ".vtp"), or, when that driver fails, the point
 // cloud driver's. A write that throws or leaves the stream failed fails the save.
