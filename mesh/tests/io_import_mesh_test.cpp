@@ -381,6 +381,34 @@ TEST(UnstructuredMeshImport, LongGridsOnAnyThreads) {
   }
 }
 
+// Cell data of a grid whose cells are all kept reads as through the list 0, 1, ...: an array
+// with more whole tuples than cells gives the first ones, and one with a last tuple cut short
+// too; one with fewer is refused. Arrays that fit, of one value per cell, and fields among
+// them, import as they are.
+TEST(UnstructuredMeshImport, CellDataOfAGridWithEveryCellKept) {
+  skelda::Attributes data;
+  data.cell.push_back(test::generic("exact", 1, std::vector<std::int32_t>{7, 8, 9}));
+  data.cell.push_back(test::generic("more", 1, test::iota<double>(5)));
+  data.cell.push_back(test::generic("pairs", 2, test::iota<float>(7)));
+  data.cell.push_back(test::generic("fewer", 1, test::iota<std::uint8_t>(2)));
+  data.cell.push_back(test::field("f", {test::field_array("g", 1, std::vector<std::int16_t>{-1, -2, -3})}));
+  const auto grid = test::ugrid({test::ugrid_piece(
+      5, {{CellType::Triangle, {0, 1, 2}}, {CellType::Triangle, {1, 2, 3}}, {CellType::Triangle, {2, 3, 4}}},
+      std::move(data))});
+  const common::WarningCollector warnings;
+  const auto mesh = unstructured_mesh_from_vtk(grid);
+  ASSERT_TRUE(mesh.has_value());
+  EXPECT_EQ(test::values_of<std::int32_t>(mesh->cell_attributes, "exact"), (std::vector<std::int32_t>{7, 8, 9}));
+  EXPECT_EQ(test::values_of<double>(mesh->cell_attributes, "more"), (std::vector<double>{0, 1, 2}));
+  using Pair = std::array<float, 2>;
+  EXPECT_EQ(test::values_of<Pair>(mesh->cell_attributes, "pairs"), (std::vector<Pair>{{0, 1}, {2, 3}, {4, 5}}));
+  EXPECT_EQ(mesh->cell_attributes.find("fewer"), nullptr);
+  EXPECT_EQ(test::values_of<std::int16_t>(mesh->cell_attributes, "g"), (std::vector<std::int16_t>{-1, -2, -3}));
+  EXPECT_EQ(warnings.lines(),
+            std::vector<std::string>{"WARNING: Attribute transfer error: An attribute error occurred: Given attribute "
+                                     "size: 2, does not match expected size: 3"});
+}
+
 TEST(UnstructuredMeshImport, JoinsPiecesClumpByClump) {
   const auto data = [](std::initializer_list<float> point, std::initializer_list<std::int8_t> cell) {
     skelda::Attributes d;

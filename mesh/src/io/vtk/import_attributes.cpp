@@ -10,6 +10,7 @@
 #include "common/debug.hpp"
 #include "common/warning.hpp"
 #include "polvane/io/vtk/import_values.hpp"
+#include "polvane/mesh/insert.hpp"
 #include "polvane/mesh/locations.hpp"
 
 namespace polvane::io {
@@ -58,6 +59,27 @@ common::Result<void, MeshIoError> import_buffer(M& mesh, std::string_view name, 
       static_cast<const skelda::BufferStorage&>(data));
 }
 
+// import_buffer for a buffer the import may take: single values read in order, as many as the
+// location has elements, become the attribute's storage as they are. The checks and their
+// failures are import_buffer's.
+template <class Loc, class M>
+common::Result<void, MeshIoError> import_owned_buffer(M& mesh, std::string_view name, skelda::DataBuffer& data,
+                                                      ElementShape shape, IndexList indices) {
+  if (!indices && shape == ElementShape{1, false} && data.len() == element_count<Loc>(mesh)) {
+    std::optional<common::Result<Attribute*, AttributeError>> taken;
+    std::visit(
+        [&]<class E>(std::vector<E>& v) {
+          if constexpr (!std::is_same_v<E, skelda::Bit>) taken.emplace(insert_direct_attribute<Loc>(mesh, name, std::move(v)));
+        },
+        static_cast<skelda::BufferStorage&>(data));
+    if (taken) {
+      if (!*taken) return common::Err{MeshIoError::from_attribute_error(std::move(*taken).error())};
+      return common::Ok;
+    }
+  }
+  return import_buffer<Loc>(mesh, name, data, shape, indices);
+}
+
 void warn_failed(std::string_view prefix, const MeshIoError& error) {
   common::warn(fmt::format("{}{}", prefix, error.to_string()));
 }
@@ -89,7 +111,7 @@ std::vector<model::Attribute> import_vtk_attributes(std::vector<model::Attribute
       }
       for (skelda::FieldArray& array : field->data_array) {
         if (const auto shape = field_array_import_shape(array.elem)) {
-          const auto imported = import_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
+          const auto imported = import_owned_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
           if (!imported) warn_failed(kFieldAttributeWarning, imported.error());
         }
         array.data = skelda::DataBuffer();  // released once imported or dropped
@@ -97,7 +119,7 @@ std::vector<model::Attribute> import_vtk_attributes(std::vector<model::Attribute
     } else {
       auto& array = std::get<model::DataArray>(attribute);
       if (const auto shape = import_shape(array.elem)) {
-        const auto imported = import_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
+        const auto imported = import_owned_buffer<Loc>(mesh, array.name, array.data, *shape, source_cell_indices);
         if (!imported) warn_failed(kAttributeWarning, imported.error());
       }
       array.data = skelda::DataBuffer();
@@ -116,6 +138,24 @@ template std::vector<model::Attribute> import_vtk_attributes<FaceIndex, PolyMesh
                                                                                   PolyMesh&, IndexList);
 template std::vector<model::Attribute> import_vtk_attributes<VertexIndex, PointCloud>(std::vector<model::Attribute>,
                                                                                       PointCloud&, IndexList);
+
+bool reads_in_order(const std::vector<model::Attribute>& attributes, std::uint64_t n) {
+  const auto whole = [n](const skelda::DataBuffer& data, std::optional<ElementShape> shape) {
+    if (!shape) return true;
+    const std::uint64_t values = data.len();
+    return shape->tensor ? values / 9 == n : values % shape->components == 0 && values / shape->components == n;
+  };
+  return std::all_of(attributes.begin(), attributes.end(), [&](const model::Attribute& attribute) {
+    if (const auto* field = std::get_if<model::Field>(&attribute)) {
+      return is_reserved(field->name) || std::all_of(field->data_array.begin(), field->data_array.end(),
+                                                     [&](const skelda::FieldArray& array) {
+                                                       return whole(array.data, field_array_import_shape(array.elem));
+                                                     });
+    }
+    const auto& array = std::get<model::DataArray>(attribute);
+    return whole(array.data, import_shape(array.elem));
+  });
+}
 
 bool has_face_vertex_field(const std::vector<model::Attribute>& cell_data) {
   return std::any_of(cell_data.begin(), cell_data.end(), [](const model::Attribute& attribute) {

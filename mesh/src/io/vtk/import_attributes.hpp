@@ -39,6 +39,10 @@ std::optional<ElementShape> field_array_import_shape(std::uint32_t components);
 // The shape an array of the reserved face-vertex field imports as: 1 to 4 components.
 std::optional<ElementShape> face_vertex_import_shape(std::uint32_t components);
 
+// Whether every array of `attributes` that imports holds exactly `n` whole elements: reading
+// them in order is then reading them through the list 0, 1, ..., n - 1.
+bool reads_in_order(const std::vector<skelda::model::Attribute>& attributes, std::uint64_t n);
+
 // Imports `attributes` (point data for the vertex location, cell data for the face and cell
 // locations; every array is read through `source_cell_indices` when it is given) into location Loc of
 // `mesh`, in list order, and returns the reserved fields, in order and unchanged. Members:

@@ -25,10 +25,12 @@ std::optional<MeshCellType> kept_kind(model::CellType type, std::uint64_t n) {
   return std::nullopt;
 }
 
-// The cells of a list that a mesh keeps: per kept cell the cell it came from, the count of
-// their indices, and their clumps.
+// The cells of a list that a mesh keeps: per kept cell the cell it came from (or, with `all`,
+// every cell in order), the count of their indices, and their clumps.
 struct KeptCells {
   std::vector<std::uint64_t> sources;
+  bool all = false;
+  std::uint64_t count = 0;
   std::uint64_t num_indices = 0;
   std::vector<MeshCellType> clump_kinds;
   std::vector<std::uint64_t> clump_cells;  // cell count of each clump
@@ -51,8 +53,8 @@ std::optional<KeptCells> every_cell_kept(std::span<const model::CellType> types,
   });
   if (!all) return std::nullopt;
   KeptCells kept;
-  common::resize_large(kept.sources, offsets.size());
-  common::parallel_iota(kept.sources);
+  kept.all = true;
+  kept.count = offsets.size();
   kept.num_indices = offsets.empty() ? 0 : offsets.back();
   for (std::size_t c = 0; c < offsets.size();) {
     const auto next = std::find_if(types.begin() + static_cast<std::ptrdiff_t>(c),
@@ -82,6 +84,7 @@ common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> t
       }
       if (kept.sources.empty()) common::reserve_large(kept.sources, cells.offsets.size());
       kept.sources.push_back(c);
+      ++kept.count;
       kept.num_indices += end - begin;
       kept.add_to_clumps(*kind, 1);
     }
@@ -105,10 +108,12 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
   KeptCells kept = every ? std::move(*every) : TRY(kept_cells(types, cells, positions.size(), in_range));
   Mesh mesh;
   mesh.types = std::move(kept.clump_kinds);
-  const bool take = !kept.sources.empty();
+  const bool take = kept.count > 0;
   std::vector<std::uint64_t>& flat = mesh.indices.flat_indices;
   if (take && kept.num_indices == conn.size()) {
     flat = std::move(conn);  // every cell kept, in order
+  } else if (kept.all) {
+    flat.assign(conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(kept.num_indices));  // and the rest dropped
   } else {
     flat.reserve(kept.num_indices);
     std::uint64_t begin = 0;
@@ -131,7 +136,14 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
 
   if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(hand_on(piece.data.point, take), mesh);
   if (mesh.indices.num_cells() > 0) {
-    import_vtk_attributes<CellIndex>(hand_on(piece.data.cell, take), mesh, kept.sources);
+    // Every cell kept: the cell data is read in order when that reads the same values.
+    std::vector<model::Attribute> cell_data = hand_on(piece.data.cell, take);
+    if (kept.all && !reads_in_order(cell_data, kept.count)) {
+      common::resize_large(kept.sources, kept.count);
+      common::parallel_iota(kept.sources);
+    }
+    const bool in_order = kept.all && kept.sources.empty();
+    import_vtk_attributes<CellIndex>(std::move(cell_data), mesh, in_order ? IndexList() : IndexList(kept.sources));
   }
   return mesh;
 }
