@@ -181,7 +181,8 @@ TEST(HostTopology, ClumpsInPlace) {
   const std::vector<CellType> tri{CellType::Triangle};
   for (const unsigned threads : {1u, 8u}) {
     common::set_parallel_threads(threads);
-    for (const std::size_t cells : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{700'001}}) {
+    for (const std::size_t cells :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{700'001}}) {
       SCOPED_TRACE(cells);
       U64s indices(3 * cells);
       for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = (i * 7919) % 1000;

@@ -69,7 +69,9 @@ common::Result<void, MeshIoError> import_owned_buffer(M& mesh, std::string_view 
     std::optional<common::Result<Attribute*, AttributeError>> taken;
     std::visit(
         [&]<class E>(std::vector<E>& v) {
-          if constexpr (!std::is_same_v<E, skelda::Bit>) taken.emplace(insert_direct_attribute<Loc>(mesh, name, std::move(v)));
+          if constexpr (!std::is_same_v<E, skelda::Bit>) {
+            taken.emplace(insert_direct_attribute<Loc>(mesh, name, std::move(v)));
+          }
         },
         static_cast<skelda::BufferStorage&>(data));
     if (taken) {
