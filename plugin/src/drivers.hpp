@@ -47,6 +47,8 @@ using SaveResult = common::Result<ByteBlock, std::string>;
 using BytesRead = std::function<void()>;
 
 // `file_path`: the path of the file the bytes were read from, when known.
+using LoadDriver = LoadResult (*)(GU_Detail&, ByteView, const std::optional<std::string>& file_path,
+                                  const BytesRead& bytes_read);
 LoadResult load_vtk(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path,
                     const BytesRead& bytes_read = {});
 LoadResult load_vtu(GU_Detail& detail, ByteView bytes, const std::optional<std::string>& file_path,

@@ -26,7 +26,7 @@ namespace plugin {
 struct Format {
   const char* label;
   std::span<const char* const> extensions;  // with their leading point, in test order
-  LoadResult (*load)(GU_Detail&, ByteView, const std::optional<std::string>&, const BytesRead&);
+  LoadDriver load;
   SaveResult (*first_save)(const GU_Detail&);
   SaveResult (*second_save)(const GU_Detail&);  // the point cloud
 };

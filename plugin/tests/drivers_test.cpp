@@ -124,8 +124,8 @@ TEST(SaveDrivers, ConversionFailsTheSaveAndWriterFailureThrows) {
   }
 }
 
-LoadResult load(LoadResult (*driver)(GU_Detail&, ByteView, const std::optional<std::string>&, const BytesRead&),
-                GU_Detail& detail, const std::string& text, const std::optional<std::string>& path = std::nullopt) {
+LoadResult load(LoadDriver driver, GU_Detail& detail, const std::string& text,
+                const std::optional<std::string>& path = std::nullopt) {
   const auto bytes = bytes_of(text);
   return driver(detail, bytes, path, {});
 }
@@ -214,8 +214,7 @@ std::string dump(const GU_Detail& detail) {
 // AddressSanitizer). Legacy ASCII and binary files, XML inline, appended raw and appended
 // Base64 compressed ones, and a parallel file, whose pieces are read from their own files.
 TEST(LoadDrivers, BytesAreFreedOnceRead) {
-  using Driver = LoadResult (*)(GU_Detail&, ByteView, const std::optional<std::string>&, const BytesRead&);
-  const std::pair<const char*, Driver> cases[] = {
+  const std::pair<const char*, LoadDriver> cases[] = {
       {"attrs_legacy_v42_ascii.vtk", load_vtk},        {"ugrid_legacy_v42_binary.vtk", load_vtk},
       {"ugrid_binary_zlib_h64_le.vtu", load_vtu},      {"ugrid_appended_raw_zlib_h32_be.vtu", load_vtu},
       {"poly_appended_b64_lz4_h64_le.vtp", load_vtp},  {"par_poly_2p.pvtp", load_vtp},

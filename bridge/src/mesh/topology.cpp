@@ -19,10 +19,19 @@ constexpr std::uint64_t kMaxBuilderCount = std::numeric_limits<int>::max();
 
 common::Err<TopologyFault> fault(std::string message) { return common::Err{TopologyFault{std::move(message)}}; }
 
-// Narrows `numbers` into `out` up to the first one at or past `npoints` or beyond the
-// builders' point numbers; returns its position, or the count when there is none.
+// Point numbers from this one on are faulty: not below the `npoints` points added, or beyond
+// the builders' point numbers.
+std::uint64_t point_limit(std::uint64_t npoints) { return std::min(npoints, kMaxBuilderCount + 1); }
+
+// Whether no number is faulty, the list read on several threads.
+bool all_points(std::span<const std::uint64_t> numbers, std::uint64_t npoints) {
+  return numbers.empty() || common::parallel_max(numbers) < point_limit(npoints);
+}
+
+// Narrows `numbers` into `out` up to the first faulty one; returns its position, or the count
+// when there is none.
 std::size_t narrow_points(std::span<const std::uint64_t> numbers, std::uint64_t npoints, int* out) {
-  const std::uint64_t limit = std::min(npoints, kMaxBuilderCount + 1);
+  const std::uint64_t limit = point_limit(npoints);
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     if (numbers[i] >= limit) return i;
     out[i] = static_cast<int>(numbers[i]);
@@ -206,9 +215,8 @@ common::Result<PolygonBlockOver, TopologyFault> polygon_block_in_place(std::span
                                                                        std::span<const std::uint64_t> offsets,
                                                                        std::uint64_t npoints) {
   OffsetRuns runs = offset_runs(points.size(), offsets);
-  const std::uint64_t limit = std::min(npoints, kMaxBuilderCount + 1);
   const auto numbers = points.subspan(runs.from, runs.to - runs.from);
-  if (runs.polygon_fault || (!numbers.empty() && common::parallel_max(numbers) >= limit)) {
+  if (runs.polygon_fault || !all_points(numbers, npoints)) {
     return common::Err{polygon_block(points, offsets, npoints).error()};
   }
   return PolygonBlockOver{std::move(runs.runs).finish(), narrow_over(points.first(runs.to), runs.from)};
@@ -286,8 +294,7 @@ common::Result<const int*, TopologyFault> clump_points_in_place(const Clumps& cl
                                                                 std::span<std::uint64_t> indices,
                                                                 std::uint64_t npoints) {
   TRY(check_clumps(clumps, indices.size()));
-  const std::uint64_t limit = std::min(npoints, kMaxBuilderCount + 1);
-  if (!indices.empty() && common::parallel_max(indices) >= limit) {
+  if (!all_points(indices, npoints)) {
     return common::Err{clump_points(clumps, indices, npoints).error()};
   }
   return narrow_over(indices, 0);
