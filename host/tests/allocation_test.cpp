@@ -84,6 +84,7 @@ Costs measure(GA_Size n) {
 }
 
 TEST(BulkPaths, AllocateTheSameWhateverTheCount) {
+  measure(200000);  // the first large loop starts the worker threads, once per process
   const Costs small = measure(2000);
   const Costs large = measure(200000);
   EXPECT_EQ(small.points, large.points);

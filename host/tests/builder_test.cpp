@@ -1,3 +1,4 @@
+#include <GA/GA_Handle.h>
 #include <GA/GA_Primitive.h>
 #include <GEO/GEO_Face.h>
 #include <GEO/GEO_PolyCounts.h>
@@ -6,6 +7,7 @@
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -188,6 +190,55 @@ TEST(TetrahedronBuildBlock, WiresFourPointNumbersPerTetrahedron) {
   EXPECT_EQ(detail.getBlockBuilds()[0].first_primitive, 1);
   EXPECT_EQ(detail.getBlockBuilds()[0].primitives, 2);
   EXPECT_TRUE(detail.getBlockBuilds()[0].runs.empty());
+}
+
+// Blocks long enough to be built on several threads, after a primitive already there.
+TEST(BlockBuilders, WireLongBlocksAndNameTheFirstFaultyEntry) {
+  constexpr GA_Size kPoints = 1000;
+  constexpr GA_Size kTets = 400000;
+  GU_Detail detail;
+  GEO_PrimPoly::build(&detail, 3);
+  const fpreal64 defaults[] = {1.5, -2, 7};
+  GA_Attribute* rest =
+      detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_VERTEX, GA_SCOPE_PUBLIC, "rest", 3, GA_Defaults(defaults, 3));
+  const GA_Offset first_point = detail.appendPointBlock(kPoints);
+  std::vector<int> numbers(static_cast<std::size_t>(4 * kTets));
+  for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<int>((i * 7919) % kPoints);
+
+  std::vector<int> faulty = numbers;
+  faulty[1234567] = static_cast<int>(kPoints);
+  faulty[1500000] = -1;
+  try {
+    GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(), kTets, faulty.data());
+    FAIL() << "no exception";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "GEO_PrimTetrahedron::buildBlock: point number 1000 (entry 1234567) names no live point "
+                           "below point count 1003 from offset 3");
+  }
+  EXPECT_EQ(detail.getNumPrimitiveOffsets(), 1);
+
+  const GA_Offset first =
+      GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(), kTets, numbers.data());
+  ASSERT_EQ(first, 1);
+  ASSERT_EQ(detail.getNumPrimitiveOffsets(), 1 + kTets);
+  ASSERT_EQ(detail.getNumVertexOffsets(), 3 + 4 * kTets);
+  std::size_t wrong = 0;
+  for (GA_Offset prim = first; prim < first + kTets; ++prim) {
+    const GA_Size t = prim - first;
+    wrong += detail.getPrimitiveTypeId(prim) != GA_PRIMTETRAHEDRON || detail.getPrimitiveVertexCount(prim) != 4;
+    for (GA_Size k = 0; k < 4; ++k) {
+      const GA_Offset vertex = detail.getPrimitiveVertexOffset(prim, k);
+      wrong += vertex != 3 + 4 * t + k || detail.vertexPrimitive(vertex) != prim ||
+               detail.vertexPoint(vertex) != first_point + numbers[static_cast<std::size_t>(4 * t + k)];
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+  const GA_ROHandleT<fpreal32> values(rest);
+  std::vector<fpreal32> read(static_cast<std::size_t>(detail.getNumVertexOffsets()));
+  for (int c = 0; c < 3; ++c) {
+    values.getBlock(0, detail.getNumVertexOffsets(), read.data(), 1, c);
+    EXPECT_EQ(std::count(read.begin(), read.end(), static_cast<fpreal32>(defaults[c])), std::ssize(read)) << c;
+  }
 }
 
 TEST(PrimitiveBuild, AppendsPointsOrLeavesVerticesUnwired) {

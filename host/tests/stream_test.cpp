@@ -68,6 +68,31 @@ TEST_F(StreamFiles, ReadsAWholeFileAndKnowsItsPath) {
   EXPECT_STREQ(moved.getFilename(), path.c_str());
 }
 
+TEST_F(StreamFiles, ReadsALongFileAfterWhatTheBufferHolds) {
+  std::string bytes(std::size_t{9} << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+  UT_IStream stream(write("long.vtu", bytes).c_str());
+  UT_WorkBuffer buffer;
+  buffer.append("head");
+  ASSERT_TRUE(stream.getAll(buffer));
+  EXPECT_TRUE(buffer.view() == "head" + bytes);
+  EXPECT_EQ(buffer.buffer()[buffer.length()], '\0');
+}
+
+TEST(WorkBuffer, AppendsItsOwnContents) {
+  UT_WorkBuffer buffer;
+  EXPECT_STREQ(buffer.buffer(), "");
+  buffer.append("abc");
+  for (int i = 0; i < 6; ++i) buffer.append(buffer.view());
+  EXPECT_EQ(buffer.length(), 3 * 64);
+  EXPECT_EQ(buffer.view().substr(183), "abcabcabc");
+  buffer.append('d');
+  EXPECT_STREQ(buffer.buffer() + 189, "abcd");
+  buffer.clear();
+  EXPECT_TRUE(buffer.isEmpty());
+  EXPECT_STREQ(buffer.buffer(), "");
+}
+
 TEST_F(StreamFiles, ReadsAnEmptyFile) {
   UT_IStream stream(write("empty.vtk", "").c_str());
   UT_WorkBuffer buffer;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <GA/GA_Types.h>
+#include <UT/UT_BigVector.h>
 
 class GA_Detail;
 class GA_Primitive;
@@ -50,13 +51,13 @@ class GA_PrimitiveList {
 
   GA_Detail* detail_;
   // Per primitive offset.
-  std::vector<int32> type_;
-  std::vector<GA_Offset> vertex_start_;
-  std::vector<int32> vertex_count_;
-  std::vector<uint8> closed_;
+  UT_BigVector<int32> type_;
+  UT_BigVector<GA_Offset> vertex_start_;
+  UT_BigVector<int32> vertex_count_;
+  UT_BigVector<uint8> closed_;
   // Per vertex offset; GA_INVALID_OFFSET where a vertex has no point or no primitive.
-  std::vector<GA_Offset> vertex_point_;
-  std::vector<GA_Offset> vertex_primitive_;
+  UT_BigVector<GA_Offset> vertex_point_;
+  UT_BigVector<GA_Offset> vertex_primitive_;
   // Hardened objects, by primitive offset, and the pages that hold them.
   mutable std::vector<GA_Primitive*> table_;
   mutable std::vector<std::unique_ptr<Slot[]>> pages_;

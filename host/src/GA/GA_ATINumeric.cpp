@@ -1,7 +1,5 @@
 #include <GA/GA_ATINumeric.h>
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -42,8 +40,8 @@ const GA_AIFTuple theTuple;
 }  // namespace
 
 struct GA_ATINumeric::Store {
-  std::variant<std::vector<uint8>, std::vector<int8>, std::vector<int16>, std::vector<int32>, std::vector<int64>,
-               std::vector<fpreal16>, std::vector<fpreal32>, std::vector<fpreal64>>
+  std::variant<UT_BigVector<uint8>, UT_BigVector<int8>, UT_BigVector<int16>, UT_BigVector<int32>,
+               UT_BigVector<int64>, UT_BigVector<fpreal16>, UT_BigVector<fpreal32>, UT_BigVector<fpreal64>>
       values;
 };
 
@@ -56,7 +54,7 @@ GA_ATINumeric::GA_ATINumeric(GA_Detail& detail, GA_AttributeOwner owner, GA_Attr
       store_(std::make_unique<Store>()) {
   withElementType(storage_, [&](auto type) {
     using V = typename decltype(type)::type;
-    store_->values.emplace<std::vector<V>>();
+    store_->values.emplace<UT_BigVector<V>>();
   });
 }
 
@@ -78,19 +76,13 @@ void GA_ATINumeric::resizeSlots(GA_Size slots) {
         if (__builtin_mul_overflow(slots, static_cast<GA_Size>(tuple), &count)) {
           throw std::length_error("GA_ATINumeric: too many values");
         }
-        std::size_t at = values.size();
-        if (static_cast<std::size_t>(count) > at) {
+        if (static_cast<std::size_t>(count) > values.size()) {
           std::vector<V> fill(static_cast<std::size_t>(tuple));
           for (int c = 0; c < tuple; ++c) {
             fill[static_cast<std::size_t>(c)] = defaults_.isInteger() ? storeValue<V>(storage_, defaults_.getI(c))
                                                                       : storeValue<V>(storage_, defaults_.getF(c));
           }
-          const std::vector<V> zeros(fill.size());
-          const bool all_zero = std::memcmp(fill.data(), zeros.data(), fill.size() * sizeof(V)) == 0;
-          UTresizeBig(values, static_cast<std::size_t>(count), V());
-          if (!all_zero) {
-            for (; at < values.size(); at += fill.size()) std::copy(fill.begin(), fill.end(), values.begin() + at);
-          }
+          UTresizeBig(values, static_cast<std::size_t>(count), fill.data(), fill.size());
         }
         data_ = values.data();
       },

@@ -7,6 +7,8 @@
 #include <GA/GA_ATIString.h>
 #include <GA/GA_ElementGroup.h>
 
+#include "../UT/UT_ParallelUtil.h"
+
 namespace {
 
 bool isValidOwner(GA_AttributeOwner owner) { return owner >= GA_ATTRIB_VERTEX && owner < GA_ATTRIB_OWNER_N; }
@@ -120,15 +122,19 @@ GA_Offset GA_Detail::appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primi
   }
   const GA_Offset first_vertex = getVertexMap().addElementBlock(vertices);
   const GA_Offset first = getPrimitiveMap().addElementBlock(primitives);
-  for (GA_Size i = 0; i < primitives; ++i) {
-    const auto at = static_cast<std::size_t>(first + i);
-    const GA_Offset start = first_vertex + i * vertices_each;
-    primitives_.type_[at] = type;
-    primitives_.vertex_start_[at] = start;
-    primitives_.vertex_count_[at] = static_cast<int32>(vertices_each);
-    primitives_.closed_[at] = closed ? 1 : 0;
-    for (GA_Size k = 0; k < vertices_each; ++k) primitives_.vertex_primitive_[static_cast<std::size_t>(start + k)] = first + i;
-  }
+  const std::size_t bytes = static_cast<std::size_t>(primitives) * 17 + static_cast<std::size_t>(vertices) * 8;
+  UTparallelForRange(static_cast<std::size_t>(primitives), bytes, [&](std::size_t begin, std::size_t end) {
+    for (auto i = static_cast<GA_Size>(begin); i < static_cast<GA_Size>(end); ++i) {
+      const auto at = static_cast<std::size_t>(first + i);
+      const GA_Offset start = first_vertex + i * vertices_each;
+      primitives_.type_[at] = type;
+      primitives_.vertex_start_[at] = start;
+      primitives_.vertex_count_[at] = static_cast<int32>(vertices_each);
+      primitives_.closed_[at] = closed ? 1 : 0;
+      GA_Offset* owners = primitives_.vertex_primitive_.data() + start;
+      for (GA_Size k = 0; k < vertices_each; ++k) owners[k] = first + i;
+    }
+  });
   return first;
 }
 

@@ -17,8 +17,7 @@ GA_Offset GEO_PrimTetrahedron::buildBlock(GA_Detail* detail, GA_Offset startpt, 
 
   const GA_Offset first_vertex = detail->getNumVertexOffsets();
   const GA_Offset first = detail->appendPrimitiveBlock(GA_PRIMTETRAHEDRON, ntets, 4, false);
-  GA_Offset* points = detail->getPrimitiveList().vertex_point_.data() + first_vertex;
-  for (GA_Size i = 0; i < total; ++i) points[i] = startpt + pointnumbers[i];
+  GEOsetBlockPoints(detail->getPrimitiveList().vertex_point_.data() + first_vertex, startpt, pointnumbers, total);
 
   detail->recordBlockBuild(GA_BlockBuild{GA_PRIMTETRAHEDRON, first, ntets, {}});
   return first;

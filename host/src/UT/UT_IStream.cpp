@@ -23,14 +23,15 @@ const char* UT_IStream::getFilename() const { return is_file_ ? filename_.c_str(
 bool UT_IStream::getAll(UT_WorkBuffer& buffer) {
   if (forced_failure_ || error_) return false;
   if (is_file_) return readFile(buffer);
-  buffer.bytes_.append(data_ + position_, static_cast<std::size_t>(size_ - position_));
+  buffer.append(data_ + position_, size_ - position_);
   position_ = size_;
   return true;
 }
 
 bool UT_IStream::readFile(UT_WorkBuffer& buffer) {
-  std::string& bytes = buffer.bytes_;
-  const std::size_t before = bytes.size();
+  UT_BigVector<char>& bytes = buffer.bytes_;
+  const auto before = static_cast<std::size_t>(buffer.length());
+  bytes.resize(before);  // the NUL goes back once the file is in
   // A regular file is read with one allocation of what is left of it; anything else grows.
   std::size_t step = std::size_t(1) << 16;
   struct stat info {};
@@ -46,10 +47,11 @@ bool UT_IStream::readFile(UT_WorkBuffer& buffer) {
     if (got < step) break;
     step = std::size_t(1) << 16;
   }
-  if (std::ferror(file_.get())) {
+  const bool failed = std::ferror(file_.get()) != 0;
+  if (failed) {
     bytes.resize(before);
     error_ = true;
-    return false;
   }
-  return true;
+  if (!bytes.empty()) bytes.push_back('\0');
+  return !failed;
 }
