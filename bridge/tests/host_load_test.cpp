@@ -17,6 +17,7 @@
 #include <GU/GU_Detail.h>
 
 #include "brannoc/lib/bridge.hpp"
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "polvane/mesh/insert.hpp"
 #include "host_test_util.hpp"
@@ -402,6 +403,29 @@ TEST(HostLoad, LongMeshesGivenAwayAddAsLent) {
     EXPECT_EQ(builds_of(given), builds_of(lent));
     EXPECT_EQ(test::dump(given), test::dump(lent));
   }
+}
+
+// Long attributes are written in runs side by side, after the points the detail had, as on
+// one thread.
+TEST(HostLoad, LongAttributesOnAnyThreads) {
+  const std::size_t n = 200'000;
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    common::set_parallel_threads(threads);
+    PointCloud cloud = make_pointcloud(iota(3 * n, 0.5));
+    cloud.add_attrib_f64(AttribLocation::VERTEX, "v", 3, iota(3 * n, 2));
+    cloud.add_attrib_i32(AttribLocation::VERTEX, "k", 1, as<std::int32_t>(iota(n, -9)));
+    GU_Detail detail;
+    detail.appendPointBlock(5);
+    MeshVariant::from(std::move(cloud)).add_to_detail(detail);
+    Doubles v(15, 0.0);
+    Doubles k(5, 0.0);
+    for (const double x : iota(3 * n, 2)) v.push_back(x);
+    for (const double x : iota(n, -9)) k.push_back(x);
+    EXPECT_TRUE(values_of(detail, GA_ATTRIB_POINT, "v") == v);
+    EXPECT_TRUE(values_of(detail, GA_ATTRIB_POINT, "k") == k);
+  }
+  common::set_parallel_threads(0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "brannoc/mesh/left_out.hpp"
 #include "common/debug.hpp"
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 
 namespace bridge::host {
@@ -72,8 +73,14 @@ void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, st
   GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
   if (!handle.isValid()) return warn_attribute_left_out(owner, mesh_name, kNotMade);
   warn_if_cut(owner, mesh_name, values.tuple_size, handle.getTupleSize());
+  // A long block is written in runs of elements side by side, each component in turn.
   write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {
-    handle.setBlock(start, n, first, stride, c);
+    const auto elements = static_cast<std::size_t>(n);
+    common::parallel_runs(elements, std::size_t{1} << 16, elements * sizeof(T),
+                          [&](std::size_t begin, std::size_t end) {
+                            handle.setBlock(start + static_cast<GA_Offset>(begin), static_cast<GA_Size>(end - begin),
+                                            first + begin * static_cast<std::size_t>(stride), stride, c);
+                          });
   });
 }
 
