@@ -131,23 +131,26 @@ std::uint64_t parallel_max(std::span<const std::uint64_t> values) {
   return largest.empty() ? 0 : *std::max_element(largest.begin(), largest.end());
 }
 
-std::size_t parallel_find(std::string_view text, char c, std::size_t from) {
+namespace {
+
+// The first position at or after `from`, below `size`, that search(begin, end) finds in
+// [begin, end) (npos for none): past its first kParallelMinBytes, the range is searched in
+// windows that grow, each in runs on several threads.
+template <class Search>
+std::size_t find_in_windows(std::size_t size, std::size_t from, const Search& search) {
   constexpr std::size_t kRun = std::size_t{1} << 20;
-  if (from >= text.size()) return std::string_view::npos;
-  std::size_t at = std::min(text.size(), from + kParallelMinBytes);
-  const std::size_t first = text.substr(0, at).find(c, from);
+  if (from >= size) return std::string_view::npos;
+  std::size_t at = std::min(size, from + kParallelMinBytes);
+  const std::size_t first = search(from, at);
   if (first != std::string_view::npos) return first;
   std::vector<std::size_t> found;
-  for (std::size_t window = 16 * kRun; at < text.size(); window *= 4) {
-    const std::size_t end = std::min(text.size(), at + window);
+  for (std::size_t window = 16 * kRun; at < size; window *= 4) {
+    const std::size_t end = std::min(size, at + window);
     const std::size_t runs = (end - at + kRun - 1) / kRun;
     found.assign(runs, std::string_view::npos);
     parallel_for(runs, end - at, [&](std::size_t r) {
       const std::size_t begin = at + r * kRun;
-      const std::size_t n = std::min(kRun, end - begin);
-      if (const void* p = std::memchr(text.data() + begin, c, n)) {
-        found[r] = static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
-      }
+      found[r] = search(begin, std::min(end, begin + kRun));
     });
     for (const std::size_t f : found) {
       if (f != std::string_view::npos) return f;
@@ -155,6 +158,25 @@ std::size_t parallel_find(std::string_view text, char c, std::size_t from) {
     at = end;
   }
   return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t parallel_find(std::string_view text, char c, std::size_t from) {
+  return find_in_windows(text.size(), from, [&](std::size_t begin, std::size_t end) {
+    const void* p = std::memchr(text.data() + begin, c, end - begin);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : std::string_view::npos;
+  });
+}
+
+std::size_t parallel_find(std::string_view text, std::string_view needle, std::size_t from) {
+  if (needle.size() > text.size()) return std::string_view::npos;
+  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+  // A match starts at one of the first text.size() - needle.size() + 1 positions.
+  return find_in_windows(text.size() - needle.size() + 1, from, [&](std::size_t begin, std::size_t end) {
+    const std::size_t at = text.substr(begin, end - begin + needle.size() - 1).find(needle);
+    return at == std::string_view::npos ? at : begin + at;
+  });
 }
 
 namespace detail {

@@ -81,5 +81,7 @@ std::uint64_t parallel_max(std::span<const std::uint64_t> values);
 // text.find(c, from): past its first kParallelMinBytes, a long text is searched on several
 // threads, in windows that grow, so that little is read beyond the first `c`.
 std::size_t parallel_find(std::string_view text, char c, std::size_t from = 0);
+// text.find(needle, from), searched as parallel_find(text, c, from) searches.
+std::size_t parallel_find(std::string_view text, std::string_view needle, std::size_t from = 0);
 
 }  // namespace common

@@ -130,6 +130,35 @@ TEST(ParallelFind, FirstMatchOnAnyThreads) {
   }
 }
 
+// A word found as string_view::find finds it, also across the edges of the runs.
+TEST(ParallelFind, FirstWordOnAnyThreads) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr std::string_view kWord = "</End";
+  std::string text(40 * kMiB, 'a');
+  const std::size_t marks[] = {0, kMiB - 3, kMiB - 1, kMiB, 17 * kMiB - 2, 30 * kMiB + 7, text.size() - kWord.size()};
+  // Words cut short at the edges of runs, which match nothing.
+  const auto cut_words = [&] {
+    for (const std::size_t at : {kMiB - 4, 17 * kMiB - 3, 33 * kMiB - 2}) text.replace(at, 4, "</En");
+  };
+  for (const unsigned n : {1u, 4u, 0u}) {
+    const Threads threads(n);
+    EXPECT_EQ(common::parallel_find(text, kWord), std::string_view::npos);
+    for (const std::size_t at : marks) {
+      SCOPED_TRACE(at);
+      cut_words();
+      text.replace(at, kWord.size(), kWord);
+      EXPECT_EQ(common::parallel_find(text, kWord), at);
+      EXPECT_EQ(common::parallel_find(text, kWord, at), at);
+      EXPECT_EQ(common::parallel_find(text, kWord, at + 1), std::string_view::npos);
+      EXPECT_EQ(common::parallel_find(text, "</En", at + 1), text.find("</En", at + 1));
+      text.replace(at, kWord.size(), std::string(kWord.size(), 'a'));
+    }
+    EXPECT_EQ(common::parallel_find("ab", "abc"), std::string_view::npos);
+    EXPECT_EQ(common::parallel_find("ab", "", 2), 2u);
+    EXPECT_EQ(common::parallel_find("ab", "", 3), std::string_view::npos);
+  }
+}
+
 TEST(ParallelMax, SameOnAnyThreads) {
   std::vector<std::uint64_t> values(3 * (std::size_t{1} << 18) + 5);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = (i * 2654435761u) % 1000003;
