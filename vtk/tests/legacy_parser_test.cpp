@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "legacy_test_util.hpp"
 #include "skelda/parser/data_set.hpp"
@@ -92,6 +93,44 @@ TEST(LegacyDataSetSections, CellLists) {
     const std::string_view word = c.input.rfind("POLYGONS", 0) == 0 ? "POLYGONS" : "CELLS";
     EXPECT_EQ(with_value(cell_verts(as_input(c.input), word, c.format), c.input), c.expected);
   }
+}
+
+// Long binary lists, checked on several threads when every cell has the first one's count.
+TEST(LegacyDataSetSections, LongCellListsOnAnyThreads) {
+  constexpr std::uint32_t kCells = 300'000;
+  const auto list = [&](std::uint32_t cell, std::uint32_t count, std::uint32_t cells) {
+    std::string words;
+    for (std::uint32_t c = 0; c < kCells; ++c) {
+      const std::uint32_t n = c == cell ? count : 4;
+      words += be(n);
+      for (std::uint32_t k = 0; k < n; ++k) words += be(c + k);
+    }
+    return "CELLS " + std::to_string(cells) + " " + std::to_string(words.size() / 4) + "\n" + words;
+  };
+  struct Case {
+    std::string what, input;
+    bool done;
+  };
+  const Case cases[] = {
+      {"tetrahedra", list(0, 4, kCells), true},
+      {"a triangle among tetrahedra", list(kCells / 2, 3, kCells), true},
+      {"a longer last cell", list(kCells - 1, 9, kCells), true},
+      {"one cell fewer than the words hold", list(0, 4, kCells - 1), false},
+      {"one cell more", list(0, 4, kCells + 1), false},
+  };
+  for (const unsigned threads : {1u, 8u}) {
+    common::set_parallel_threads(threads);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const auto r = cell_verts(as_input(c.input), "CELLS", kBinary);
+      ASSERT_EQ(r.is_done(), c.done);
+      if (c.done) {
+        const std::size_t header = c.input.find('\n') + 1;
+        EXPECT_EQ(std::get<LegacyCellVertices>(r.done().value).vertices.size(), (c.input.size() - header) / 4);
+      }
+    }
+  }
+  common::set_parallel_threads(0);
 }
 
 TEST(LegacyDataSetSections, CellTypes) {

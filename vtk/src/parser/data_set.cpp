@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/parallel.hpp"
 #include "skelda/parser/attributes.hpp"
 #include "skelda/parser/items.hpp"
 #include "skelda/parser/tokens.hpp"
@@ -86,6 +87,15 @@ bool take_item(std::optional<T>& slot, ParseResult<T> result, Input& at, bool& p
 
 // Whether `words` are exactly `num_cells` cells, each its vertex count and that many indices.
 bool holds_cells(const std::vector<std::uint32_t>& words, std::uint32_t num_cells) {
+  // Cells of one count, as most lists are, are checked on several threads.
+  if (num_cells > 0 && !words.empty()) {
+    const std::uint64_t stride = std::uint64_t{words[0]} + 1;
+    if (std::uint64_t{num_cells} * stride == words.size() &&
+        common::parallel_all_of(num_cells, num_cells * sizeof(std::uint32_t),
+                                [&](std::size_t c) { return words[c * stride] == words[0]; })) {
+      return true;
+    }
+  }
   std::size_t at = 0;
   for (std::uint32_t c = 0; c < num_cells; ++c) {
     if (at >= words.size() || words[at] > words.size() - at - 1) return false;
