@@ -56,6 +56,13 @@ std::optional<KeptCells> every_cell_kept(std::span<const model::CellType> types,
   kept.all = true;
   kept.count = offsets.size();
   kept.num_indices = offsets.empty() ? 0 : offsets.back();
+  // Cells all of the first one's type, as most grids have, make one clump, found on several
+  // threads; the runs of other lists are found in turn.
+  const std::size_t n = offsets.size();
+  if (n > 0 && common::parallel_all_of(n, n, [&](std::size_t c) { return types[c] == types[0]; })) {
+    kept.add_to_clumps(*kept_kind(types[0], offsets[0]), n);
+    return kept;
+  }
   for (std::size_t c = 0; c < offsets.size();) {
     const auto next = std::find_if(types.begin() + static_cast<std::ptrdiff_t>(c),
                                    types.begin() + static_cast<std::ptrdiff_t>(offsets.size()),
