@@ -180,8 +180,11 @@ class GA_Detail {
   // Grows the attributes and the topology of a class to `slots` elements.
   void elementsAdded(GA_AttributeOwner owner, GA_Size slots);
   // Appends `primitives` primitives of `type` with `vertices_each` vertices each (fewer than
-  // 2^31), their vertices after the vertex offsets in use and not wired; returns the first.
-  GA_Offset appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primitives, GA_Size vertices_each, bool closed);
+  // 2^31), their vertices after the vertex offsets in use; returns the first. The vertices are
+  // not wired, unless `wired_after`: then the caller wires every one of them before anything
+  // else reads the detail.
+  GA_Offset appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primitives, GA_Size vertices_each, bool closed,
+                                 bool wired_after = false);
   void recordBlockBuild(GA_BlockBuild build) { block_builds_.push_back(std::move(build)); }
 
   const fpreal32* position(GA_Offset point) const {

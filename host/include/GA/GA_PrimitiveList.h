@@ -58,6 +58,8 @@ class GA_PrimitiveList {
   // Per vertex offset; GA_INVALID_OFFSET where a vertex has no point or no primitive.
   UT_BigVector<GA_Offset> vertex_point_;
   UT_BigVector<GA_Offset> vertex_primitive_;
+  // While set, new vertex slots are left for the primitive block that adds them to write.
+  bool vertices_written_by_block_ = false;
   // Hardened objects, by primitive offset, and the pages that hold them.
   mutable std::vector<GA_Primitive*> table_;
   mutable std::vector<std::unique_ptr<Slot[]>> pages_;

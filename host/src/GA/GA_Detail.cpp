@@ -1,5 +1,6 @@
 #include <GA/GA_Detail.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -115,12 +116,21 @@ void GA_Detail::elementsAdded(GA_AttributeOwner owner, GA_Size slots) {
 }
 
 GA_Offset GA_Detail::appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primitives, GA_Size vertices_each,
-                                          bool closed) {
+                                          bool closed, bool wired_after) {
   GA_Size vertices = 0;
   if (primitives < 0 || vertices_each < 0 || __builtin_mul_overflow(primitives, vertices_each, &vertices)) {
     throw std::invalid_argument("GA_Detail: bad primitive block");
   }
-  const GA_Offset first_vertex = getVertexMap().addElementBlock(vertices);
+  // The new vertex slots are written once, below and by the caller that wires them.
+  primitives_.vertices_written_by_block_ = true;
+  GA_Offset first_vertex = 0;
+  try {
+    first_vertex = getVertexMap().addElementBlock(vertices);
+  } catch (...) {
+    primitives_.vertices_written_by_block_ = false;
+    throw;
+  }
+  primitives_.vertices_written_by_block_ = false;
   const GA_Offset first = getPrimitiveMap().addElementBlock(primitives);
   const std::size_t bytes = static_cast<std::size_t>(primitives) * 17 + static_cast<std::size_t>(vertices) * 8;
   UTparallelForRange(static_cast<std::size_t>(primitives), bytes, [&](std::size_t begin, std::size_t end) {
@@ -133,6 +143,7 @@ GA_Offset GA_Detail::appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primi
       primitives_.closed_[at] = closed ? 1 : 0;
       GA_Offset* owners = primitives_.vertex_primitive_.data() + start;
       for (GA_Size k = 0; k < vertices_each; ++k) owners[k] = first + i;
+      if (!wired_after) std::fill_n(primitives_.vertex_point_.data() + start, vertices_each, GA_INVALID_OFFSET);
     }
   });
   return first;

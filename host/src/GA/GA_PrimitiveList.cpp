@@ -47,6 +47,13 @@ void GA_PrimitiveList::resizePrimitives(GA_Size slots) {
 
 void GA_PrimitiveList::resizeVertices(GA_Size slots) {
   const auto n = static_cast<std::size_t>(slots);
+  if (vertices_written_by_block_) {
+    UTgrowBig(vertex_point_, n);
+    UTgrowBig(vertex_primitive_, n);
+    vertex_point_.resize(n);
+    vertex_primitive_.resize(n);
+    return;
+  }
   UTresizeBig(vertex_point_, n, GA_INVALID_OFFSET);
   UTresizeBig(vertex_primitive_, n, GA_INVALID_OFFSET);
 }

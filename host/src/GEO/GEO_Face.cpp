@@ -19,7 +19,9 @@ GA_Offset GEO_Face::buildBlock(GA_PrimitiveTypeId type, GA_Detail* detail, GA_Of
 
   const GA_Offset first_vertex = detail->getNumVertexOffsets();
   const GA_Offset first = detail->getNumPrimitiveOffsets();
-  for (const GA_PolyCounts::Run& run : sizes.runs()) detail->appendPrimitiveBlock(type, run.count, run.size, closed);
+  for (const GA_PolyCounts::Run& run : sizes.runs()) {
+    detail->appendPrimitiveBlock(type, run.count, run.size, closed, true);
+  }
   GEOsetBlockPoints(detail->getPrimitiveList().vertex_point_.data() + first_vertex, startpt, pointnumbers, total);
 
   detail->recordBlockBuild(GA_BlockBuild{type, first, sizes.getNumPolygons(), sizes.runs()});

@@ -16,7 +16,7 @@ GA_Offset GEO_PrimTetrahedron::buildBlock(GA_Detail* detail, GA_Offset startpt, 
   GEOcheckBlockPoints("GEO_PrimTetrahedron::buildBlock", detail, startpt, npoints, pointnumbers, total);
 
   const GA_Offset first_vertex = detail->getNumVertexOffsets();
-  const GA_Offset first = detail->appendPrimitiveBlock(GA_PRIMTETRAHEDRON, ntets, 4, false);
+  const GA_Offset first = detail->appendPrimitiveBlock(GA_PRIMTETRAHEDRON, ntets, 4, false, true);
   GEOsetBlockPoints(detail->getPrimitiveList().vertex_point_.data() + first_vertex, startpt, pointnumbers, total);
 
   detail->recordBlockBuild(GA_BlockBuild{GA_PRIMTETRAHEDRON, first, ntets, {}});
