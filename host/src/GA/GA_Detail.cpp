@@ -131,7 +131,16 @@ GA_Offset GA_Detail::appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primi
     throw;
   }
   primitives_.vertices_written_by_block_ = false;
-  const GA_Offset first = getPrimitiveMap().addElementBlock(primitives);
+  GA_Offset first = 0;
+  try {
+    first = getPrimitiveMap().addElementBlock(primitives);
+  } catch (...) {
+    // The vertices stay, with no point and no primitive.
+    const auto at = static_cast<std::ptrdiff_t>(first_vertex);
+    std::fill_n(primitives_.vertex_point_.begin() + at, vertices, GA_INVALID_OFFSET);
+    std::fill_n(primitives_.vertex_primitive_.begin() + at, vertices, GA_INVALID_OFFSET);
+    throw;
+  }
   const std::size_t bytes = static_cast<std::size_t>(primitives) * 17 + static_cast<std::size_t>(vertices) * 8;
   UTparallelForRange(static_cast<std::size_t>(primitives), bytes, [&](std::size_t begin, std::size_t end) {
     for (auto i = static_cast<GA_Size>(begin); i < static_cast<GA_Size>(end); ++i) {

@@ -17,12 +17,15 @@ GA_Offset GEO_Face::buildBlock(GA_PrimitiveTypeId type, GA_Detail* detail, GA_Of
   const GA_Size total = sizes.getNumVertices();
   GEOcheckBlockPoints("GEO_Face::buildBlock", detail, startpt, npoints, pointnumbers, total);
 
-  const GA_Offset first_vertex = detail->getNumVertexOffsets();
   const GA_Offset first = detail->getNumPrimitiveOffsets();
+  // Each run is wired as soon as it is appended.
   for (const GA_PolyCounts::Run& run : sizes.runs()) {
+    const GA_Offset vertex = detail->getNumVertexOffsets();
     detail->appendPrimitiveBlock(type, run.count, run.size, closed, true);
+    const GA_Size n = static_cast<GA_Size>(run.count) * run.size;
+    GEOsetBlockPoints(detail->getPrimitiveList().vertex_point_.data() + vertex, startpt, pointnumbers, n);
+    pointnumbers += n;
   }
-  GEOsetBlockPoints(detail->getPrimitiveList().vertex_point_.data() + first_vertex, startpt, pointnumbers, total);
 
   detail->recordBlockBuild(GA_BlockBuild{type, first, sizes.getNumPolygons(), sizes.runs()});
   return first;
