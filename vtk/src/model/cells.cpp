@@ -61,11 +61,18 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   // Per cell its count, then as many of its indices as the list still holds: the offsets
   // first, then the indices, copied on several threads.
   if (const auto n = common_count(l)) {
-    common::resize_large(out.offsets, l.num_cells);
-    common::parallel_runs(l.num_cells, kCellsPerTask, l.num_cells * sizeof(std::uint64_t),
-                          [&](std::size_t begin, std::size_t end) {
-                            for (std::size_t c = begin; c < end; ++c) out.offsets[c] = (c + 1) * *n;
-                          });
+    // Both lists' storage is readied first; then the offsets are written on one thread while
+    // another gives the connectivity its elements.
+    common::reserve_large(out.offsets, l.num_cells);
+    common::reserve_large(out.connectivity, want_conn);
+    common::parallel_for(2, want_conn * sizeof(std::uint64_t), [&](std::size_t task) {
+      if (task == 1) {
+        out.connectivity.resize(want_conn);
+        return;
+      }
+      out.offsets.resize(l.num_cells);
+      for (std::size_t c = 0; c < l.num_cells; ++c) out.offsets[c] = (c + 1) * *n;
+    });
   } else {
     common::reserve_large(out.offsets, l.num_cells);
     const std::uint32_t* word = l.vertices.data();
