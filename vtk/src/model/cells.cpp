@@ -11,20 +11,18 @@ namespace skelda {
 namespace {
 constexpr std::uint64_t kU32Limit = std::uint64_t{1} << 32;
 constexpr std::size_t kCellsPerTask = std::size_t{1} << 16;
+}  // namespace
 
-// The count every cell of `l` has when all have the first one's and the words hold exactly
-// their indices, checked on several threads; such a list's offsets need no pass over it.
-std::optional<std::uint32_t> common_count(const LegacyCellVertices& l) {
-  if (l.num_cells == 0 || l.vertices.empty()) return std::nullopt;
-  const std::uint32_t n = l.vertices[0];
+std::optional<std::uint32_t> LegacyCellVertices::common_count() const {
+  if (num_cells == 0 || vertices.empty()) return std::nullopt;
+  const std::uint32_t n = vertices[0];
   const std::uint64_t stride = std::uint64_t{n} + 1;
-  if (std::uint64_t{l.num_cells} * stride != l.vertices.size()) return std::nullopt;
-  const bool all = common::parallel_all_of(l.num_cells, l.num_cells * sizeof(std::uint32_t),
-                                           [&](std::size_t c) { return l.vertices[c * stride] == n; });
+  if (std::uint64_t{num_cells} * stride != vertices.size()) return std::nullopt;
+  const bool all = common::parallel_all_of(num_cells, num_cells * sizeof(std::uint32_t),
+                                           [&](std::size_t c) { return vertices[c * stride] == n; });
   if (!all) return std::nullopt;
   return n;
 }
-}  // namespace
 
 std::size_t CellVertices::num_cells() const {
   if (const auto* l = std::get_if<LegacyCellVertices>(this)) return l->num_cells;
@@ -60,7 +58,8 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   XmlCellVertices out;
   // Per cell its count, then as many of its indices as the list still holds: the offsets
   // first, then the indices, copied on several threads.
-  if (const auto n = common_count(l)) {
+  // A list of one count needs no pass over it for its offsets.
+  if (const auto n = l.common_count()) {
     // Both lists' storage is readied first; then the offsets are written on one thread while
     // another gives the connectivity its elements.
     common::reserve_large(out.offsets, l.num_cells);

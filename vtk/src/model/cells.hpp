@@ -18,6 +18,10 @@ struct LegacyCellVertices {
   std::uint32_t num_cells = 0;
   std::vector<std::uint32_t> vertices;
 
+  // The count every cell has when all have the first one's and the words hold exactly the
+  // cells, checked on several threads; none otherwise (and for no cells).
+  std::optional<std::uint32_t> common_count() const;
+
   bool operator==(const LegacyCellVertices&) const = default;
   DEBUG_RECORD_NAMED("Legacy", LegacyCellVertices, num_cells, vertices)
 };

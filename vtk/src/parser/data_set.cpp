@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/parallel.hpp"
 #include "skelda/parser/attributes.hpp"
 #include "skelda/parser/items.hpp"
 #include "skelda/parser/tokens.hpp"
@@ -85,17 +84,12 @@ bool take_item(std::optional<T>& slot, ParseResult<T> result, Input& at, bool& p
   return true;
 }
 
-// Whether `words` are exactly `num_cells` cells, each its vertex count and that many indices.
-bool holds_cells(const std::vector<std::uint32_t>& words, std::uint32_t num_cells) {
+// Whether the words are exactly the list's cells, each its vertex count and that many indices.
+bool holds_cells(const LegacyCellVertices& list) {
   // Cells of one count, as most lists are, are checked on several threads.
-  if (num_cells > 0 && !words.empty()) {
-    const std::uint64_t stride = std::uint64_t{words[0]} + 1;
-    if (std::uint64_t{num_cells} * stride == words.size() &&
-        common::parallel_all_of(num_cells, num_cells * sizeof(std::uint32_t),
-                                [&](std::size_t c) { return words[c * stride] == words[0]; })) {
-      return true;
-    }
-  }
+  if (list.common_count()) return true;
+  const std::vector<std::uint32_t>& words = list.vertices;
+  const std::uint32_t num_cells = list.num_cells;
   std::size_t at = 0;
   for (std::uint32_t c = 0; c < num_cells; ++c) {
     if (at >= words.size() || words[at] > words.size() - at - 1) return false;
@@ -130,8 +124,9 @@ ParseResult<CellVertices> cell_verts(Input in, std::string_view word, Format for
   // which would read as garbage counts.
   if (keyword(format.ascii() ? whitespace(in) : in, "OFFSETS").is_done()) return fail(ParseErrorKind::BadSection, in);
   auto block = TRY_PARSE(value_block<std::uint32_t>(in, size.value, format));
-  if (!holds_cells(block.value, num_cells.value)) return fail(ParseErrorKind::BadValue, in);
-  return done(block.rest, CellVertices(LegacyCellVertices{num_cells.value, std::move(block.value)}));
+  LegacyCellVertices list{num_cells.value, std::move(block.value)};
+  if (!holds_cells(list)) return fail(ParseErrorKind::BadValue, in);
+  return done(block.rest, CellVertices(std::move(list)));
 }
 
 ParseResult<std::vector<model::CellType>> cell_types(Input in, Format format) {
