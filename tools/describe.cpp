@@ -75,7 +75,7 @@ void write_array(JsonWriter& j, const ArrayHead& head, WriteValues&& write_value
   j.key("tuples");
   j.integer(head.components == 0 ? std::uint64_t{0} : head.values / head.components);
   if (table) {
-    const std::vector<std::uint8_t> rgba = color_bytes(table->data);
+    const auto rgba = color_bytes(table->data);
     const std::size_t colors = rgba.size() / 4;
     j.key("lookup_table");
     j.begin_object();
@@ -134,7 +134,7 @@ void write_attributes(JsonWriter& j, const std::vector<model::Attribute>& list) 
     const auto& array = std::get<model::DataArray>(a);
     if (std::holds_alternative<element_kind::LookupTable>(array.elem)) continue;
     if (std::holds_alternative<element_kind::ColorScalars>(array.elem)) {
-      const std::vector<std::uint8_t> bytes = color_bytes(array.data);
+      const auto bytes = color_bytes(array.data);
       write_array(j, {array.name, "UInt8", array.num_comp(), bytes.size()},
                   [&] { write_values(j, std::span<const std::uint8_t>(bytes)); }, nullptr);
       continue;

@@ -37,7 +37,7 @@ void write_value(JsonWriter& json, V v) {
 template <class V>
 void write_numeric_elements(JsonWriter& json, const polvane::Attribute& attribute) {
   const ElemType type = attribute.elem_type();
-  const std::vector<V> flat = attribute.direct_values_flat<V>().value();
+  const auto flat = attribute.direct_values_flat<V>().value();
   const std::size_t n = type.component_count();
   for (std::size_t e = 0; e + n <= flat.size(); e += n) {
     if (n == 1) {
@@ -93,7 +93,7 @@ void write_attributes(JsonWriter& json, std::string_view location, const Attribu
 }
 
 // The kind and the vertex positions, which every mesh starts with.
-void write_kind(JsonWriter& json, std::string_view kind, const std::vector<polvane::Position>& positions) {
+void write_kind(JsonWriter& json, std::string_view kind, std::span<const polvane::Position> positions) {
   json.key("kind");
   json.string(kind);
   json.key("vertex_positions");

@@ -57,7 +57,7 @@ TEST(Construction, RefusedInput) {
 TEST(Construction, Positions) {
   const std::vector<double> xyz{1, 2, 3, -4, 5.5, 1e300};
   const PointCloud cloud = make_pointcloud(xyz);
-  EXPECT_EQ(cloud.mesh().vertex_positions.data, (std::vector<polvane::Position>{{1, 2, 3}, {-4, 5.5, 1e300}}));
+  EXPECT_EQ(cloud.mesh().vertex_positions.data, (common::LargeVector<polvane::Position>{{1, 2, 3}, {-4, 5.5, 1e300}}));
   EXPECT_EQ(cloud.get_point_coords(), xyz);
   EXPECT_EQ(make_polymesh(xyz, {}).get_point_coords(), xyz);
   EXPECT_EQ(make_tetmesh(xyz, {}).get_point_coords(), xyz);
@@ -158,7 +158,7 @@ TEST(Queries, PerClumpLists) {
 // Clump types from the mesh model's order (Tetrahedron 0, Triangle 1) to the bridge's.
 TEST(Queries, CellTypesOfAnImportedMesh) {
   polvane::Mesh m;
-  m.vertex_positions.data.resize(4);
+  m.vertex_positions.data.resize(4, polvane::Position{});
   m.indices.clump_cell_offsets = {0, 1, 2};
   m.indices.clump_index_offsets = {0, 4, 7};
   m.indices.flat_indices = {0, 1, 2, 3, 0, 1, 2};
@@ -171,7 +171,7 @@ TEST(Queries, CellTypesOfAnImportedMesh) {
 // A clump whose cell span is 0 has the cell size 0 instead of a division by zero.
 TEST(Queries, ClumpWithoutCellsHasCellSizeZero) {
   polvane::Mesh m;
-  m.vertex_positions.data.resize(3);
+  m.vertex_positions.data.resize(3, polvane::Position{});
   m.indices.clump_cell_offsets = {0, 0, 2};
   m.indices.clump_index_offsets = {0, 0, 6};
   m.indices.flat_indices = {0, 1, 2, 0, 2, 1};

@@ -158,7 +158,7 @@ TEST(Export, EveryElementTypeOfTheImport) {
   add_every_shape<float>(arrays, kPoints);
   add_every_shape<double>(arrays, kPoints);
   polvane::PointCloud m;
-  m.vertex_positions.data.resize(kPoints);
+  m.vertex_positions.data.resize(kPoints, polvane::Position{});
   {
     const common::WarningCollector warnings;
     polvane::io::import_vtk_attributes<polvane::VertexIndex>(std::move(arrays), m);
@@ -208,7 +208,7 @@ void add_elements(polvane::PointCloud& cloud, const char* name) {
 
 TEST(Export, DirectStrings) {
   polvane::PointCloud m;
-  m.vertex_positions.data.resize(2);
+  m.vertex_positions.data.resize(2, polvane::Position{});
   add_elements<polvane::SharedString>(m, "str");
   add_elements<std::array<polvane::SharedString, 2>>(m, "str2");
   add_elements<std::array<polvane::SharedString, 16>>(m, "str16");

@@ -274,7 +274,7 @@ TEST(HostLoad, NamesMadeValid) {
 // existing attribute of its name, and the components past those of an existing attribute.
 TEST(HostLoad, AttributesTheDetailCannotTakeAreNamed) {
   polvane::PointCloud m;
-  m.vertex_positions.data.resize(2);
+  m.vertex_positions.data.resize(2, polvane::Position{});
   ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(m, "P", std::vector<std::array<float, 3>>{
                                                                                    {7, 7, 7}, {8, 8, 8}})
                   .ok());

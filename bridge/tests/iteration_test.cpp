@@ -122,7 +122,7 @@ TEST(Iteration, HandlesKeepTheirNames) {
 
 TEST(Iteration, DataTypes) {
   polvane::PointCloud m;
-  m.vertex_positions.data.resize(1);
+  m.vertex_positions.data.resize(1, polvane::Position{});
   const auto add = [&]<class E>(const char* name, std::type_identity<E>) {
     ASSERT_TRUE(polvane::insert_direct_attribute<polvane::VertexIndex>(m, name, std::vector<E>(1)).ok());
   };

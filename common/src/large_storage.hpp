@@ -5,11 +5,49 @@
 // thread writes the elements.
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace common {
+
+// An allocator that leaves a trivial element unset when it is made without a value, so that a
+// vector of it grows by resize(n) without writing its new elements: for storage that the code
+// growing it fills itself.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  UninitAllocator() = default;
+  template <class U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+
+  template <class U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The vector of large arrays: resize(n) and LargeVector<T>(n) leave trivial elements unset.
+template <class T>
+using LargeVector = std::vector<T, UninitAllocator<T>>;
+
+// A large vector holds the same as any vector of equal elements.
+template <class T, class A>
+  requires(!std::same_as<A, UninitAllocator<T>>)
+bool operator==(const LargeVector<T>& a, const std::vector<T, A>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
 
 // Storage of fewer bytes than this is left to the allocator alone.
 inline constexpr std::size_t kLargeStorageBytes = std::size_t{4} << 20;
@@ -30,10 +68,10 @@ void release_pages(void* data, std::size_t bytes);
 namespace detail {
 // New storage for n elements of `v`, readied by prepare_large_storage, when it needs it and
 // they take kLargeStorageBytes or more.
-template <class T>
-void grow_large(std::vector<T>& v, std::size_t n) {
+template <class T, class A>
+void grow_large(std::vector<T, A>& v, std::size_t n) {
   if (n > v.capacity() && n >= kLargeStorageBytes / sizeof(T) && n <= v.max_size()) {
-    std::vector<T> grown;
+    std::vector<T, A> grown;
     grown.reserve(std::max(n, std::min(v.max_size(), 2 * v.size())));
     prepare_large_storage(grown.data(), grown.capacity() * sizeof(T));
     grown.assign(v.begin(), v.end());
@@ -44,16 +82,17 @@ void grow_large(std::vector<T>& v, std::size_t n) {
 
 // v.resize(n) and v.resize(n, value), with new storage of kLargeStorageBytes or more readied by
 // prepare_large_storage before the elements are placed in it. Without a value the new elements
-// are value-initialised, which is much faster for elements of odd sizes (three floats).
-template <class T>
+// of a std::vector are value-initialised, which is much faster for elements of odd sizes (three
+// floats), and those of a LargeVector are left unset.
+template <class T, class A>
   requires std::is_trivially_copyable_v<T>
-void resize_large(std::vector<T>& v, std::size_t n) {
+void resize_large(std::vector<T, A>& v, std::size_t n) {
   detail::grow_large(v, n);
   v.resize(n);
 }
-template <class T>
+template <class T, class A>
   requires std::is_trivially_copyable_v<T>
-void resize_large(std::vector<T>& v, std::size_t n, const T& value) {
+void resize_large(std::vector<T, A>& v, std::size_t n, const T& value) {
   detail::grow_large(v, n);
   v.resize(n, value);
 }
@@ -64,6 +103,14 @@ template <class T>
   requires std::is_trivially_copyable_v<T>
 std::vector<T> large_vector(std::size_t n) {
   std::vector<T> v;
+  resize_large(v, n);
+  return v;
+}
+// A LargeVector of n elements left unset, its storage readied as resize_large readies it.
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+LargeVector<T> unset_vector(std::size_t n) {
+  LargeVector<T> v;
   resize_large(v, n);
   return v;
 }

@@ -75,7 +75,7 @@ TEST(Attribute, NewDirectTakesOverTheStorage) {
   EXPECT_EQ(empty.len(), 0u);
   EXPECT_GE(empty.buf().capacity(), 1u);
 
-  std::vector<std::array<std::int16_t, 2>> with_room;
+  common::LargeVector<std::array<std::int16_t, 2>> with_room;
   with_room.reserve(10);
   with_room.push_back({1, 2});
   const void* storage = with_room.data();
@@ -87,7 +87,7 @@ TEST(Attribute, NewDirectTakesOverTheStorage) {
   EXPECT_EQ(attr.buf().elem_size(), 4u);
   EXPECT_EQ(attr.buf().align(), 2u);
 
-  std::vector<double> reserved_empty;
+  common::LargeVector<double> reserved_empty;
   reserved_empty.reserve(7);
   EXPECT_EQ(Attribute::new_direct(std::move(reserved_empty)).buf().capacity(), 7u);
 }

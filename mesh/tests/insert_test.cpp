@@ -80,7 +80,7 @@ TEST(Insert, TakesOverTheValues) {
   EXPECT_EQ(empty.value()->len(), 0u);
 
   TetMesh mesh = test::tets(4, 5);
-  std::vector<std::int8_t> values{1, 2, 3, 4, 5};
+  common::LargeVector<std::int8_t> values{1, 2, 3, 4, 5};
   const void* storage = values.data();
   const auto r = insert_direct_attribute<CellIndex>(mesh, "id", std::move(values));
   ASSERT_TRUE(r.ok());

@@ -73,7 +73,10 @@ std::vector<E> elements(std::size_t n, std::uint64_t seed) {
   return out;
 }
 
-std::vector<Position> jittered_positions(std::size_t n) { return elements<Position>(n, 1); }
+common::LargeVector<Position> jittered_positions(std::size_t n) {
+  const auto e = elements<Position>(n, 1);
+  return {e.begin(), e.end()};
+}
 
 // Attributes of several shapes at location Loc: scalars, pairs, vectors, a long tuple, a
 // tensor, normals, texture coordinates and strings.

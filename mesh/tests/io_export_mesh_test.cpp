@@ -30,8 +30,8 @@ constexpr const char* kLeftOut = "WARNING: The mesh's attributes that have no VT
 
 constexpr std::uint64_t k2To32 = std::uint64_t{1} << 32;
 
-template <class Loc, class M, class E>
-void add(M& mesh, const char* name, std::vector<E> values) {
+template <class Loc, class M, class E, class A>
+void add(M& mesh, const char* name, std::vector<E, A> values) {
   ASSERT_TRUE(insert_direct_attribute<Loc>(mesh, name, std::move(values)).ok()) << name;
 }
 
@@ -46,8 +46,8 @@ DataBuffer points_buffer(std::size_t n) {
   return DataBuffer(std::move(out));
 }
 
-CellVertices legacy(std::uint32_t num_cells, std::vector<std::uint32_t> vertices) {
-  return LegacyCellVertices{num_cells, std::move(vertices)};
+CellVertices legacy(std::uint32_t num_cells, const std::vector<std::uint32_t>& vertices) {
+  return LegacyCellVertices{num_cells, {vertices.begin(), vertices.end()}};
 }
 
 // The one inline piece of a converted model, after the checks every model passes.

@@ -31,8 +31,8 @@ using Rows = std::optional<std::vector<std::uint64_t>>;  // the written elements
 
 // ---- meshes -----------------------------------------------------------------------------
 
-template <class Loc, class M, class E>
-void add(M& mesh, const std::string& name, std::vector<E> values) {
+template <class Loc, class M, class E, class A>
+void add(M& mesh, const std::string& name, std::vector<E, A> values) {
   test::expect_added(insert_direct_attribute<Loc>(mesh, name, std::move(values)), name);
 }
 
@@ -173,7 +173,7 @@ void describe_arrays(std::vector<std::string>& out, const AttributeMap& map) {
 
 struct Described {
   std::string dataset_type;
-  std::vector<Position> points;
+  common::LargeVector<Position> points;
   std::vector<std::pair<int, std::vector<std::uint64_t>>> cells;
   const AttributeMap* point_data;
   AttributeMap cell_data;
@@ -287,7 +287,7 @@ Mesh as_read_back(const M& mesh, std::vector<std::uint64_t> cell_offsets, std::v
   out.vertex_positions = mesh.vertex_positions;
   out.indices.clump_cell_offsets = std::move(cell_offsets);
   out.indices.clump_index_offsets = std::move(index_offsets);
-  out.indices.flat_indices = std::move(flat);
+  out.indices.flat_indices.assign(flat.begin(), flat.end());
   out.types = std::move(types);
   out.vertex_attributes = numeric(mesh.vertex_attributes);
   out.cell_attributes = numeric(mesh.cell_attributes);

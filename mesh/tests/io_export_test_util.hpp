@@ -23,7 +23,7 @@ std::vector<V> counting_values(std::size_t n) {
 
 // `count` elements of E holding counting_values in element order.
 template <NumericElement E>
-std::vector<E> counting(std::size_t count) {
+common::LargeVector<E> counting(std::size_t count) {
   return group_values<E>(counting_values<value_of<E>>(count * elem_type_of<E>.component_count()));
 }
 

@@ -56,7 +56,7 @@ struct RefCell {
 
 struct RefDataSet {
   std::string type;
-  std::vector<Position> points;
+  common::LargeVector<Position> points;
   bool f32_points = false;
   std::vector<RefCell> cells;
   std::vector<RefArray> point_data;
@@ -108,7 +108,7 @@ enum class Kind { None, UnstructuredMesh, PolyMesh, PointCloud };
 
 struct ExpectedMesh {
   Kind kind = Kind::None;
-  std::vector<Position> positions;
+  common::LargeVector<Position> positions;
   std::vector<std::pair<MeshCellType, U64s>> cells;
   std::vector<U64s> faces;
   std::map<std::string, ExpectedMap> attributes;  // by location
@@ -401,7 +401,7 @@ void check_attributes(const AttributeMap& actual, const ExpectedMap& expected, s
     EXPECT_EQ(a->len(), e.elements);
     if (a->elem_type() != e.type || a->len() != e.elements) continue;
     visit_numeric(e.type.value_type(), [&]<class V>(std::type_identity<V>) {
-      const std::vector<V> values = a->direct_values_flat<V>().value();
+      const auto values = a->direct_values_flat<V>().value();
       ASSERT_EQ(values.size(), e.values.size());
       for (std::size_t i = 0; i < values.size(); ++i) {
         if (!same_value(values[i], e.values[i])) {
@@ -413,7 +413,8 @@ void check_attributes(const AttributeMap& actual, const ExpectedMap& expected, s
   }
 }
 
-void check_positions(const std::vector<Position>& actual, const std::vector<Position>& expected, bool single) {
+void check_positions(const common::LargeVector<Position>& actual, const common::LargeVector<Position>& expected,
+                     bool single) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
     for (std::size_t k = 0; k < 3; ++k) {

@@ -130,7 +130,7 @@ Imported import_one(Target target, ElementKind kind, std::uint32_t components, s
 // The values of a buffer of `type`: 1, 2, 3, ... (Bit: the bytes 1, 2, 3, ...).
 skelda::DataBuffer counting(skelda::model::ScalarType type, std::size_t n) {
   return skelda::model::visit_scalar_type(type, [&]<class E>(std::type_identity<E>) -> skelda::DataBuffer {
-    std::vector<E> v(n);
+    skelda::Values<E> v(n);
     for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<E>((i + 1) % 100);
     return v;
   });

@@ -637,7 +637,7 @@ TEST(LoadOrder, TakesTheFirstKindThatFits) {
     EXPECT_EQ(warnings.lines(), c.warnings);
   }
   const auto cloud = mesh_in_load_order(poly(one_vertex), FirstAttempt::PolygonMesh);
-  EXPECT_EQ(std::get<PointCloud>(cloud.value()).vertex_positions.data, (std::vector<Position>{{2, 20, -2}}));
+  EXPECT_EQ(std::get<PointCloud>(cloud.value()).vertex_positions.data, (common::LargeVector<Position>{{2, 20, -2}}));
 }
 
 // The attempts of a load order share the records: an attempt that makes no mesh of its kind

@@ -26,7 +26,7 @@ namespace {
 
 using test::CellType;
 using Lines = std::vector<std::string>;
-using U64s = std::vector<std::uint64_t>;
+using U64s = common::LargeVector<std::uint64_t>;
 
 Lines warnings_of(const std::function<void()>& run) {
   const common::WarningCollector collect;

@@ -12,8 +12,8 @@
 
 namespace polvane::test {
 
-inline std::vector<Position> positions(std::size_t n) {
-  std::vector<Position> out;
+inline common::LargeVector<Position> positions(std::size_t n) {
+  common::LargeVector<Position> out;
   for (std::size_t i = 0; i < n; ++i) out.push_back({double(i), 0.5 * double(i), -1.0});
   return out;
 }

@@ -106,7 +106,7 @@ TEST(DataBuffer, Casts) {
 
 TEST(DataBuffer, IntoU64VecMovesU64Values) {
   DataBuffer u64(std::vector<std::uint64_t>{5, 1ull << 63});
-  const std::uint64_t* at = std::get<std::vector<std::uint64_t>>(u64).data();
+  const std::uint64_t* at = std::get<Values<std::uint64_t>>(u64).data();
   const auto moved = std::move(u64).into_u64_vec();
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->data(), at);

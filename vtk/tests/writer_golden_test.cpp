@@ -105,7 +105,7 @@ Vtk generated_grid(std::size_t points, ByteOrder order, bool xml_cells) {
   UnstructuredGridPiece p;
   p.points = DataBuffer(values<double>(3 * points, 1));
   const std::size_t cells = points - 3;
-  std::vector<std::uint64_t> conn, offsets;
+  common::LargeVector<std::uint64_t> conn, offsets;
   LegacyCellVertices legacy{static_cast<std::uint32_t>(cells), {}};
   for (std::size_t c = 0; c < cells; ++c) {
     legacy.vertices.push_back(4);

@@ -366,7 +366,8 @@ const DataArray& only(const std::vector<DataArray>& arrays, std::size_t i = 0) {
 
 std::vector<std::uint64_t> u64s(const DataArray& a, std::uint64_t n) {
   auto d = decode_data_array(a, n, std::nullopt, EncodingInfo{});
-  return std::move(d.value().data).into_vec<std::uint64_t>().value();
+  const auto v = std::move(d.value().data).into_vec<std::uint64_t>().value();
+  return {v.begin(), v.end()};
 }
 
 TEST(FromVtk, UnstructuredGrid) {

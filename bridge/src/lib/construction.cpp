@@ -14,9 +14,9 @@ namespace bridge {
 
 namespace {
 
-std::vector<polvane::Position> positions_of(std::span<const double> coords) {
+common::LargeVector<polvane::Position> positions_of(std::span<const double> coords) {
   if (coords.size() % 3 != 0) throw BridgeException("Given coordinate array size is not a multiple of 3.");
-  auto positions = common::large_vector<polvane::Position>(coords.size() / 3);
+  auto positions = common::unset_vector<polvane::Position>(coords.size() / 3);
   for (std::size_t k = 0; k < positions.size(); ++k) positions[k] = {coords[3 * k], coords[3 * k + 1], coords[3 * k + 2]};
   return positions;
 }
@@ -26,7 +26,8 @@ std::string out_of_bounds(std::size_t len, std::size_t index) {
 }
 
 // The faces of a counted list, read by the mesh model's one reader of such lists.
-polvane::PolyMesh read_counted_list(std::vector<polvane::Position> positions, std::span<const std::uint64_t> list) {
+polvane::PolyMesh read_counted_list(common::LargeVector<polvane::Position> positions,
+                                    std::span<const std::uint64_t> list) {
   auto mesh = polvane::PolyMesh::new_from_face_list(std::move(positions), list);
   if (!mesh) throw BridgeException(mesh.error().to_string());
   return std::move(mesh).value();
@@ -65,7 +66,7 @@ UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::spa
   auto positions = positions_of(coords);
   polvane::Mesh mesh;
   polvane::ClumpedIndices& clumped = mesh.indices;
-  std::vector<std::uint64_t>& flat = clumped.flat_indices;
+  common::LargeVector<std::uint64_t>& flat = clumped.flat_indices;
   common::reserve_large(flat, cells.size());
   std::optional<std::size_t> untyped;  // the first clump-opening cell without a type
   const auto open_clump_at = [&](std::size_t cell) {

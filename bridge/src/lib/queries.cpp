@@ -27,7 +27,10 @@ std::vector<std::uint64_t> TetMesh::get_indices() const {
   return out;
 }
 
-std::vector<std::uint64_t> UnstructuredMesh::get_indices() const { return mesh().indices.flat_indices; }
+std::vector<std::uint64_t> UnstructuredMesh::get_indices() const {
+  const auto& flat = mesh().indices.flat_indices;
+  return std::vector<std::uint64_t>(flat.begin(), flat.end());
+}
 
 std::span<const std::uint64_t> UnstructuredMesh::indices() const { return mesh().indices.flat_indices; }
 

@@ -58,7 +58,7 @@ GA_Offset add_points(GU_Detail& detail, std::span<const std::array<double, 3>> x
 // Frees a given-away mesh's positions once the detail holds its points.
 template <class Handle>
 void release_positions(Handle& mesh) {
-  std::vector<std::array<double, 3>>().swap(mesh.mesh().vertex_positions.data);
+  common::LargeVector<std::array<double, 3>>().swap(mesh.mesh().vertex_positions.data);
 }
 
 template <class Handle>
@@ -107,7 +107,7 @@ void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
                                                              detail.getNumPointOffsets(), block->sizes,
                                                              block->points, true);
       if (owned != nullptr) {
-        std::vector<std::uint64_t>().swap(owned->mesh().indices);
+        common::LargeVector<std::uint64_t>().swap(owned->mesh().indices);
         owned->mesh().offsets = {0};
       }
       std::vector<int>().swap(copied);
@@ -195,7 +195,7 @@ void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unstructu
         if (k == 0) first_primitive = built;
         numbers += counts[k] * sizes[k];
       }
-      if (owned != nullptr) std::vector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
+      if (owned != nullptr) common::LargeVector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
       std::vector<int>().swap(copied);
       add_location(detail, first_primitive, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
       add_location(detail, first_vertex, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);

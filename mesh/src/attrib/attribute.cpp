@@ -24,7 +24,7 @@ void debug_fmt(common::DebugOut& o, const AttributeStorage& s) {
 
 Attribute Attribute::new_indirect_filled(std::size_t n, std::string_view default_text) {
   SharedString text(default_text);
-  return Attribute{IndirectData{ErasedVec(std::vector<SharedString>(n, text)), ErasedValue(text)}};
+  return Attribute{IndirectData{ErasedVec(common::LargeVector<SharedString>(n, text)), ErasedValue(text)}};
 }
 
 const ErasedVec& Attribute::buf() const {

@@ -57,9 +57,18 @@ struct Attribute {
   // A direct attribute that takes over the vector's storage (an empty vector without capacity
   // first gets room for one element), with an all-zero default element.
   template <Element T>
-  static Attribute new_direct(std::vector<T> values) {
-    if (values.capacity() == 0) values.reserve(1);
+  static Attribute new_direct(common::LargeVector<T> values) {
+    if (values.capacity() == 0) {
+      common::LargeVector<T> room;
+      room.reserve(1);
+      values.swap(room);
+    }
     return Attribute{DirectData{ErasedVec(std::move(values)), ErasedValue(T{})}};
+  }
+  // The same with a copy of a plain vector's elements.
+  template <Element T>
+  static Attribute new_direct(const std::vector<T>& values) {
+    return new_direct(common::LargeVector<T>(values.begin(), values.end()));
   }
   // An indirect string attribute of n elements that, like its default, all refer to one
   // shared copy of `default_text`.
@@ -100,9 +109,9 @@ struct Attribute {
   // flat: element after element, the components of each in order (a tensor row by row).
   // TypeMismatch names the element type of V of this attribute's shape.
   template <NumericValue V>
-  common::Result<std::vector<V>, AttributeError> direct_values_flat() const {
+  common::Result<common::LargeVector<V>, AttributeError> direct_values_flat() const {
     const std::span<const V> values = TRY(direct_values_flat_view<V>());
-    return std::vector<V>(values.begin(), values.end());
+    return common::LargeVector<V>(values.begin(), values.end());
   }
   // The same values in place, valid while the attribute is unchanged.
   template <NumericValue V>
@@ -133,8 +142,8 @@ common::Result<void, AttributeError> set_indirect_strings(Attribute& attribute, 
 // k*C to k*C+C-1 (C the component count of T). A trailing part of fewer than C values is
 // left out.
 template <NumericElement T>
-std::vector<T> group_values(std::span<const value_of<T>> values) {
-  auto out = common::large_vector<T>(values.size() / elem_type_of<T>.component_count());
+common::LargeVector<T> group_values(std::span<const value_of<T>> values) {
+  auto out = common::unset_vector<T>(values.size() / elem_type_of<T>.component_count());
   if (!out.empty()) std::memcpy(out.data(), values.data(), out.size() * sizeof(T));
   return out;
 }

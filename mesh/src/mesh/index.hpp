@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
 
 namespace polvane {
 
@@ -34,7 +35,7 @@ using Position = std::array<double, 3>;
 // Elements of type T, one per element of the location Loc.
 template <class T, class Loc>
 struct IntrinsicAttribute {
-  std::vector<T> data;
+  common::LargeVector<T> data;
 
   std::size_t size() const { return data.size(); }
   bool operator==(const IntrinsicAttribute&) const = default;

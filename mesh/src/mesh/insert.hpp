@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/large_storage.hpp"
 #include "common/result.hpp"
 #include "polvane/attrib/attribute.hpp"
 #include "polvane/attrib/attribute_error.hpp"
@@ -24,18 +25,18 @@
 namespace polvane {
 
 // The checked insertion into a map whose location has `expected_count` elements.
-template <Element T>
+template <Element T, class A>
 common::Result<Attribute*, AttributeError> insert_direct_attribute(AttributeMap& map, std::size_t expected_count,
-                                                                   std::string_view name, std::vector<T> values) {
+                                                                   std::string_view name, std::vector<T, A> values) {
   if (values.size() != expected_count) return common::Err{attribute_error::WrongSize{expected_count, values.size()}};
   if (map.contains(name)) return common::Err{attribute_error::AlreadyExists{std::string(name)}};
   return &map.insert_new(std::string(name), Attribute::new_direct(std::move(values)));
 }
 
-template <class Loc, class M, Element T>
+template <class Loc, class M, Element T, class A>
   requires HasLocation<M, Loc>
 common::Result<Attribute*, AttributeError> insert_direct_attribute(M& mesh, std::string_view name,
-                                                                   std::vector<T> values) {
+                                                                   std::vector<T, A> values) {
   return insert_direct_attribute(attributes<Loc>(mesh), element_count<Loc>(mesh), name, std::move(values));
 }
 

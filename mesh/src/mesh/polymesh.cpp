@@ -11,7 +11,7 @@ std::string FaceListError::to_string() const {
   return fmt::format("index out of bounds: the len is {} but the index is {}", len, index);
 }
 
-common::Result<PolyMesh, FaceListError> PolyMesh::new_from_face_list(std::vector<Position> positions,
+common::Result<PolyMesh, FaceListError> PolyMesh::new_from_face_list(common::LargeVector<Position> positions,
                                                                      std::span<const std::uint64_t> face_list) {
   PolyMesh mesh;
   mesh.vertex_positions.data = std::move(positions);

@@ -30,8 +30,8 @@ struct FaceListError {
 
 struct PolyMesh {
   IntrinsicAttribute<Position, VertexIndex> vertex_positions;
-  std::vector<std::uint64_t> indices;
-  std::vector<std::uint64_t> offsets{0};
+  common::LargeVector<std::uint64_t> indices;
+  common::LargeVector<std::uint64_t> offsets{0};
   AttributeMap vertex_attributes;
   AttributeMap face_attributes;
   AttributeMap face_vertex_attributes;  // one element per face corner
@@ -40,7 +40,7 @@ struct PolyMesh {
 
   // A mesh of the given positions and the faces of a counted list: per face its count n, then
   // its n vertex indices (copied unchanged). A count running past the end is refused.
-  static common::Result<PolyMesh, FaceListError> new_from_face_list(std::vector<Position> positions,
+  static common::Result<PolyMesh, FaceListError> new_from_face_list(common::LargeVector<Position> positions,
                                                                     std::span<const std::uint64_t> face_list);
 
   // The length of `offsets` minus 1.

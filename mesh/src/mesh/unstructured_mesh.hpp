@@ -28,7 +28,7 @@ inline void debug_fmt(common::DebugOut& o, MeshCellType t) { o.raw(mesh_cell_typ
 struct ClumpedIndices {
   std::vector<std::uint64_t> clump_cell_offsets{0};
   std::vector<std::uint64_t> clump_index_offsets{0};
-  std::vector<std::uint64_t> flat_indices;
+  common::LargeVector<std::uint64_t> flat_indices;
 
   // The last entry of clump_cell_offsets minus its first.
   std::size_t num_cells() const;

@@ -60,18 +60,11 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
   // first, then the indices, copied on several threads.
   // A list of one count needs no pass over it for its offsets.
   if (const auto n = l.common_count()) {
-    // Both lists' storage is readied first; then the offsets are written on one thread while
-    // another gives the connectivity its elements.
-    common::reserve_large(out.offsets, l.num_cells);
-    common::reserve_large(out.connectivity, want_conn);
-    common::parallel_for(2, want_conn * sizeof(std::uint64_t), [&](std::size_t task) {
-      if (task == 1) {
-        out.connectivity.resize(want_conn);
-        return;
-      }
-      out.offsets.resize(l.num_cells);
-      for (std::size_t c = 0; c < l.num_cells; ++c) out.offsets[c] = (c + 1) * *n;
-    });
+    common::resize_large(out.offsets, l.num_cells);
+    common::parallel_runs(out.offsets.size(), kCellsPerTask, out.offsets.size() * sizeof(std::uint64_t),
+                          [&](std::size_t first, std::size_t last) {
+                            for (std::size_t c = first; c < last; ++c) out.offsets[c] = (c + 1) * *n;
+                          });
   } else {
     common::reserve_large(out.offsets, l.num_cells);
     const std::uint32_t* word = l.vertices.data();
@@ -90,6 +83,8 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
     }
     if (written != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
   }
+  // Every index is written below: the words hold want_conn indices, and only the last cell's
+  // may be cut short.
   common::resize_large(out.connectivity, want_conn);
   // Cell c's indices follow its count word, after the c count words and the indices before it.
   common::parallel_runs(out.offsets.size(), kCellsPerTask, want_conn * sizeof(std::uint64_t),

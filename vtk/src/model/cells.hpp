@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
 
 namespace skelda {
 
 // Count-prefixed layout of legacy files: per cell its vertex count, then its point indices.
 struct LegacyCellVertices {
   std::uint32_t num_cells = 0;
-  std::vector<std::uint32_t> vertices;
+  common::LargeVector<std::uint32_t> vertices;
 
   // The count every cell has when all have the first one's and the words hold exactly the
   // cells, checked on several threads; none otherwise (and for no cells).
@@ -28,8 +29,8 @@ struct LegacyCellVertices {
 
 // XML layout: all cells' point indices back to back, and per cell its end offset.
 struct XmlCellVertices {
-  std::vector<std::uint64_t> connectivity;
-  std::vector<std::uint64_t> offsets;
+  common::LargeVector<std::uint64_t> connectivity;
+  common::LargeVector<std::uint64_t> offsets;
 
   std::size_t num_cells() const { return offsets.size(); }
   bool operator==(const XmlCellVertices&) const = default;

@@ -29,8 +29,8 @@ T byte_swap(T v) {
 }
 
 template <class T>
-std::vector<double> to_f64(const std::vector<T>& v) {
-  auto out = common::large_vector<double>(v.size());
+Values<double> to_f64(const Values<T>& v) {
+  auto out = common::unset_vector<double>(v.size());
   std::transform(v.begin(), v.end(), out.begin(), [](T x) { return static_cast<double>(x); });
   return out;
 }
@@ -85,8 +85,8 @@ void to_byte_order(std::span<T> values, ByteOrder order) {
 
 template <class T>
   requires model::kIsElement<T>
-std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order) {
-  auto out = common::large_vector<T>(bytes.size() / sizeof(T));
+Values<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order) {
+  auto out = common::unset_vector<T>(bytes.size() / sizeof(T));
   const auto copy = [&](std::size_t begin, std::size_t end) {
     if (begin < end) std::memcpy(out.data() + begin, bytes.data() + begin * sizeof(T), (end - begin) * sizeof(T));
   };
@@ -120,7 +120,7 @@ common::Result<T, common::IoError> read_scalar(std::span<const std::uint8_t> byt
 
 #define SKELDA_INSTANTIATE_BYTES(T)                                                                       \
   template void to_byte_order<T>(std::span<T>, ByteOrder);                                                \
-  template std::vector<T> elements_from_bytes<T>(std::span<const std::uint8_t>, ByteOrder);              \
+  template Values<T> elements_from_bytes<T>(std::span<const std::uint8_t>, ByteOrder);              \
   template common::Result<T, common::IoError> read_scalar<T>(std::span<const std::uint8_t>, ByteOrder);
 SKELDA_INSTANTIATE_BYTES(Bit)
 SKELDA_INSTANTIATE_BYTES(std::uint8_t)
@@ -140,16 +140,16 @@ DataBuffer::DataBuffer(const DataBuffer& other)
                                static_cast<const BufferStorage&>(other))) {}
 
 DataBuffer DataBuffer::empty(model::ScalarType t) {
-  return model::visit_scalar_type(t, [](auto id) { return DataBuffer(std::vector<typename decltype(id)::type>{}); });
+  return model::visit_scalar_type(t, [](auto id) { return DataBuffer(Values<typename decltype(id)::type>{}); });
 }
 
 std::size_t DataBuffer::len() const {
   return std::visit([](const auto& v) { return v.size(); }, static_cast<const BufferStorage&>(*this));
 }
 
-std::optional<std::vector<double>> DataBuffer::into_f64_vec() const& {
+std::optional<Values<double>> DataBuffer::into_f64_vec() const& {
   return std::visit(
-      [](const auto& v) -> std::optional<std::vector<double>> {
+      [](const auto& v) -> std::optional<Values<double>> {
         using T = typename std::decay_t<decltype(v)>::value_type;
         if constexpr (std::is_same_v<T, Bit>) return std::nullopt;
         else if constexpr (std::is_same_v<T, double>) return v;
@@ -158,14 +158,14 @@ std::optional<std::vector<double>> DataBuffer::into_f64_vec() const& {
       static_cast<const BufferStorage&>(*this));
 }
 
-std::optional<std::vector<double>> DataBuffer::into_f64_vec() && {
-  if (auto* v = std::get_if<std::vector<double>>(this)) return std::move(*v);
+std::optional<Values<double>> DataBuffer::into_f64_vec() && {
+  if (auto* v = std::get_if<Values<double>>(this)) return std::move(*v);
   return static_cast<const DataBuffer&>(*this).into_f64_vec();
 }
 
-std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() const& {
+std::optional<Values<std::uint64_t>> DataBuffer::into_u64_vec() const& {
   return std::visit(
-      [](const auto& v) -> std::optional<std::vector<std::uint64_t>> {
+      [](const auto& v) -> std::optional<Values<std::uint64_t>> {
         using T = typename std::decay_t<decltype(v)>::value_type;
         if constexpr (std::is_same_v<T, Bit>) {
           return std::nullopt;
@@ -174,7 +174,7 @@ std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() const& {
           for (T x : v) {
             if (!(static_cast<double>(x) > -1.0) || !(static_cast<double>(x) < kTwo64)) return std::nullopt;
           }
-          auto out = common::large_vector<std::uint64_t>(v.size());
+          auto out = common::unset_vector<std::uint64_t>(v.size());
           std::transform(v.begin(), v.end(), out.begin(), [](T x) {
             return x <= T(0) ? std::uint64_t{0} : static_cast<std::uint64_t>(x);
           });
@@ -183,7 +183,7 @@ std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() const& {
           if constexpr (std::is_signed_v<T>) {
             if (std::any_of(v.begin(), v.end(), [](T x) { return x < 0; })) return std::nullopt;
           }
-          auto out = common::large_vector<std::uint64_t>(v.size());
+          auto out = common::unset_vector<std::uint64_t>(v.size());
           std::copy(v.begin(), v.end(), out.begin());
           return out;
         }
@@ -191,8 +191,8 @@ std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() const& {
       static_cast<const BufferStorage&>(*this));
 }
 
-std::optional<std::vector<std::uint64_t>> DataBuffer::into_u64_vec() && {
-  if (auto* v = std::get_if<std::vector<std::uint64_t>>(this)) return std::move(*v);
+std::optional<Values<std::uint64_t>> DataBuffer::into_u64_vec() && {
+  if (auto* v = std::get_if<Values<std::uint64_t>>(this)) return std::move(*v);
   return static_cast<const DataBuffer&>(*this).into_u64_vec();
 }
 
@@ -229,7 +229,9 @@ DataBuffer DataBuffer::from_bytes(std::span<const std::uint8_t> bytes, model::Sc
 }
 
 DataBuffer DataBuffer::from_bytes(std::vector<std::uint8_t>&& bytes, model::ScalarType type, ByteOrder order) {
-  if (type == model::ScalarType::Bit || type == model::ScalarType::U8) return DataBuffer(std::move(bytes));
+  if (type == model::ScalarType::Bit || type == model::ScalarType::U8) {
+    return DataBuffer(Values<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
   DataBuffer out = from_bytes(std::span<const std::uint8_t>(bytes), type, order);
   bytes = {};
   return out;
@@ -248,10 +250,10 @@ std::string DataBuffer::to_string() const {
   return out;
 }
 
-std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer) {
+Values<std::uint8_t> color_bytes(const DataBuffer& buffer) {
   return std::visit(
       [](const auto& values) {
-        std::vector<std::uint8_t> out(values.size());
+        Values<std::uint8_t> out(values.size());
         std::transform(values.begin(), values.end(), out.begin(), [](auto v) { return color_byte(v); });
         return out;
       },

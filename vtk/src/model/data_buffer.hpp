@@ -10,20 +10,28 @@
 
 #include "common/debug.hpp"
 #include "common/io_error.hpp"
+#include "common/large_storage.hpp"
 #include "common/result.hpp"
 #include "skelda/model/types.hpp"
 
 namespace skelda {
 
-using BufferStorage =
-    std::variant<std::vector<Bit>, std::vector<std::uint8_t>, std::vector<std::int8_t>, std::vector<std::uint16_t>,
-                 std::vector<std::int16_t>, std::vector<std::uint32_t>, std::vector<std::int32_t>,
-                 std::vector<std::uint64_t>, std::vector<std::int64_t>, std::vector<float>, std::vector<double>>;
+// The values of a buffer; their storage grows without writing new elements first.
+template <class T>
+using Values = common::LargeVector<T>;
+
+using BufferStorage = std::variant<Values<Bit>, Values<std::uint8_t>, Values<std::int8_t>, Values<std::uint16_t>,
+                                   Values<std::int16_t>, Values<std::uint32_t>, Values<std::int32_t>,
+                                   Values<std::uint64_t>, Values<std::int64_t>, Values<float>, Values<double>>;
 
 // The alternative index is the scalar type's number. The default buffer is an empty F32 buffer.
 struct DataBuffer : BufferStorage {
   using BufferStorage::BufferStorage;
-  DataBuffer() : BufferStorage(std::vector<float>{}) {}
+  DataBuffer() : BufferStorage(Values<float>{}) {}
+  // A copy of the elements of a plain vector, as literals give them.
+  template <class T>
+    requires model::kIsElement<T>
+  DataBuffer(const std::vector<T>& values) : BufferStorage(Values<T>(values.begin(), values.end())) {}
   // The copy of the values is made in place. The variant's own copy constructor (libstdc++ 12)
   // is not safe here: when the vector's copy throws, it destroys a vector it never made.
   DataBuffer(const DataBuffer& other);
@@ -44,23 +52,23 @@ struct DataBuffer : BufferStorage {
   // The elements when the buffer holds T (a Bit buffer is not viewable as bytes).
   template <class T>
   std::optional<std::span<const T>> as_slice() const {
-    if (const auto* v = std::get_if<std::vector<T>>(this)) return std::span<const T>(*v);
+    if (const auto* v = std::get_if<Values<T>>(this)) return std::span<const T>(*v);
     return std::nullopt;
   }
   template <class T>
-  std::optional<std::vector<T>> into_vec() && {
-    if (auto* v = std::get_if<std::vector<T>>(this)) return std::move(*v);
+  std::optional<Values<T>> into_vec() && {
+    if (auto* v = std::get_if<Values<T>>(this)) return std::move(*v);
     return std::nullopt;
   }
 
   // Every element as the nearest double; absent for a Bit buffer.
-  std::optional<std::vector<double>> into_f64_vec() const&;
-  std::optional<std::vector<double>> into_f64_vec() &&;
+  std::optional<Values<double>> into_f64_vec() const&;
+  std::optional<Values<double>> into_f64_vec() &&;
   // Every element as an unsigned 64-bit integer, all or nothing: absent for Bit, for a negative
   // integer, and for a float not in (-1, 2^64); floats are cut toward zero.
-  std::optional<std::vector<std::uint64_t>> into_u64_vec() const&;
+  std::optional<Values<std::uint64_t>> into_u64_vec() const&;
   // The same, moving the values out when the buffer holds U64.
-  std::optional<std::vector<std::uint64_t>> into_u64_vec() &&;
+  std::optional<Values<std::uint64_t>> into_u64_vec() &&;
 
   // Appends every element in `order`.
   void write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const;
@@ -78,13 +86,13 @@ struct DataBuffer : BufferStorage {
 
 // Colour values as bytes, as legacy files hold colour scalars and lookup tables: U8 as they
 // are, floats as round(clamp(v, 0, 1) * 255) (NaN as 0), other integers clamped to 0..255.
-std::vector<std::uint8_t> color_bytes(const DataBuffer& buffer);
+Values<std::uint8_t> color_bytes(const DataBuffer& buffer);
 
 // Elements of T from bytes in `order` (bytes after the last whole element are ignored); a
 // large array is copied and turned in slices on several threads.
 template <class T>
   requires model::kIsElement<T>
-std::vector<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order);
+Values<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder order);
 
 // Swaps each element's bytes in place when `order` is not the machine's (a large array in
 // slices on several threads).

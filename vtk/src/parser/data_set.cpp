@@ -88,7 +88,7 @@ bool take_item(std::optional<T>& slot, ParseResult<T> result, Input& at, bool& p
 bool holds_cells(const LegacyCellVertices& list) {
   // Cells of one count, as most lists are, are checked on several threads.
   if (list.common_count()) return true;
-  const std::vector<std::uint32_t>& words = list.vertices;
+  const common::LargeVector<std::uint32_t>& words = list.vertices;
   const std::uint32_t num_cells = list.num_cells;
   std::size_t at = 0;
   for (std::uint32_t c = 0; c < num_cells; ++c) {
@@ -143,7 +143,7 @@ ParseResult<std::vector<model::CellType>> cell_type_data(Input in, std::uint64_t
   if (!format.ascii()) {
     if (n > in.size() / 4) return Incomplete{};
     // Each type is a 4-byte integer; one above 255 is refused as it is in ASCII.
-    const std::vector<std::uint32_t> numbers = elements_from_bytes<std::uint32_t>(in.first(4 * n), format.byte_order);
+    const Values<std::uint32_t> numbers = elements_from_bytes<std::uint32_t>(in.first(4 * n), format.byte_order);
     if (model::cell_types_from_numbers(numbers, out)) return bad;
     return done(in.subspan(static_cast<std::size_t>(4 * n)), std::move(out));
   }

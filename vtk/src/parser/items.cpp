@@ -70,7 +70,7 @@ ParseResult<model::Attribute> lookup_table(Input in, Format format) {
   auto size = TRY_PARSE(integer<std::uint32_t>(whitespace(table_name.rest)));
   in = TRY_PARSE(block_start(size.rest, format)).rest;
   const std::uint64_t count = std::uint64_t{4} * size.value;
-  std::vector<float> colors;
+  Values<float> colors;
   if (format.ascii()) {
     auto block = TRY_PARSE(value_block<float>(in, count, format));
     colors = std::move(block.value);

@@ -22,8 +22,8 @@ ParseResult<block_value_t<T>> value_token(Input in) {
 }
 
 template <class T>
-ParseResult<std::vector<block_value_t<T>>> ascii_block(Input in, std::uint64_t n) {
-  std::vector<block_value_t<T>> out;
+ParseResult<Values<block_value_t<T>>> ascii_block(Input in, std::uint64_t n) {
+  Values<block_value_t<T>> out;
   // A value takes a byte and, but for the last, one more to end it.
   out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, in.size() / 2 + 1)));
   Input at = in;
@@ -39,11 +39,11 @@ ParseResult<std::vector<block_value_t<T>>> ascii_block(Input in, std::uint64_t n
 }
 
 template <class T>
-ParseResult<std::vector<block_value_t<T>>> binary_block(Input in, std::uint64_t n, ByteOrder order) {
+ParseResult<Values<block_value_t<T>>> binary_block(Input in, std::uint64_t n, ByteOrder order) {
   if constexpr (std::is_same_v<T, Bit>) {
     const std::uint64_t bytes = n / 8 + (n % 8 != 0 ? 1 : 0);
     if (bytes > in.size()) return Incomplete{};
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(n));
+    Values<std::uint8_t> out(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = (in[i / 8] >> (7 - i % 8)) & 1u;
     return done(in.subspan(static_cast<std::size_t>(bytes)), std::move(out));
   } else {
@@ -56,14 +56,14 @@ ParseResult<std::vector<block_value_t<T>>> binary_block(Input in, std::uint64_t 
 }  // namespace
 
 template <class T>
-ParseResult<std::vector<block_value_t<T>>> value_block(Input in, std::uint64_t n, Format format) {
-  if (n == 0) return done(in, std::vector<block_value_t<T>>{});
+ParseResult<Values<block_value_t<T>>> value_block(Input in, std::uint64_t n, Format format) {
+  if (n == 0) return done(in, Values<block_value_t<T>>{});
   if (format.ascii()) return ascii_block<T>(in, n);
   return binary_block<T>(in, n, format.byte_order);
 }
 
 #define SKELDA_INSTANTIATE_BLOCK(T) \
-  template ParseResult<std::vector<block_value_t<T>>> value_block<T>(Input, std::uint64_t, Format);
+  template ParseResult<Values<block_value_t<T>>> value_block<T>(Input, std::uint64_t, Format);
 SKELDA_INSTANTIATE_BLOCK(Bit)
 SKELDA_INSTANTIATE_BLOCK(std::uint8_t)
 SKELDA_INSTANTIATE_BLOCK(std::int8_t)

@@ -26,7 +26,7 @@ using block_value_t = std::conditional_t<std::is_same_v<T, Bit>, std::uint8_t, T
 // bit first. Fewer bytes than the block needs is Incomplete.
 // Storage is never reserved for more values than the rest of the input can hold.
 template <class T>
-ParseResult<std::vector<block_value_t<T>>> value_block(Input in, std::uint64_t n, Format format);
+ParseResult<Values<block_value_t<T>>> value_block(Input in, std::uint64_t n, Format format);
 
 // A block of `count` values of `type` as a DataBuffer of that type; "bit" gives U8.
 ParseResult<DataBuffer> data_buffer(Input in, std::uint64_t count, model::ScalarType type, Format format);

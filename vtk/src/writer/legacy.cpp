@@ -218,7 +218,7 @@ common::Result<Counts, WriteError> write_unstructured_grid(Bytes& out, Unstructu
   line(out, "\nCELLS {} {}", c, cells.vertices.size());
   write_data_buffer(out, DataBuffer(std::move(cells.vertices)), order);
   line(out, "\nCELL_TYPES {}", piece.cells.types.size());
-  std::vector<std::uint32_t> types(piece.cells.types.size());
+  Values<std::uint32_t> types(piece.cells.types.size());
   std::transform(piece.cells.types.begin(), piece.cells.types.end(), types.begin(),
                  [](model::CellType t) { return static_cast<std::uint32_t>(t); });
   write_data_buffer(out, DataBuffer(std::move(types)), order);
@@ -280,7 +280,7 @@ common::Result<void, WriteError> write_array(Bytes& out, model::DataArray array,
 }  // namespace
 
 void write_data_buffer(Bytes& out, DataBuffer buffer, ByteOrder order) {
-  if (const auto* bits = std::get_if<std::vector<Bit>>(&buffer)) {
+  if (const auto* bits = std::get_if<Values<Bit>>(&buffer)) {
     const std::size_t start = out.size();
     out.resize(start + (bits->size() + 7) / 8, 0);
     for (std::size_t i = 0; i < bits->size(); ++i) {

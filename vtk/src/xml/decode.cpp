@@ -184,7 +184,7 @@ Checked<DataBuffer> decompress_blocks(const BlockHeader& blocks, Bytes data, Enc
       };
       // Reserved, and filled a wave at a time: a block that gives less than it declares costs
       // no more than it gives and one wave.
-      std::vector<T> values;
+      Values<T> values;
       values.reserve(values_for(room));
       common::advise_huge_pages(values.data(), values.capacity() * sizeof(T));
       std::uint64_t produced = 0;
@@ -283,7 +283,7 @@ Checked<DataBuffer> base64_values(std::string_view text, std::uint64_t header_si
     using T = typename decltype(id)::type;
     const std::size_t value_bytes = decoded - static_cast<std::size_t>(header_size);
     // Room for a last value cut short, whose bytes are then dropped.
-    auto values = common::large_vector<T>(value_bytes / sizeof(T) + (value_bytes % sizeof(T) != 0));
+    auto values = common::unset_vector<T>(value_bytes / sizeof(T) + (value_bytes % sizeof(T) != 0));
     auto* bytes = reinterpret_cast<std::uint8_t*>(values.data());
     const std::size_t from_head = head_bytes->size() - static_cast<std::size_t>(header_size);
     if (from_head > 0) std::memcpy(bytes, head_bytes->data() + header_size, from_head);
@@ -311,7 +311,7 @@ Checked<T> parse_token(std::string_view token) {
 
 template <class T>
 Checked<DataBuffer> parse_ascii(std::string_view text, std::uint64_t expected) {
-  std::vector<T> values;
+  Values<T> values;
   // The count comes from the file: reserve no more than the text can hold.
   values.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, text.size() / 2 + 1)));
   std::size_t i = 0;

@@ -83,7 +83,7 @@ struct Encoder {
     out.num_comp = num_comp;
     return out;
   }
-  Checked<DataArray> indices(std::vector<std::uint64_t> values, std::string name) const {
+  Checked<DataArray> indices(Values<std::uint64_t> values, std::string name) const {
     return array(DataBuffer(std::move(values)), 1, std::move(name));
   }
   Checked<Points> points(DataBuffer values) const { return Points{TRY(array(std::move(values), 3))}; }
@@ -147,7 +147,7 @@ Checked<Piece> unstructured_piece(UnstructuredGridPiece p, const Encoder& e) {
   if (xml.offsets.size() != p.cells.types.size()) return Err{invalid_format()};
   // Cells that name points of a piece without points would not read back.
   if (out.number_of_points == 0 && !xml.connectivity.empty()) return Err{invalid_format()};
-  std::vector<std::uint8_t> types(p.cells.types.size());
+  Values<std::uint8_t> types(p.cells.types.size());
   std::transform(p.cells.types.begin(), p.cells.types.end(), types.begin(),
                  [](model::CellType t) { return static_cast<std::uint8_t>(t); });
   TRY(e.attributes(std::move(p.data), out));

@@ -55,7 +55,7 @@ struct Decoder {
   }
   // The values of an index array as unsigned integers, exactly `count` of them (an array of
   // other than one component gives another count).
-  Checked<std::vector<std::uint64_t>> indices(DataArray array, std::uint64_t count) const {
+  Checked<Values<std::uint64_t>> indices(DataArray array, std::uint64_t count) const {
     std::string name = array.name;
     const bool is_signed = array.scalar_type == ScalarType::Int64;
     DataBuffer data = TRY(decode_index_array(std::move(array), count, appended, info, budget)).data;

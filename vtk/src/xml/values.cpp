@@ -119,8 +119,7 @@ common::Result<RawData, DeError> parse_raw_data(std::string_view bytes, ReadCont
   bytes.remove_prefix(1);
   const std::span raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   if (contents == ReadContents::Borrowed) return RawData{Held<std::vector<std::uint8_t>>::borrowed(raw)};
-  // A large copy is made on several threads.
-  return RawData{elements_from_bytes<std::uint8_t>(raw, native_byte_order())};
+  return RawData{std::vector<std::uint8_t>(raw.begin(), raw.end())};
 }
 
 std::optional<Compressor> compressor_from_name(std::string_view text) {

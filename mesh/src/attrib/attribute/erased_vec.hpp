@@ -15,6 +15,7 @@
 
 #include "common/debug.hpp"
 #include "common/internal_error.hpp"
+#include "common/large_storage.hpp"
 #include "polvane/attrib/attribute/elem_type.hpp"
 
 namespace polvane {
@@ -48,7 +49,7 @@ class VecOf final : public VecModel {
   static constexpr bool kPlainBytes = std::is_trivially_copyable_v<T>;
 
  public:
-  explicit VecOf(std::vector<T> v) : items(std::move(v)) {}
+  explicit VecOf(common::LargeVector<T> v) : items(std::move(v)) {}
   std::unique_ptr<VecModel> clone() const override { return std::make_unique<VecOf>(items); }
   std::size_t size() const override { return items.size(); }
   std::size_t capacity() const override { return items.capacity(); }
@@ -89,7 +90,7 @@ class VecOf final : public VecModel {
   }
   void debug_item(common::DebugOut& o, std::size_t i) const override { o.value(items[i]); }
 
-  std::vector<T> items;
+  common::LargeVector<T> items;
 
  private:
   std::byte* bytes_at(std::size_t i) { return reinterpret_cast<std::byte*>(items.data() + i); }
@@ -101,9 +102,12 @@ class ErasedVec {
  public:
   // Takes over the vector's storage (data, length and capacity); no element is copied.
   template <Element T>
-  explicit ErasedVec(std::vector<T> items)
+  explicit ErasedVec(common::LargeVector<T> items)
       : type_(elem_type_of<T>), elem_size_(sizeof(T)), align_(alignof(T)),
         model_(std::make_unique<detail::VecOf<T>>(std::move(items))) {}
+  // A copy of the elements of a plain vector.
+  template <Element T>
+  explicit ErasedVec(const std::vector<T>& items) : ErasedVec(common::LargeVector<T>(items.begin(), items.end())) {}
 
   ErasedVec(const ErasedVec& other);
   ErasedVec& operator=(const ErasedVec& other);
@@ -169,7 +173,7 @@ class ErasedVec {
 class ErasedValue {
  public:
   template <Element T>
-  explicit ErasedValue(T value) : one_(std::vector<T>{std::move(value)}) {}
+  explicit ErasedValue(T value) : one_(common::LargeVector<T>{std::move(value)}) {}
 
   ElemType elem_type() const { return one_.elem_type(); }
   std::size_t byte_size() const { return one_.elem_size(); }

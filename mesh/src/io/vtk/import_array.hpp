@@ -69,11 +69,11 @@ std::optional<MeshIoError> refuse_partial_elements(std::size_t num_values, Eleme
 // The elements of type T made from `values`, read in order or through `indices`, whose
 // entries all name whole tuples.
 template <NumericElement T>
-std::vector<T> collect_elements(std::span<const value_of<T>> values, IndexList indices) {
+common::LargeVector<T> collect_elements(std::span<const value_of<T>> values, IndexList indices) {
   constexpr std::size_t kC = elem_type_of<T>.component_count();
   static_assert(sizeof(T) == kC * sizeof(value_of<T>));
   if (!indices) return group_values<T>(values);
-  auto out = common::large_vector<T>(indices->size());
+  auto out = common::unset_vector<T>(indices->size());
   common::parallel_runs(out.size(), std::size_t{1} << 16, out.size() * sizeof(T), [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) std::memcpy(&out[k], values.data() + (*indices)[k] * kC, sizeof(T));
   });

@@ -47,7 +47,7 @@ template <class Loc, class M>
 common::Result<void, MeshIoError> import_buffer(M& mesh, std::string_view name, const skelda::DataBuffer& data,
                                                 ElementShape shape, IndexList indices) {
   return std::visit(
-      [&]<class E>(const std::vector<E>& v) {
+      [&]<class E>(const skelda::Values<E>& v) {
         if constexpr (std::is_same_v<E, skelda::Bit>) {
           // Bit is a one-byte enumeration; its objects are read through unsigned char.
           const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(v.data()), v.size());
@@ -68,7 +68,7 @@ common::Result<void, MeshIoError> import_owned_buffer(M& mesh, std::string_view 
   if (!indices && shape == ElementShape{1, false} && data.len() == element_count<Loc>(mesh)) {
     std::optional<common::Result<Attribute*, AttributeError>> taken;
     std::visit(
-        [&]<class E>(std::vector<E>& v) {
+        [&]<class E>(skelda::Values<E>& v) {
           if constexpr (!std::is_same_v<E, skelda::Bit>) {
             taken.emplace(insert_direct_attribute<Loc>(mesh, name, std::move(v)));
           }

@@ -93,14 +93,14 @@ bool is_cloud_vertex_cell(skelda::model::CellType type, std::uint64_t n) {
   return type == skelda::model::CellType::PolyVertex || (type == skelda::model::CellType::Vertex && n == 1);
 }
 
-common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points) {
+common::Result<common::LargeVector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points) {
   return std::visit(
-      [](const auto& values) -> common::Result<std::vector<Position>, LeftOut> {
+      [](const auto& values) -> common::Result<common::LargeVector<Position>, LeftOut> {
         using T = typename std::decay_t<decltype(values)>::value_type;
         if constexpr (std::is_same_v<T, skelda::Bit>) {
           return Err{LeftOut{"its points are Bit values"}};
         } else {
-          auto out = common::large_vector<Position>(values.size() / 3);
+          auto out = common::unset_vector<Position>(values.size() / 3);
           const T* v = values.data();
           common::parallel_runs(out.size(), std::size_t{1} << 16, out.size() * sizeof(Position),
                                 [&](std::size_t begin, std::size_t end) {

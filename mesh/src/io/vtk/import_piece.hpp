@@ -92,7 +92,7 @@ common::Result<PointCloud, MeshIoError> point_cloud_from_pieces(ModelPieces& pie
 
 // The points of a piece, three values each, converted to doubles in one pass; a trailing group
 // of one or two values is ignored. Left out for a Bit buffer.
-common::Result<std::vector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points);
+common::Result<common::LargeVector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points);
 
 // `cells` in the XML layout (a legacy list is turned into it in place, the same cells), once
 // every cell is found to lie inside the connectivity and to end at or after its start;

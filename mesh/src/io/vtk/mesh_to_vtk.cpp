@@ -43,7 +43,7 @@ using skelda::CellVertices;
 using skelda::DataBuffer;
 using skelda::LegacyCellVertices;
 using skelda::model::CellType;
-using Vertices = std::vector<std::uint32_t>;
+using Vertices = common::LargeVector<std::uint32_t>;
 template <class T>
 using Checked = common::Result<T, MeshToVtkError>;
 
@@ -68,7 +68,7 @@ Checked<CellVertices> cell_list(std::uint64_t num_cells, Vertices vertices) {
 }
 
 DataBuffer points_of(const IntrinsicAttribute<Position, VertexIndex>& positions) {
-  auto flat = common::large_vector<double>(3 * positions.size());
+  auto flat = common::unset_vector<double>(3 * positions.size());
   if (!flat.empty()) std::memcpy(flat.data(), positions.data.data(), flat.size() * sizeof(double));
   return DataBuffer(std::move(flat));
 }
@@ -117,7 +117,7 @@ DataBuffer gather_tuples(const DataBuffer& data, std::size_t num_comp, std::span
   return std::visit(
       [&](const auto& values) -> DataBuffer {
         using V = typename std::decay_t<decltype(values)>::value_type;
-        std::vector<V> out;
+        skelda::Values<V> out;
         out.reserve(rows.size() * num_comp);
         for (const std::uint64_t row : rows) {
           if (num_comp == 0 || row >= values.size() / num_comp) {

@@ -48,7 +48,7 @@ common::Result<void, LeftOut> collect_vertex_cells(const skelda::XmlCellVertices
 // The cloud of the listed points (all of them when `indices` is null, each index below the
 // point count otherwise) with the point data as vertex attributes, each vertex taking the
 // tuple of the point it came from.
-PointCloud cloud_of(std::vector<Position> points, const std::vector<std::uint64_t>* indices,
+PointCloud cloud_of(common::LargeVector<Position> points, const std::vector<std::uint64_t>* indices,
                     std::vector<model::Attribute> point_data) {
   PointCloud cloud;
   if (indices == nullptr) {

@@ -86,7 +86,7 @@ class FaceList {
   const std::optional<LeftOut>& missing_point() const { return missing_point_; }
 
   // The piece's mesh with its point data, cell data and face-vertex field imported.
-  PolyMesh into_mesh(std::vector<Position> positions, skelda::Attributes data) && {
+  PolyMesh into_mesh(common::LargeVector<Position> positions, skelda::Attributes data) && {
     PolyMesh mesh;
     mesh.vertex_positions.data = std::move(positions);
     mesh.indices = std::move(indices_);
@@ -120,8 +120,8 @@ class FaceList {
 
   std::size_t num_points_;
   bool corner_sources_;
-  std::vector<std::uint64_t> indices_;
-  std::vector<std::uint64_t> offsets_{0};
+  common::LargeVector<std::uint64_t> indices_;
+  common::LargeVector<std::uint64_t> offsets_{0};
   std::vector<std::uint64_t> source_cell_indices_;
   std::vector<std::uint64_t> face_vertex_sources_;
   std::optional<LeftOut> missing_point_;
@@ -146,7 +146,7 @@ PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGrid
   auto positions = TRY(piece_positions(piece.points));
   const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<CellType>& types = piece.cells.types;
-  const std::vector<std::uint64_t>& conn = cells.connectivity;
+  const common::LargeVector<std::uint64_t>& conn = cells.connectivity;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
 
   FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));

@@ -105,7 +105,7 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
   auto positions = TRY(piece_positions(piece.points));
   skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::span<const model::CellType> types = piece.cells.types;
-  std::vector<std::uint64_t>& conn = cells.connectivity;
+  common::LargeVector<std::uint64_t>& conn = cells.connectivity;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
 
   // The kept cells, checked, and their clumps; their indices are gathered once all is known.
@@ -116,7 +116,7 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
   Mesh mesh;
   mesh.types = std::move(kept.clump_kinds);
   const bool take = kept.count > 0;
-  std::vector<std::uint64_t>& flat = mesh.indices.flat_indices;
+  common::LargeVector<std::uint64_t>& flat = mesh.indices.flat_indices;
   if (take && kept.num_indices == conn.size()) {
     flat = std::move(conn);  // every cell kept, in order
   } else if (kept.all) {
@@ -159,7 +159,8 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
 // reservation per piece would copy the joined lists once per piece. No sum wraps: a piece's
 // indices are below its point count (a piece naming a point it lacks is left out), and `shift`
 // is the count of the points joined before it, all of them in memory.
-void append_shifted(std::vector<std::uint64_t>& to, const std::vector<std::uint64_t>& from, std::uint64_t shift) {
+void append_shifted(common::LargeVector<std::uint64_t>& to, const common::LargeVector<std::uint64_t>& from,
+                    std::uint64_t shift) {
   for (const std::uint64_t v : from) to.push_back(v + shift);
 }
 
