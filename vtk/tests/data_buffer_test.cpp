@@ -70,7 +70,7 @@ TEST(DataBuffer, FromBytes) {
   for (auto order : {ByteOrder::BigEndian, ByteOrder::LittleEndian}) {
     Bytes b;
     v.write_bytes(b, order);
-    EXPECT_EQ(DataBuffer::from_bytes(std::move(b), ScalarType::I64, order), v);
+    EXPECT_EQ(DataBuffer::from_bytes(Values<std::uint8_t>(b.begin(), b.end()), ScalarType::I64, order), v);
   }
 }
 

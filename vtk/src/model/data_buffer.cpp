@@ -120,7 +120,7 @@ common::Result<T, common::IoError> read_scalar(std::span<const std::uint8_t> byt
 
 #define SKELDA_INSTANTIATE_BYTES(T)                                                                       \
   template void to_byte_order<T>(std::span<T>, ByteOrder);                                                \
-  template Values<T> elements_from_bytes<T>(std::span<const std::uint8_t>, ByteOrder);              \
+  template Values<T> elements_from_bytes<T>(std::span<const std::uint8_t>, ByteOrder);                   \
   template common::Result<T, common::IoError> read_scalar<T>(std::span<const std::uint8_t>, ByteOrder);
 SKELDA_INSTANTIATE_BYTES(Bit)
 SKELDA_INSTANTIATE_BYTES(std::uint8_t)
@@ -228,10 +228,8 @@ DataBuffer DataBuffer::from_bytes(std::span<const std::uint8_t> bytes, model::Sc
   });
 }
 
-DataBuffer DataBuffer::from_bytes(std::vector<std::uint8_t>&& bytes, model::ScalarType type, ByteOrder order) {
-  if (type == model::ScalarType::Bit || type == model::ScalarType::U8) {
-    return DataBuffer(Values<std::uint8_t>(bytes.begin(), bytes.end()));
-  }
+DataBuffer DataBuffer::from_bytes(Values<std::uint8_t>&& bytes, model::ScalarType type, ByteOrder order) {
+  if (type == model::ScalarType::Bit || type == model::ScalarType::U8) return DataBuffer(std::move(bytes));
   DataBuffer out = from_bytes(std::span<const std::uint8_t>(bytes), type, order);
   bytes = {};
   return out;

@@ -76,7 +76,7 @@ struct DataBuffer : BufferStorage {
   // Elements from bytes in `order`; bytes after the last whole element are ignored.
   // Bit and U8 both give a U8 buffer of the bytes.
   static DataBuffer from_bytes(std::span<const std::uint8_t> bytes, model::ScalarType type, ByteOrder order);
-  static DataBuffer from_bytes(std::vector<std::uint8_t>&& bytes, model::ScalarType type, ByteOrder order);
+  static DataBuffer from_bytes(Values<std::uint8_t>&& bytes, model::ScalarType type, ByteOrder order);
 
   // The values separated by single spaces; floats in the shortest form that reads back.
   std::string to_string() const;
