@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#include <GEO/GEO_PrimPoly.h>
 
 #include "memcpy_baseline.hpp"
 
@@ -47,14 +48,14 @@ std::vector<std::uint8_t> bridgeBytes() {
 
 void load(GU_Detail& detail) {
   const Mesh& m = mesh();
-  const GA_Offset first = detail.getPointMap().addElementBlock(kPoints);
+  const GA_Offset first = detail.appendPointBlock(kPoints);
   for (GA_Size i = 0; i < kPoints; ++i) {
     detail.setPos3(first + i, static_cast<float>(m.coords[3 * i]), static_cast<float>(m.coords[3 * i + 1]),
                    static_cast<float>(m.coords[3 * i + 2]));
   }
   GEO_PolyCounts runs;
   runs.append(3, static_cast<int>(kTriangles));
-  GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first, detail.getNumPointOffsets(), runs, m.triangles.data());
+  GEO_PrimPoly::buildBlock(&detail, first, detail.getNumPointOffsets(), runs, m.triangles.data());
   GA_RWHandleT<fpreal32> value(detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "value", 1));
   for (GA_Size i = 0; i < kPoints; ++i) value.set(first + i, 0, m.values[static_cast<std::size_t>(i)]);
 }

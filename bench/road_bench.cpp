@@ -12,6 +12,7 @@
 
 #include <GU/GU_Detail.h>
 #include <UT/UT_IStream.h>
+#include <standin/streams.h>
 
 #include <exception>
 #include <filesystem>
@@ -52,7 +53,7 @@ class ByteSink : public std::streambuf {
 
 template <class Translator>
 bool load(GU_Detail& detail, const fs::path& path) {
-  UT_IStream stream(path.c_str());
+  UT_IStream stream = standin::openFile(path.c_str());
   Translator translator;
   return translator.loadFromStream(&detail, stream).success();
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include <GU/GU_Detail.h>
-#include <GU/GU_DetailDump.h>
 #include <UT/UT_IStream.h>
+#include <standin/dump.h>
 
 #include "common/warning.hpp"
 #include "plugin/translators.hpp"
@@ -48,7 +48,7 @@ bool save(const GU_Detail& detail, std::string& file) {
 // Reads every element and attribute value of the detail.
 inline void walk(const GU_Detail& detail) {
   std::ostringstream out;
-  GUdumpDetail(detail, out);
+  standin::dumpDetail(detail, out);
 }
 
 // A load target's whole run: the bytes loaded through the translator, the detail walked.

@@ -20,9 +20,11 @@
 #include <GA/GA_Range.h>
 #include <GEO/GEO_IOTranslator.h>
 #include <GU/GU_Detail.h>
-#include <GU/GU_DetailDump.h>
 #include <UT/UT_DSOVersion.h>
 #include <UT/UT_IStream.h>
+#include <standin/dump.h>
+#include <standin/registry.h>
+#include <standin/streams.h>
 
 #include "common/debug.hpp"
 
@@ -67,8 +69,8 @@ std::optional<std::string> load_plugin(const std::string& path) {
 
 // The first registered translator that takes the name.
 GEO_IOTranslator* translator_for(const std::string& name) {
-  for (GA_Size i = 0; i < GU_Detail::getIOTranslatorCount(); ++i) {
-    GEO_IOTranslator* translator = GU_Detail::getIOTranslator(i);
+  for (GA_Size i = 0; i < standin::translatorCount(); ++i) {
+    GEO_IOTranslator* translator = standin::translator(i);
     if (translator->acceptsExtension(name.c_str())) return translator;
   }
   return nullptr;
@@ -77,8 +79,9 @@ GEO_IOTranslator* translator_for(const std::string& name) {
 int load(const std::string& path, GU_Detail& detail) {
   GEO_IOTranslator* translator = translator_for(path);
   if (!translator) return fail(kUsage, "no translator takes " + quote(path));
-  UT_IStream stream(path.c_str());
-  if (stream.isError()) return fail(kFailed, "cannot open " + quote(path));
+  std::string why;
+  UT_IStream stream = standin::openFile(path.c_str(), &why);
+  if (stream.isError()) return fail(kFailed, "cannot open " + quote(path) + ": " + why);
   if (!translator->loadFromStream(&detail, stream).success()) return fail(kFailed, "cannot load " + quote(path));
   return kOk;
 }
@@ -104,7 +107,7 @@ const char* primitive_name(GA_PrimitiveTypeId type) {
 void describe(const GU_Detail& detail, std::ostream& out) {
   out << "points " << detail.getNumPoints() << '\n';
   std::map<GA_PrimitiveTypeId, GA_Size> by_id;
-  for (const GA_Offset offset : GA_Range(detail.getPrimitiveMap())) ++by_id[detail.getPrimitiveTypeId(offset)];
+  for (const GA_Offset offset : detail.getPrimitiveRange()) ++by_id[detail.getPrimitiveTypeId(offset)];
   std::map<std::string, GA_Size> by_type;
   for (const auto& [id, count] : by_id) by_type[primitive_name(id)] += count;
   out << "primitives " << detail.getNumPrimitives();
@@ -141,7 +144,7 @@ int info(const std::string& file, bool json) {
   GU_Detail detail;
   if (const int status = load(file, detail)) return status;
   if (json) {
-    GUdumpDetailJSON(detail, std::cout);
+    standin::dumpDetailJSON(detail, std::cout);
     std::cout << '\n';
   } else {
     describe(detail, std::cout);
@@ -169,7 +172,7 @@ int run(std::vector<std::string> args) {
   if (!is_convert && !is_info) return fail(kUsage, std::string(kUsageLine));
   if (auto problem = load_plugin(plugin)) return fail(kFailed, *problem);
   const int status = is_convert ? convert(words[1], words[2]) : info(words[1], json);
-  GU_Detail::clearIOTranslators();
+  standin::clearTranslators();
   return status;
 }
 

@@ -38,7 +38,7 @@ TEST(HostGather, RunsJoinWhereTheyMeet) {
   EXPECT_EQ(elements.size(), 7);
 }
 
-// The whole table in its order, strings no element uses included; -1 for no string.
+// The whole table in its order, strings of elements not gathered included; -1 for no string.
 TEST(HostGather, StringTableAndPositions) {
   GU_Detail detail;
   detail.appendPointBlock(4);
@@ -48,11 +48,12 @@ TEST(HostGather, StringTableAndPositions) {
   s->setString(3, "c");
   s->setString(2, "b");
   const StringValues values = read_strings(*s, runs({{0, 3}}));
-  EXPECT_EQ(values.table, (Views{"a", "b", "c"}));
-  EXPECT_EQ(values.indices, (I64s{1, -1, 1}));
+  EXPECT_EQ(values.table, (Views{"b", "c"}));
+  EXPECT_EQ(values.indices, (I64s{0, -1, 0}));
 }
 
-// Positions run densely where the host's handles have holes.
+// Positions run densely where the host's handles have holes, also for a handle at or above
+// the table's string count.
 TEST(HostGather, TableWithHoles) {
   GU_Detail detail;
   detail.appendPointBlock(3);
@@ -61,8 +62,8 @@ TEST(HostGather, TableWithHoles) {
   s->setString(1, "gone", 1);
   s->setString(2, "y", 1);
   s->setString(1, "", 1);
-  s->removeUnusedStrings();
-  ASSERT_EQ(s->getTableEntries(), 3);
+  ASSERT_EQ(s->getTableEntries(), 2);
+  ASSERT_EQ(s->getHandle(2, 1), 2);
   const StringValues values = read_strings(*s, runs({{2, 1}, {0, 2}}));
   EXPECT_EQ(values.table, (Views{"x", "y"}));
   EXPECT_EQ(values.indices, (I64s{-1, 1, 0, -1, -1, -1}));

@@ -1,6 +1,5 @@
 // Loads of meshes made by hand past the bridge's constructors: topology whose per-clump lists
-// do not add up, and an attribute with more elements than its location, which makes the host
-// throw inside the load.
+// do not add up, and an attribute with more elements than its location, which stops the load.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +49,7 @@ TEST(HostHandMade, ClumpListsThatDoNotAddUp) {
   }
 }
 
-// What the host throws inside a load stops it there, with a warning; nothing leaves the call.
+// What the load throws stops it there, with a warning; nothing leaves the call.
 TEST(HostHandMade, ExceptionsStayInTheLoad) {
   PolyMesh mesh = make_polymesh(coords(3), U64s{3, 0, 1, 2});
   mesh.mesh().face_attributes.insert_new("big", polvane::Attribute::new_direct(std::vector<float>{1, 2, 3}));
@@ -59,8 +58,8 @@ TEST(HostHandMade, ExceptionsStayInTheLoad) {
   const common::WarningCollector warnings;
   MeshVariant::from(std::move(mesh)).add_to_detail(detail);
   EXPECT_EQ(warnings.lines(),
-            Strings{"WARNING: The mesh was not fully added to the detail: primitive attribute \"big\": element 2 "
-                    "component 0 outside its 1 elements of 1 components"});
+            Strings{"WARNING: The mesh was not fully added to the detail: the primitive attribute \"big\" holds 3 "
+                    "elements for the 1 added"});
   EXPECT_EQ(detail.getNumPrimitives(), 1);
   EXPECT_EQ(test::public_names(detail, GA_ATTRIB_POINT), Strings{"P"});
 }

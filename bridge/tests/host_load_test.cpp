@@ -15,6 +15,7 @@
 
 #include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
+#include <standin/builds.h>
 
 #include "brannoc/lib/bridge.hpp"
 #include "common/parallel.hpp"
@@ -46,7 +47,7 @@ std::vector<T> as(const std::vector<double>& values) {
 }
 
 // One builder call as the detail recorded it: "type 1 first 1 primitives 6 runs 3x2 4x3 3x1".
-std::string describe(const GA_BlockBuild& build) {
+std::string describe(const standin::BlockBuild& build) {
   std::string out = fmt::format("type {} first {} primitives {}", int(build.type), build.first_primitive,
                                 build.primitives);
   if (!build.runs.empty()) out += " runs";
@@ -55,7 +56,7 @@ std::string describe(const GA_BlockBuild& build) {
 }
 Strings builds_of(const GA_Detail& detail) {
   Strings out;
-  for (const GA_BlockBuild& build : detail.getBlockBuilds()) out.push_back(describe(build));
+  for (const standin::BlockBuild& build : standin::blockBuilds(detail)) out.push_back(describe(build));
   return out;
 }
 
@@ -72,7 +73,7 @@ std::vector<GA_Offset> points_of(const GA_Detail& detail, GA_Offset primitive) {
 TEST(HostLoad, PolygonRunsAndStartsOnADetailWithGeometry) {
   GU_Detail detail;
   GEO_PrimPoly::build(&detail, 3);
-  detail.clearBlockBuilds();
+  standin::clearBlockBuilds(detail);
 
   const U64s polygons{3, 0, 1, 2, 3, 2, 1, 3, 4, 0, 1, 3, 4, 4, 4, 3, 5, 6, 4, 5, 6, 7, 4, 3, 7, 6, 5};
   PolyMesh mesh = make_polymesh(coords(8), polygons);
@@ -371,7 +372,7 @@ TEST(HostLoad, FaultyTopologyKeepsOnlyThePoints) {
     EXPECT_EQ(detail.getNumPoints(), GA_Size(c.points));
     EXPECT_EQ(detail.getNumPrimitives(), 0);
     EXPECT_EQ(detail.getNumVertices(), 0);
-    EXPECT_TRUE(detail.getBlockBuilds().empty());
+    EXPECT_TRUE(standin::blockBuilds(detail).empty());
     EXPECT_EQ(public_names(detail, GA_ATTRIB_PRIMITIVE), Strings{});
     EXPECT_EQ(public_names(detail, GA_ATTRIB_VERTEX), Strings{});
     EXPECT_EQ(public_names(detail, GA_ATTRIB_POINT), (Strings{"P", "p"}));

@@ -12,6 +12,7 @@
 #include <GA/GA_Handle.h>
 #include <GEO/GEO_Face.h>
 #include <GU/GU_Detail.h>
+#include <GEO/GEO_PrimPoly.h>
 
 #include "brannoc/lib/bridge.hpp"
 #include "common/warning.hpp"
@@ -44,6 +45,11 @@ void number_elements(GU_Detail& detail, GA_AttributeOwner owner, const char* nam
   for (GA_Offset e = 0; e < detail.getIndexMap(owner).offsetSize(); ++e) handle.set(e, int32(10 * e));
 }
 
+// Builds faces of another type than polygons, as the host's other face classes do.
+struct OtherFace : GEO_Face {
+  using GEO_Face::buildBlock;
+};
+
 // A quad, a triangle, a tetrahedron, a triangle of another primitive type and an open
 // triangle, over 8 points of which the last is used by none.
 void build_mixed(GU_Detail& detail) {
@@ -53,9 +59,9 @@ void build_mixed(GU_Detail& detail) {
   GEO_PolyCounts one_triangle;
   one_triangle.append(3);
   const int other[] = {1, 2, 3};
-  GEO_Face::buildBlock(GA_PrimitiveTypeId(5), &detail, 0, 8, one_triangle, other);
+  OtherFace::buildBlock(GA_PrimitiveTypeId(5), &detail, 0, 8, one_triangle, other);
   const int open[] = {4, 5, 6};
-  GEO_Face::buildBlock(GA_PRIMPOLY, &detail, 0, 8, one_triangle, open, false);
+  GEO_PrimPoly::buildBlock(&detail, 0, 8, one_triangle, open, false);
   number_elements(detail, GA_ATTRIB_PRIMITIVE, "id");
   number_elements(detail, GA_ATTRIB_VERTEX, "v");
 }
@@ -233,17 +239,10 @@ TEST(HostSave, VertexWithoutAPointFailsTheBuild) {
   test::add_tetrahedra(unwired, 0, {0, 1, 2, 3});
   unwired.setVertexPoint(1, GA_INVALID_OFFSET);
   unwired.setVertexPoint(6, GA_INVALID_OFFSET);
-  GU_Detail deleted;
-  add_points(deleted, 4);
-  test::add_polygons(deleted, 0, {3, 0, 1, 2});
-  test::add_tetrahedra(deleted, 0, {0, 1, 3, 2});
-  deleted.destroyPointOffset(2);
   EXPECT_EQ(bridge::build_polymesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
   EXPECT_EQ(bridge::build_unstructured_mesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
   EXPECT_EQ(bridge::build_tetmesh(unwired).error().message, "Vertex 3 of primitive 1 refers to no point");
-  EXPECT_EQ(bridge::build_polymesh(deleted).error().message, "Vertex 2 of primitive 0 refers to no point");
-  EXPECT_EQ(bridge::build_tetmesh(deleted).error().message, "Vertex 3 of primitive 1 refers to no point");
-  EXPECT_TRUE(bridge::build_pointcloud(deleted).ok());
+  EXPECT_TRUE(bridge::build_pointcloud(unwired).ok());
 }
 
 // A string that is not UTF-8 fails the build on every kind; its bytes reach the failure

@@ -8,13 +8,14 @@
 #include <GA/GA_Handle.h>
 #include <GEO/GEO_Face.h>
 #include <GEO/GEO_PrimTetrahedron.h>
-#include <GU/GU_DetailDump.h>
+#include <standin/dump.h>
+#include <GEO/GEO_PrimPoly.h>
 
 namespace bridge::host::test {
 
 std::string dump(const GA_Detail& detail) {
   std::ostringstream out;
-  GUdumpDetail(detail, out);
+  standin::dumpDetail(detail, out);
   return out.str();
 }
 
@@ -25,7 +26,7 @@ GA_Offset add_polygons(GU_Detail& detail, GA_Offset first_point, const std::vect
     sizes.append(counted[at], 1);
     points.insert(points.end(), counted.begin() + long(at) + 1, counted.begin() + long(at) + 1 + counted[at]);
   }
-  return GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point, detail.getNumPointOffsets(), sizes, points.data());
+  return GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), sizes, points.data());
 }
 
 GA_Offset add_tetrahedra(GU_Detail& detail, GA_Offset first_point, const std::vector<int>& points) {

@@ -15,6 +15,7 @@ namespace common {
 namespace {
 
 std::atomic<unsigned> forced_threads{0};
+std::atomic<unsigned> thread_limit{0};
 
 // Helper threads kept between calls, so that a call does not pay for starting threads. They
 // are started by the first call that needs them, wait between calls, and are joined when the
@@ -104,12 +105,15 @@ HelperPool& helper_pool() {
 
 unsigned parallel_threads(std::size_t tasks, std::size_t bytes) {
   const unsigned forced = forced_threads.load(std::memory_order_relaxed);
-  const std::size_t limit =
+  std::size_t limit =
       forced != 0 ? forced : (bytes < kParallelMinBytes ? 1 : std::max(1u, std::thread::hardware_concurrency()));
+  if (const unsigned cap = thread_limit.load(std::memory_order_relaxed); cap != 0) limit = std::min<std::size_t>(limit, cap);
   return static_cast<unsigned>(std::max<std::size_t>(1, std::min(tasks, limit)));
 }
 
 void set_parallel_threads(unsigned threads) { forced_threads.store(threads, std::memory_order_relaxed); }
+
+void set_thread_limit(unsigned threads) { thread_limit.store(threads, std::memory_order_relaxed); }
 
 void parallel_iota(std::span<std::uint64_t> out, std::uint64_t first) {
   parallel_runs(out.size(), std::size_t{1} << 18, out.size() * sizeof(std::uint64_t),

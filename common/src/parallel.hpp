@@ -18,12 +18,17 @@ inline constexpr std::size_t kParallelMinBytes = std::size_t{1} << 20;
 // The threads parallel_for uses for `tasks` tasks over `bytes` bytes of work: one for fewer
 // than two tasks or fewer than kParallelMinBytes bytes, else at most the task count and
 // std::thread::hardware_concurrency(). A count set by set_parallel_threads is used instead
-// whatever the size of the work (at most the task count).
+// whatever the size of the work (at most the task count); a limit set by set_thread_limit caps
+// both.
 unsigned parallel_threads(std::size_t tasks, std::size_t bytes);
 
 // Makes every later parallel_for use `threads` threads (at most its task count); 0 restores
 // the default. For tests, which compare one thread with many.
 void set_parallel_threads(unsigned threads);
+
+// Caps the threads every later parallel_for uses at `threads`, whatever the two rules above
+// ask for: the host's limit, which the plug-in hands on at each call. 0 lifts the cap.
+void set_thread_limit(unsigned threads);
 
 namespace detail {
 void run_parallel(std::size_t tasks, unsigned threads, void (*call)(void*, std::size_t), void* f);

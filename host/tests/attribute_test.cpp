@@ -4,16 +4,19 @@
 #include <GA/GA_ATIString.h>
 #include <GA/GA_ElementGroup.h>
 #include <GA/GA_Handle.h>
-#include <GA/GA_PageHandle.h>
+#include <GA/GA_SplittableRange.h>
 #include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
+#include <standin/pages.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -253,24 +256,88 @@ TEST(AIFTuple, ReadsAndWritesOneComponentInFourTypes) {
   EXPECT_EQ(tuple->getTupleSize(s), 0);
 }
 
-TEST(PageHandle, ViewsPositionsPageByPage) {
+TEST(Positions, AreKeptInTheDetailsOwnStorage) {
+  GU_Detail narrow;
+  GU_Detail wide(GA_STORE_REAL64);
+  EXPECT_FALSE(narrow.isPDouble());
+  EXPECT_TRUE(wide.isPDouble());
+  EXPECT_EQ(GA_ATINumeric::cast(wide.getP())->getStorage(), GA_STORE_REAL64);
+  EXPECT_THROW(GU_Detail{GA_STORE_INT32}, std::invalid_argument);
+  for (GU_Detail* detail : {&narrow, &wide}) {
+    detail->appendPointBlock(2);
+    detail->setPos3(0, UT_Vector3D(0.1, 1e300, -1e300));
+    detail->setPos3(1, UT_Vector3F(0.25f, 2, 3));
+  }
+  EXPECT_EQ(wide.getPos3D(0), UT_Vector3D(0.1, 1e300, -1e300));
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(narrow.getPos3D(0), UT_Vector3D(double(0.1f), kInf, -kInf));
+  EXPECT_EQ(narrow.getPos3(0), UT_Vector3F(0.1f, kInf, -kInf));
+  EXPECT_EQ(wide.getPos3(0), UT_Vector3F(0.1f, kInf, -kInf));
+  EXPECT_EQ(wide.getPos3T<fpreal32>(1), UT_Vector3F(0.25f, 2, 3));
+  EXPECT_THROW(wide.getPos3D(2), std::out_of_range);
+  EXPECT_THROW(narrow.setPos3(-1, UT_Vector3F()), std::out_of_range);
+  wide.destroyPointOffset(1);
+  EXPECT_THROW(wide.getPos3D(1), std::out_of_range);
+}
+
+// Values live in pages of GA_PAGE_SIZE elements, each constant (holding the defaults) until
+// its first write.
+TEST(PagedStorage, PagesStayConstantUntilWritten) {
   GU_Detail detail;
   detail.appendPointBlock(2500);
-  for (GA_Offset p = 0; p < 2500; ++p) detail.setPos3(p, fpreal32(p), 0, -fpreal32(p));
-  GA_ROPageHandleV3 page(detail.getP());
-  ASSERT_TRUE(page.isValid());
-  page.setPage(2100);
-  EXPECT_EQ(page.value(2048), UT_Vector3F(2048, 0, -2048));
-  EXPECT_EQ(page.value(2499), UT_Vector3F(2499, 0, -2499));
-  EXPECT_THROW(page.value(2047), std::out_of_range);
-  EXPECT_THROW(page.setPage(2500), std::out_of_range);
+  const fpreal64 defaults[] = {4, 5};
+  GA_Attribute* a = detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "a", 2, GA_Defaults(defaults, 2));
+  ASSERT_EQ(standin::pageCount(*a), 3);
+  for (GA_Size page = 0; page < 3; ++page) EXPECT_TRUE(standin::isPageConstant(*a, page));
+  GA_RWHandleT<fpreal32> handle(a);
+  handle.set(1500, 1, -1.0f);
+  EXPECT_TRUE(standin::isPageConstant(*a, 0));
+  EXPECT_FALSE(standin::isPageConstant(*a, 1));
+  EXPECT_EQ(handle.get(1500, 1), -1.0f);
+  EXPECT_EQ(handle.get(1500, 0), 4.0f);
+  EXPECT_EQ(handle.get(1501, 1), 5.0f);
+  std::vector<fpreal32> read(2500);
+  handle.getBlock(0, 2500, read.data(), 1, 1);
+  EXPECT_EQ(std::count(read.begin(), read.end(), 5.0f), 2499);
 
-  GA_Attribute* pair = detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "pair", 2);
-  GA_Attribute* wide = detail.addTuple(GA_STORE_REAL64, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "wide", 3);
-  EXPECT_FALSE(GA_ROPageHandleV3(pair).isValid());
-  EXPECT_FALSE(GA_ROPageHandleV3(wide).isValid());
-  EXPECT_THROW(detail.getPos3(2500), std::out_of_range);
-  EXPECT_THROW(detail.setPos3(-1, UT_Vector3F()), std::out_of_range);
+  // Growing fills the rest of a written last page and adds constant pages.
+  handle.set(2499, 0, 9.0f);
+  detail.appendPointBlock(1000);
+  EXPECT_EQ(standin::pageCount(*a), 4);
+  EXPECT_FALSE(standin::isPageConstant(*a, 2));
+  EXPECT_TRUE(standin::isPageConstant(*a, 3));
+  EXPECT_EQ(handle.get(2500, 0), 4.0f);
+  EXPECT_EQ(handle.get(3499, 1), 5.0f);
+  EXPECT_THROW(standin::isPageConstant(*a, 4), std::out_of_range);
+}
+
+// Pages written on the host's threads, each by one piece of a page-split range.
+TEST(PagedStorage, WritesFromSeveralThreadsSplitAtPages) {
+  GU_Detail detail;
+  detail.appendPointBlock(10000);
+  GA_RWHandleT<int32> handle(detail.addTuple(GA_STORE_INT32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "n", 1));
+  UTparallelFor(GA_SplittableRange(GA_Range(detail.getPointMap(), GA_Offset(10), GA_Offset(9990))),
+                [&](const GA_SplittableRange& range) {
+                  for (const GA_Offset offset : range) handle.set(offset, int32(offset));
+                });
+  std::vector<int32> values(10000);
+  handle.getBlock(0, 10000, values.data());
+  for (GA_Offset p = 0; p < 10000; ++p) ASSERT_EQ(values[std::size_t(p)], p >= 10 && p < 9990 ? p : 0);
+}
+
+// Two threads writing one page is a fault the stand-in stops the process for.
+TEST(PagedStorageDeathTest, TwoThreadsWritingOnePageStopTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        GU_Detail detail;
+        detail.appendPointBlock(2000);
+        GA_RWHandleT<int32> handle(detail.addTuple(GA_STORE_INT32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "n", 1));
+        handle.set(0, 1);
+        std::thread other([&] { handle.set(1, 2); });
+        other.join();
+      },
+      "two threads wrote page 0 of attribute \"n\"");
 }
 
 TEST(AttributeDict, WalksInCreationOrderByScope) {

@@ -12,10 +12,16 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <standin/builds.h>
 
 namespace {
 
 using PolyRun = GA_PolyCounts::Run;
+
+// Builds faces of other types than polygons, as the host's other face classes do.
+struct OtherFace : GEO_Face {
+  using GEO_Face::buildBlock;
+};
 
 GEO_PolyCounts counts(const std::vector<PolyRun>& runs) {
   GEO_PolyCounts sizes;
@@ -59,7 +65,7 @@ TEST(FaceBuildBlock, BuildsTheRunsInOrderFromTheFirstPoint) {
   ASSERT_EQ(first_point, 5);
   const std::vector<int> numbers = {0, 1, 2, 2, 1, 3, 0, 2, 3, 4, 4};
   const GEO_PolyCounts sizes = counts({{3, 2}, {4, 1}, {1, 1}});
-  const GA_Offset first = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point, detail.getNumPointOffsets(), sizes,
+  const GA_Offset first = GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), sizes,
                                                numbers.data(), true);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(detail.getNumPrimitives(), 5);
@@ -77,8 +83,8 @@ TEST(FaceBuildBlock, BuildsTheRunsInOrderFromTheFirstPoint) {
       ++vertex;
     }
   }
-  ASSERT_EQ(detail.getBlockBuilds().size(), 1u);
-  const GA_BlockBuild& build = detail.getBlockBuilds()[0];
+  ASSERT_EQ(standin::blockBuilds(detail).size(), 1u);
+  const standin::BlockBuild build = standin::blockBuilds(detail)[0];
   EXPECT_EQ(build.type, GA_PRIMPOLY);
   EXPECT_EQ(build.first_primitive, 1);
   EXPECT_EQ(build.primitives, 4);
@@ -89,8 +95,8 @@ TEST(FaceBuildBlock, BuildsOpenFacesAndFacesOfOtherTypes) {
   GU_Detail detail;
   detail.appendPointBlock(3);
   const std::vector<int> numbers = {0, 1, 2, 0, 1, 2};
-  GEO_Face::buildBlock(GA_PRIMPOLY, &detail, 0, 3, counts({{3, 1}}), numbers.data(), false);
-  GEO_Face::buildBlock(GA_PrimitiveTypeId(5), &detail, 0, 3, counts({{3, 1}, {0, 1}}), numbers.data());
+  GEO_PrimPoly::buildBlock(&detail, 0, 3, counts({{3, 1}}), numbers.data(), false);
+  OtherFace::buildBlock(GA_PrimitiveTypeId(5), &detail, 0, 3, counts({{3, 1}, {0, 1}}), numbers.data());
   const auto* open = static_cast<const GEO_Face*>(detail.getPrimitive(0));
   EXPECT_FALSE(open->isClosed());
   const auto* other = static_cast<const GEO_Face*>(detail.getPrimitive(1));
@@ -103,10 +109,10 @@ TEST(FaceBuildBlock, BuildsOpenFacesAndFacesOfOtherTypes) {
 TEST(FaceBuildBlock, BuildsNothingForNoPolygons) {
   GU_Detail detail;
   GEO_PrimPoly::build(&detail, 3);
-  EXPECT_EQ(GEO_Face::buildBlock(GA_PRIMPOLY, &detail, 0, 3, GEO_PolyCounts(), nullptr), 1);
+  EXPECT_EQ(GEO_PrimPoly::buildBlock(&detail, 0, 3, GEO_PolyCounts(), nullptr), 1);
   EXPECT_EQ(detail.getNumPrimitives(), 1);
-  ASSERT_EQ(detail.getBlockBuilds().size(), 1u);
-  EXPECT_EQ(detail.getBlockBuilds()[0].primitives, 0);
+  ASSERT_EQ(standin::blockBuilds(detail).size(), 1u);
+  EXPECT_EQ(standin::blockBuilds(detail)[0].primitives, 0);
 }
 
 struct Refusal {
@@ -120,28 +126,28 @@ TEST(BlockBuilders, RefuseBadArgumentsBeforeBuildingAnything) {
   const GEO_PolyCounts triangle = counts({{3, 1}});
   const std::vector<Refusal> cases = {
       {"negative point number",
-       [&](GU_Detail& d) { GEO_Face::buildBlock(GA_PRIMPOLY, &d, 0, 6, counts({{3, 1}, {1, 1}}), numbers.data()); }, true},
+       [&](GU_Detail& d) { GEO_PrimPoly::buildBlock(&d, 0, 6, counts({{3, 1}, {1, 1}}), numbers.data()); }, true},
       {"point number at the point count",
-       [&](GU_Detail& d) { GEO_Face::buildBlock(GA_PRIMPOLY, &d, 2, 5, triangle, numbers.data() + 1); }, true},
+       [&](GU_Detail& d) { GEO_PrimPoly::buildBlock(&d, 2, 5, triangle, numbers.data() + 1); }, true},
       {"point number of a deleted point",
        [&](GU_Detail& d) {
          d.destroyPointOffset(5);
-         GEO_Face::buildBlock(GA_PRIMPOLY, &d, 1, 6, counts({{2, 2}}), numbers.data() + 4);
+         GEO_PrimPoly::buildBlock(&d, 1, 6, counts({{2, 2}}), numbers.data() + 4);
        },
        true},
       {"tetrahedron past the points",
        [&](GU_Detail& d) { GEO_PrimTetrahedron::buildBlock(&d, 0, 6, 2, numbers.data() + 4); }, true},
       {"point count beyond the detail",
-       [&](GU_Detail& d) { GEO_Face::buildBlock(GA_PRIMPOLY, &d, 0, 7, triangle, numbers.data()); }, false},
+       [&](GU_Detail& d) { GEO_PrimPoly::buildBlock(&d, 0, 7, triangle, numbers.data()); }, false},
       {"negative first point",
-       [&](GU_Detail& d) { GEO_Face::buildBlock(GA_PRIMPOLY, &d, -1, 6, triangle, numbers.data() + 1); }, false},
+       [&](GU_Detail& d) { GEO_PrimPoly::buildBlock(&d, -1, 6, triangle, numbers.data() + 1); }, false},
       {"tetrahedron type for faces",
-       [&](GU_Detail& d) { GEO_Face::buildBlock(GA_PRIMTETRAHEDRON, &d, 0, 6, triangle, numbers.data()); }, false},
+       [&](GU_Detail& d) { OtherFace::buildBlock(GA_PRIMTETRAHEDRON, &d, 0, 6, triangle, numbers.data()); }, false},
       {"no type",
-       [&](GU_Detail& d) { GEO_Face::buildBlock(GA_PRIMNONE, &d, 0, 6, triangle, numbers.data()); }, false},
+       [&](GU_Detail& d) { OtherFace::buildBlock(GA_PRIMNONE, &d, 0, 6, triangle, numbers.data()); }, false},
       {"no point numbers",
-       [&](GU_Detail& d) { GEO_Face::buildBlock(GA_PRIMPOLY, &d, 0, 6, triangle, nullptr); }, false},
-      {"no detail", [&](GU_Detail&) { GEO_Face::buildBlock(GA_PRIMPOLY, nullptr, 0, 6, triangle, numbers.data()); },
+       [&](GU_Detail& d) { GEO_PrimPoly::buildBlock(&d, 0, 6, triangle, nullptr); }, false},
+      {"no detail", [&](GU_Detail&) { GEO_PrimPoly::buildBlock(nullptr, 0, 6, triangle, numbers.data()); },
        false},
       {"negative tetrahedron count",
        [&](GU_Detail& d) { GEO_PrimTetrahedron::buildBlock(&d, 0, 6, -1, numbers.data()); }, false},
@@ -157,7 +163,7 @@ TEST(BlockBuilders, RefuseBadArgumentsBeforeBuildingAnything) {
     }
     EXPECT_EQ(detail.getNumPrimitiveOffsets(), 0);
     EXPECT_EQ(detail.getNumVertexOffsets(), 0);
-    EXPECT_TRUE(detail.getBlockBuilds().empty());
+    EXPECT_TRUE(standin::blockBuilds(detail).empty());
   }
 }
 
@@ -166,7 +172,7 @@ TEST(BlockBuilders, NameThePointNumberTheyRefuse) {
   detail.appendPointBlock(3);
   const std::vector<int> numbers = {0, 1, 3};
   try {
-    GEO_Face::buildBlock(GA_PRIMPOLY, &detail, 0, 3, counts({{3, 1}}), numbers.data());
+    GEO_PrimPoly::buildBlock(&detail, 0, 3, counts({{3, 1}}), numbers.data());
     FAIL() << "no exception";
   } catch (const std::out_of_range& e) {
     EXPECT_STREQ(e.what(),
@@ -185,14 +191,14 @@ TEST(TetrahedronBuildBlock, WiresFourPointNumbersPerTetrahedron) {
   EXPECT_EQ(wiring(detail), (std::vector<std::vector<GA_Offset>>{{0, 1, 2}, {3, 4, 5, 6}, {7, 6, 5, 4}}));
   EXPECT_EQ(detail.getPrimitive(2)->getVertexOffset(0), 7);
   EXPECT_EQ(detail.getPrimitive(2)->getTypeId(), GA_PRIMTETRAHEDRON);
-  ASSERT_EQ(detail.getBlockBuilds().size(), 1u);
-  EXPECT_EQ(detail.getBlockBuilds()[0].type, GA_PRIMTETRAHEDRON);
-  EXPECT_EQ(detail.getBlockBuilds()[0].first_primitive, 1);
-  EXPECT_EQ(detail.getBlockBuilds()[0].primitives, 2);
-  EXPECT_TRUE(detail.getBlockBuilds()[0].runs.empty());
+  ASSERT_EQ(standin::blockBuilds(detail).size(), 1u);
+  EXPECT_EQ(standin::blockBuilds(detail)[0].type, GA_PRIMTETRAHEDRON);
+  EXPECT_EQ(standin::blockBuilds(detail)[0].first_primitive, 1);
+  EXPECT_EQ(standin::blockBuilds(detail)[0].primitives, 2);
+  EXPECT_TRUE(standin::blockBuilds(detail)[0].runs.empty());
 }
 
-// Blocks long enough to be built on several threads, after a primitive already there.
+// Long blocks after a primitive already there, over attributes of many pages.
 TEST(BlockBuilders, WireLongBlocksAndNameTheFirstFaultyEntry) {
   constexpr GA_Size kPoints = 1000;
   constexpr GA_Size kTets = 400000;
@@ -253,30 +259,65 @@ TEST(PrimitiveBuild, AppendsPointsOrLeavesVerticesUnwired) {
 
   detail.setVertexPoint(tet->getVertexOffset(0), 1);
   EXPECT_EQ(tet->getPointOffset(0), 1);
-  detail.destroyPointOffset(0);
-  EXPECT_THROW(detail.setVertexPoint(tet->getVertexOffset(1), 0), std::out_of_range);
+  EXPECT_EQ(detail.appendPoint(), 2);
+  EXPECT_TRUE(detail.destroyPointOffset(2));
+  EXPECT_FALSE(detail.destroyPointOffset(0));
   EXPECT_THROW(detail.setVertexPoint(tet->getVertexOffset(1), 2), std::out_of_range);
+  EXPECT_THROW(detail.setVertexPoint(tet->getVertexOffset(1), 3), std::out_of_range);
   EXPECT_THROW(detail.setVertexPoint(6, 1), std::out_of_range);
   detail.setVertexPoint(tet->getVertexOffset(0), GA_INVALID_OFFSET);
   EXPECT_EQ(tet->getPointOffset(0), GA_INVALID_OFFSET);
-  // A vertex of a deleted point keeps the vacant offset.
-  EXPECT_EQ(open->getPointOffset(0), 0);
-  EXPECT_EQ(detail.pointIndex(open->getPointOffset(0)), GA_INVALID_INDEX);
   EXPECT_THROW(GEO_PrimPoly::build(&detail, -1), std::invalid_argument);
-  EXPECT_TRUE(detail.getBlockBuilds().empty());
+  EXPECT_TRUE(standin::blockBuilds(detail).empty());
+}
+
+// A face's vertex list stops being one run once a vertex is added, removed or moved; its
+// vertices are read by their place in the list.
+TEST(FaceVertices, ListsOfAnyOffsetsInAnyOrder) {
+  GU_Detail detail;
+  GEO_PrimPoly* first = GEO_PrimPoly::build(&detail, 3);  // points and vertices 0 to 2
+  GEO_PrimPoly* second = GEO_PrimPoly::build(&detail, 3);  // points and vertices 3 to 5
+  EXPECT_TRUE(first->getVertexList().isTrivial());
+  EXPECT_EQ(first->getVertexList().trivialStart(), 0);
+
+  const GA_Offset added = first->appendVertex(4);
+  EXPECT_EQ(added, 6);
+  EXPECT_FALSE(first->getVertexList().isTrivial());
+  EXPECT_EQ(first->insertVertex(5, 1), 7);
+  first->deleteVertex(0);
+  const auto vertices = [](const GA_Primitive* p) {
+    std::vector<GA_Offset> list;
+    for (GA_Size i = 0; i < p->getVertexCount(); ++i) list.push_back(p->getVertexOffset(i));
+    return list;
+  };
+  EXPECT_EQ(vertices(first), (std::vector<GA_Offset>{7, 1, 2, 6}));
+  EXPECT_EQ(wiring(detail), (std::vector<std::vector<GA_Offset>>{{5, 1, 2, 4}, {3, 4, 5}}));
+  EXPECT_TRUE(detail.getVertexMap().isOffsetVacant(0));
+  EXPECT_EQ(detail.vertexPrimitive(7), 0);
+
+  second->reverse();
+  EXPECT_EQ(vertices(second), (std::vector<GA_Offset>{5, 4, 3}));
+  EXPECT_EQ(detail.getPrimitiveVertexOffset(1, 0), 5);
+  second->setVertexPoint(0, 0);
+  EXPECT_EQ(detail.vertexPoint(5), 0);
+
+  EXPECT_THROW(first->insertVertex(0, 9), std::out_of_range);
+  EXPECT_THROW(first->appendVertex(42), std::out_of_range);
+  EXPECT_THROW(first->deleteVertex(4), std::out_of_range);
+  EXPECT_THROW(detail.vertexPoint(0), std::out_of_range);
 }
 
 TEST(PrimitiveList, HardensObjectsOnDemandAndKeepsTheirAddresses) {
   GU_Detail detail;
   detail.appendPointBlock(4);
   const std::vector<int> numbers(4 * 3000, 0);
-  GEO_Face::buildBlock(GA_PRIMPOLY, &detail, 0, 4, counts({{3, 2000}}), numbers.data());
+  GEO_PrimPoly::buildBlock(&detail, 0, 4, counts({{3, 2000}}), numbers.data());
   const GA_PrimitiveList& list = detail.getPrimitiveList();
   EXPECT_FALSE(list.isHardened());
   const GA_Primitive* last = list.get(1999);
   EXPECT_TRUE(list.isHardened());
   GEO_PrimTetrahedron::buildBlock(&detail, 0, 4, 1000, numbers.data());
-  GEO_Face::buildBlock(GA_PrimitiveTypeId(7), &detail, 0, 4, counts({{2, 1}}), numbers.data());
+  OtherFace::buildBlock(GA_PrimitiveTypeId(7), &detail, 0, 4, counts({{2, 1}}), numbers.data());
   EXPECT_FALSE(list.isHardened());
   list.hardenPrimitives();
   EXPECT_TRUE(list.isHardened());

@@ -4,18 +4,19 @@
 #include <GEO/GEO_Face.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
-#include <GU/GU_DetailDump.h>
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <standin/dump.h>
+#include <GEO/GEO_PrimPoly.h>
 
 namespace {
 
-// Three live points (offset 1 deleted), an open triangle, a tetrahedron with one vertex on
-// the deleted point and two unwired, and one attribute or group of each kind.
+// Three live points (offset 1 deleted, the others in the index order 3, 0, 2), an open
+// triangle, a tetrahedron with two vertices unwired, and one attribute or group of each kind.
 void buildSample(GU_Detail& detail) {
   detail.appendPointBlock(4);
   detail.setPos3(2, 1.5f, 0.1f, -2);
@@ -23,11 +24,12 @@ void buildSample(GU_Detail& detail) {
   GEO_PolyCounts triangle;
   triangle.append(3, 1);
   const std::vector<int> numbers = {0, 2, 3};
-  GEO_Face::buildBlock(GA_PRIMPOLY, &detail, 0, 4, triangle, numbers.data(), false);
+  GEO_PrimPoly::buildBlock(&detail, 0, 4, triangle, numbers.data(), false);
   GEO_PrimTetrahedron* tet = GEO_PrimTetrahedron::build(&detail, false);
   detail.setVertexPoint(tet->getVertexOffset(0), 3);
-  detail.setVertexPoint(tet->getVertexOffset(1), 1);
+  detail.setVertexPoint(tet->getVertexOffset(1), 2);
   detail.destroyPointOffset(1);
+  detail.getPointMap().reorder(GA_OffsetList({3, 0, 2}));
 
   GA_RWHandleT<int32> n(detail.addTuple(GA_STORE_INT8, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "n", 2));
   n.set(0, 1, -5);
@@ -46,30 +48,30 @@ TEST(DetailDump, DescribesEveryElementAndAttributeAsText) {
   GU_Detail detail;
   buildSample(detail);
   std::ostringstream out;
-  GUdumpDetail(detail, out);
+  standin::dumpDetail(detail, out);
   EXPECT_EQ(out.str(),
             "points 3 (4 offsets)\n"
-            "  0 @0: 0 0 0\n"
-            "  1 @2: 1.5 0.1 -2\n"
-            "  2 @3: 0 inf 1e+30\n"
+            "  0 @3: 0 inf 1e+30\n"
+            "  1 @0: 0 0 0\n"
+            "  2 @2: 1.5 0.1 -2\n"
             "vertices 7 (7 offsets)\n"
             "primitives 2 (2 offsets)\n"
-            "  0 @0: type 1 open, vertices v0:p0 v1:p1 v2:p2\n"
-            "  1 @1: type 21, vertices v3:p2 v4:@1 v5:- v6:-\n"
+            "  0 @0: type 1 open, vertices v0:p1 v1:p2 v2:p0\n"
+            "  1 @1: type 21, vertices v3:p0 v4:p2 v5:- v6:-\n"
             "attributes\n"
             "  point \"P\" public numeric real32[3]\n"
-            "    0: 0 0 0\n"
-            "    1: 1.5 0.1 -2\n"
-            "    2: 0 inf 1e+30\n"
+            "    0: 0 inf 1e+30\n"
+            "    1: 0 0 0\n"
+            "    2: 1.5 0.1 -2\n"
             "  point \"n\" public numeric int8[2]\n"
-            "    0: 0 -5\n"
-            "    1: 0 0\n"
-            "    2: 44 0\n"
+            "    0: 44 0\n"
+            "    1: 0 -5\n"
+            "    2: 0 0\n"
             "  point \"hidden\" private numeric bool[1]\n"
             "    0: 1\n"
             "    1: 1\n"
             "    2: 1\n"
-            "  point \"ends\" group: 2\n"
+            "  point \"ends\" group: 0\n"
             "  primitive \"name\" public string[1]\n"
             "    0: \"tri \\\"one\\\"\"\n"
             "    1: none\n"
@@ -89,26 +91,26 @@ TEST(DetailDump, DescribesTheSameAsJSON) {
   GU_Detail detail;
   buildSample(detail);
   std::ostringstream out;
-  GUdumpDetailJSON(detail, out);
+  standin::dumpDetailJSON(detail, out);
   EXPECT_EQ(out.str(),
             R"({"points":{"count":3,"offsets":4,"list":[)"
-            R"({"index":0,"offset":0,"position":[0,0,0]},)"
-            R"({"index":1,"offset":2,"position":[1.5,0.1,-2]},)"
-            R"({"index":2,"offset":3,"position":[0,"inf",1e+30]}]},)"
+            R"({"index":0,"offset":3,"position":[0,"inf",1e+30]},)"
+            R"({"index":1,"offset":0,"position":[0,0,0]},)"
+            R"({"index":2,"offset":2,"position":[1.5,0.1,-2]}]},)"
             R"("vertices":{"count":7,"offsets":7},)"
             R"("primitives":{"count":2,"offsets":2,"list":[)"
             R"({"index":0,"offset":0,"type":1,"closed":false,"vertices":[)"
-            R"({"offset":0,"point":0},{"offset":1,"point":1},{"offset":2,"point":2}]},)"
-            R"({"index":1,"offset":1,"type":21,"vertices":[{"offset":3,"point":2},)"
-            R"({"offset":4,"point":null,"point_offset":1},{"offset":5,"point":null},{"offset":6,"point":null}]}]},)"
+            R"({"offset":0,"point":1},{"offset":1,"point":2},{"offset":2,"point":0}]},)"
+            R"({"index":1,"offset":1,"type":21,"vertices":[{"offset":3,"point":0},)"
+            R"({"offset":4,"point":2},{"offset":5,"point":null},{"offset":6,"point":null}]}]},)"
             R"("attributes":[)"
             R"({"class":"point","name":"P","scope":"public","kind":"numeric","storage":"real32","tuple_size":3,)"
-            R"("values":[[0,0,0],[1.5,0.1,-2],[0,"inf",1e+30]]},)"
+            R"("values":[[0,"inf",1e+30],[0,0,0],[1.5,0.1,-2]]},)"
             R"({"class":"point","name":"n","scope":"public","kind":"numeric","storage":"int8","tuple_size":2,)"
-            R"("values":[[0,-5],[0,0],[44,0]]},)"
+            R"("values":[[44,0],[0,-5],[0,0]]},)"
             R"({"class":"point","name":"hidden","scope":"private","kind":"numeric","storage":"bool","tuple_size":1,)"
             R"("values":[[1],[1],[1]]},)"
-            R"({"class":"point","name":"ends","scope":"group","kind":"group","members":[2]},)"
+            R"({"class":"point","name":"ends","scope":"group","kind":"group","members":[0]},)"
             R"({"class":"primitive","name":"name","scope":"public","kind":"string","storage":"string","tuple_size":1,)"
             R"("values":[["tri \"one\""],[null]]},)"
             R"({"class":"vertex","name":"w","scope":"public","kind":"numeric","storage":"real64","tuple_size":1,)"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <standin/streams.h>
 
 namespace {
 
@@ -42,12 +43,12 @@ TEST(IStream, ReadsWhatIsLeftOfItsBytes) {
 
 TEST(IStream, ForcedFailureLeavesTheBufferAsItWas) {
   UT_IStream stream("abc", 3);
-  stream.setForcedFailure(true);
+  standin::setForcedFailure(stream, true);
   UT_WorkBuffer buffer;
   buffer.append("kept");
   EXPECT_FALSE(stream.getAll(buffer));
   EXPECT_EQ(buffer.toStdString(), "kept");
-  stream.setForcedFailure(false);
+  standin::setForcedFailure(stream, false);
   EXPECT_TRUE(stream.getAll(buffer));
   EXPECT_EQ(buffer.toStdString(), "keptabc");
 }
@@ -56,7 +57,7 @@ TEST_F(StreamFiles, ReadsAWholeFileAndKnowsItsPath) {
   std::string bytes(200000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
   const std::string path = write("big.vtk", bytes);
-  UT_IStream stream(path.c_str());
+  UT_IStream stream = standin::openFile(path.c_str());
   EXPECT_STREQ(stream.getFilename(), path.c_str());
   UT_WorkBuffer buffer;
   ASSERT_TRUE(stream.getAll(buffer));
@@ -71,7 +72,7 @@ TEST_F(StreamFiles, ReadsAWholeFileAndKnowsItsPath) {
 TEST_F(StreamFiles, ReadsALongFileAfterWhatTheBufferHolds) {
   std::string bytes(std::size_t{9} << 20, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
-  UT_IStream stream(write("long.vtu", bytes).c_str());
+  UT_IStream stream = standin::openFile(write("long.vtu", bytes).c_str());
   UT_WorkBuffer buffer;
   buffer.append("head");
   ASSERT_TRUE(stream.getAll(buffer));
@@ -94,7 +95,7 @@ TEST(WorkBuffer, AppendsItsOwnContents) {
 }
 
 TEST_F(StreamFiles, ReadsAnEmptyFile) {
-  UT_IStream stream(write("empty.vtk", "").c_str());
+  UT_IStream stream = standin::openFile(write("empty.vtk", "").c_str());
   UT_WorkBuffer buffer;
   EXPECT_TRUE(stream.getAll(buffer));
   EXPECT_EQ(buffer.length(), 0);
@@ -102,20 +103,20 @@ TEST_F(StreamFiles, ReadsAnEmptyFile) {
 
 TEST_F(StreamFiles, FailsOnAMissingFileOrADirectory) {
   const std::string missing = (dir_ / "missing.vtk").string();
-  UT_IStream absent(missing.c_str());
+  UT_IStream absent = standin::openFile(missing.c_str());
   EXPECT_TRUE(absent.isError());
   EXPECT_STREQ(absent.getFilename(), missing.c_str());
   UT_WorkBuffer buffer;
   EXPECT_FALSE(absent.getAll(buffer));
 
-  UT_IStream directory(dir_.string().c_str());
+  UT_IStream directory = standin::openFile(dir_.string().c_str());
   EXPECT_FALSE(directory.getAll(buffer));
   EXPECT_EQ(buffer.length(), 0);
 }
 
 TEST_F(StreamFiles, ForcedFailureAppliesToFiles) {
-  UT_IStream stream(write("a.vtk", "abc").c_str());
-  stream.setForcedFailure(true);
+  UT_IStream stream = standin::openFile(write("a.vtk", "abc").c_str());
+  standin::setForcedFailure(stream, true);
   UT_WorkBuffer buffer;
   EXPECT_FALSE(stream.getAll(buffer));
   EXPECT_EQ(buffer.length(), 0);

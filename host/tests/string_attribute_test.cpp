@@ -47,23 +47,28 @@ TEST(StringAttribute, EqualTextsShareOneTableEntry) {
   EXPECT_EQ(s->getTableString(-1), nullptr);
 }
 
-TEST(StringAttribute, KeepsUnusedEntriesUntilTheyAreRemoved) {
+// An entry leaves the table once no element holds it, leaving a hole; handles are not table
+// positions, and the lowest free handle is taken again.
+TEST(StringAttribute, DropsEntriesNoElementHoldsAndReusesTheirHandles) {
   GU_Detail detail;
   GA_ATIString* s = makeStrings(detail, 1);
   s->setString(0, "a");
   s->setString(1, "b");
   s->setString(2, "c");
   s->setString(1, "a");
-  EXPECT_EQ(table(s), (Entries{{0, "a"}, {1, "b"}, {2, "c"}}));
-  s->removeUnusedStrings();
   EXPECT_EQ(table(s), (Entries{{0, "a"}, {2, "c"}}));
-  EXPECT_EQ(s->getTableEntries(), 3);
+  EXPECT_EQ(s->getTableEntries(), 2);
+  EXPECT_EQ(s->getTableCapacity(), 3);
   EXPECT_EQ(s->getTableString(1), nullptr);
   EXPECT_EQ(s->getHandle(2), 2);
-  // A text dropped and set again takes a new handle; the dropped one stays unused.
-  s->setString(1, "b");
-  EXPECT_EQ(s->getHandle(1), 3);
-  EXPECT_EQ(table(s), (Entries{{0, "a"}, {2, "c"}, {3, "b"}}));
+  EXPECT_EQ(s->getAIFSharedStringTuple()->getTableEntries(s), 2);
+  s->setString(0, "d");
+  EXPECT_EQ(s->getHandle(0), 1);
+  EXPECT_EQ(table(s), (Entries{{0, "a"}, {1, "d"}, {2, "c"}}));
+  s->setString(0, "");
+  s->setString(1, "");
+  EXPECT_EQ(table(s), (Entries{{2, "c"}}));
+  EXPECT_EQ(s->getTableEntries(), 1);
 }
 
 TEST(StringAttribute, ReadsThroughTheSharedStringInterface) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <standin/registry.h>
 
 namespace {
 
@@ -47,14 +48,14 @@ class CountIO : public GEO_IOTranslator {
 class Translators : public testing::Test {
  protected:
   void SetUp() override {
-    GU_Detail::clearIOTranslators();
+    standin::clearTranslators();
     dir_ = std::filesystem::path(testing::TempDir()) /
            ("host_translator_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
-    GU_Detail::clearIOTranslators();
+    standin::clearTranslators();
     std::filesystem::remove_all(dir_);
   }
 
@@ -77,15 +78,15 @@ TEST_F(Translators, RegistryListsInOrderAndOwnsItsTranslators) {
   GU_Detail::registerIOTranslator(nullptr);
   GU_Detail::registerIOTranslator(second);
   GU_Detail::registerIOTranslator(first);
-  ASSERT_EQ(GU_Detail::getIOTranslatorCount(), 2);
-  EXPECT_EQ(GU_Detail::getIOTranslator(0), first);
-  EXPECT_EQ(GU_Detail::getIOTranslator(1), second);
-  EXPECT_EQ(GU_Detail::getIOTranslator(2), nullptr);
-  EXPECT_EQ(GU_Detail::getIOTranslator(-1), nullptr);
+  ASSERT_EQ(standin::translatorCount(), 2);
+  EXPECT_EQ(standin::translator(0), first);
+  EXPECT_EQ(standin::translator(1), second);
+  EXPECT_EQ(standin::translator(2), nullptr);
+  EXPECT_EQ(standin::translator(-1), nullptr);
   const int destroyed = CountIO::destroyed;
-  GU_Detail::clearIOTranslators();
+  standin::clearTranslators();
   EXPECT_EQ(CountIO::destroyed, destroyed + 2);
-  EXPECT_EQ(GU_Detail::getIOTranslatorCount(), 0);
+  EXPECT_EQ(standin::translatorCount(), 0);
 }
 
 TEST_F(Translators, ListNoExtensionsByDefault) {

@@ -1,5 +1,6 @@
 #include "plugin/translators.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -13,9 +14,11 @@
 
 #include <GU/GU_Detail.h>
 #include <UT/UT_String.h>
+#include <UT/UT_Thread.h>
 #include <UT/UT_WorkBuffer.h>
 
 #include "brannoc/mesh/call_layer.hpp"
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "plugin/drivers.hpp"
 
@@ -49,6 +52,11 @@ SaveResult attempt(SaveResult (*driver)(const GU_Detail&), const GU_Detail& deta
   }
 }
 
+// The project's own threads keep to the host's limit, which the user may change between calls.
+void follow_host_threads() noexcept {
+  common::set_thread_limit(static_cast<unsigned>(std::max(1, UT_Thread::getNumProcessors())));
+}
+
 }  // namespace
 
 int accepts_extension(const Format& format, const char* name) {
@@ -63,6 +71,7 @@ int accepts_extension(const Format& format, const char* name) {
 
 GA_Detail::IOStatus load_from_stream(const Format& format, GEO_Detail* detail, UT_IStream& stream) noexcept {
   if (!detail) return true;
+  follow_host_threads();
   try {
     auto buffer = std::make_unique<UT_WorkBuffer>();
     if (!stream.getAll(*buffer)) return false;
@@ -83,6 +92,7 @@ GA_Detail::IOStatus load_from_stream(const Format& format, GEO_Detail* detail, U
 
 GA_Detail::IOStatus save_to_stream(const Format& format, const GEO_Detail* detail, std::ostream& stream) noexcept {
   if (!detail) return true;
+  follow_host_threads();
   const auto& source = static_cast<const GU_Detail&>(*detail);
   SaveResult file = attempt(format.first_save, source);
   if (!file) {

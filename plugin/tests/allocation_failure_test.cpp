@@ -17,6 +17,8 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_ExtensionList.h>
 #include <UT/UT_IStream.h>
+#include <standin/registry.h>
+#include <standin/streams.h>
 
 #include "host_details.hpp"
 #include "module.hpp"
@@ -86,7 +88,7 @@ class AllocationFailure : public testing::Test {
  protected:
   void SetUp() override { register_module(); }
   void TearDown() override {
-    GU_Detail::clearIOTranslators();
+    standin::clearTranslators();
     UTgetGeoExtensions()->clear();
   }
 };
@@ -98,13 +100,13 @@ TEST_F(AllocationFailure, LoadsReturnAStatus) {
     SCOPED_TRACE(file);
     const std::string path = (testsupport::corpus_dir() / file).string();
     GEO_IOTranslator* translator = nullptr;
-    for (GA_Size i = 0; i < GU_Detail::getIOTranslatorCount(); ++i) {
-      if (GU_Detail::getIOTranslator(i)->acceptsExtension(path.c_str())) translator = GU_Detail::getIOTranslator(i);
+    for (GA_Size i = 0; i < standin::translatorCount(); ++i) {
+      if (standin::translator(i)->acceptsExtension(path.c_str())) translator = standin::translator(i);
     }
     ASSERT_NE(translator, nullptr);
     const Outcome outcome = fail_each_allocation([&](auto arm) {
       GU_Detail detail;
-      UT_IStream stream(path.c_str());
+      UT_IStream stream = standin::openFile(path.c_str());
       arm();
       return translator->loadFromStream(&detail, stream).success();
     });

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include <GU/GU_Detail.h>
-#include <GU/GU_DetailDump.h>
+#include <standin/dump.h>
 
 #include "common/internal_error.hpp"
 #include "common/warning.hpp"
@@ -205,7 +205,7 @@ TEST(LoadDrivers, ImportWarningsGoToTheSink) {
 
 std::string dump(const GU_Detail& detail) {
   std::ostringstream out;
-  GUdumpDetail(detail, out);
+  standin::dumpDetail(detail, out);
   return out.str();
 }
 

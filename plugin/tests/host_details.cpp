@@ -4,6 +4,7 @@
 #include <GEO/GEO_Face.h>
 #include <GEO/GEO_PolyCounts.h>
 #include <GEO/GEO_PrimTetrahedron.h>
+#include <GEO/GEO_PrimPoly.h>
 
 namespace plugin::test {
 
@@ -47,7 +48,7 @@ GA_Offset add_polygons(GU_Detail& detail, GA_Offset first_point, const std::vect
     points.insert(points.end(), counted.begin() + std::ptrdiff_t(i) + 1,
                   counted.begin() + std::ptrdiff_t(i) + 1 + counted[i]);
   }
-  return GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point, detail.getNumPointOffsets(), sizes, points.data(),
+  return GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), sizes, points.data(),
                               true);
 }
 

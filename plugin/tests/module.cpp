@@ -7,6 +7,7 @@
 
 #include <GU/GU_Detail.h>
 #include <UT/UT_ExtensionList.h>
+#include <standin/registry.h>
 
 namespace plugin::test {
 
@@ -34,14 +35,14 @@ void* module_symbol(const char* name) {
 }
 
 void register_module() {
-  GU_Detail::clearIOTranslators();
+  standin::clearTranslators();
   UTgetGeoExtensions()->clear();
   reinterpret_cast<UT_DSONewGeometryIOFunc>(module_symbol("newGeometryIO"))(nullptr);
 }
 
 GEO_IOTranslator* translator_labelled(const std::string& label) {
-  for (GA_Size i = 0; i < GU_Detail::getIOTranslatorCount(); ++i) {
-    GEO_IOTranslator* translator = GU_Detail::getIOTranslator(i);
+  for (GA_Size i = 0; i < standin::translatorCount(); ++i) {
+    GEO_IOTranslator* translator = standin::translator(i);
     if (label == translator->formatLabel()) return translator;
   }
   return nullptr;

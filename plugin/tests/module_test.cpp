@@ -17,6 +17,8 @@
 #include <UT/UT_ExtensionList.h>
 #include <UT/UT_IStream.h>
 #include <UT/UT_WorkBuffer.h>
+#include <standin/registry.h>
+#include <standin/streams.h>
 
 #include "host_details.hpp"
 #include "module.hpp"
@@ -59,7 +61,7 @@ class Module : public testing::Test {
  protected:
   void SetUp() override { register_module(); }
   void TearDown() override {
-    GU_Detail::clearIOTranslators();
+    standin::clearTranslators();
     UTgetGeoExtensions()->clear();
   }
 
@@ -82,7 +84,7 @@ std::vector<std::string> extensions() {
 
 std::vector<std::string> labels() {
   std::vector<std::string> out;
-  for (GA_Size i = 0; i < GU_Detail::getIOTranslatorCount(); ++i) out.emplace_back(GU_Detail::getIOTranslator(i)->formatLabel());
+  for (GA_Size i = 0; i < standin::translatorCount(); ++i) out.emplace_back(standin::translator(i)->formatLabel());
   return out;
 }
 
@@ -111,16 +113,16 @@ TEST_F(Module, RegistersThreeTranslatorsAndFiveExtensionsInOrder) {
 
   // A second registration adds three new translators and no extension.
   std::set<GEO_IOTranslator*> first;
-  for (GA_Size i = 0; i < 3; ++i) first.insert(GU_Detail::getIOTranslator(i));
+  for (GA_Size i = 0; i < 3; ++i) first.insert(standin::translator(i));
   reinterpret_cast<UT_DSONewGeometryIOFunc>(module_symbol("newGeometryIO"))(nullptr);
-  ASSERT_EQ(GU_Detail::getIOTranslatorCount(), 6);
-  for (GA_Size i = 3; i < 6; ++i) EXPECT_EQ(first.count(GU_Detail::getIOTranslator(i)), 0u);
+  ASSERT_EQ(standin::translatorCount(), 6);
+  for (GA_Size i = 3; i < 6; ++i) EXPECT_EQ(first.count(standin::translator(i)), 0u);
   EXPECT_EQ(labels()[3], kLegacyLabel);
   EXPECT_EQ(extensions().size(), 5u);
 }
 
 TEST_F(Module, KeepsAnExtensionTheHostKnows) {
-  GU_Detail::clearIOTranslators();
+  standin::clearTranslators();
   UTgetGeoExtensions()->clear();
   UTgetGeoExtensions()->addExtension("bgeo");
   UTgetGeoExtensions()->addExtension("vtk");
@@ -172,7 +174,7 @@ TEST_F(Module, ClonesAreNewTranslatorsOfTheSameClass) {
       EXPECT_EQ(clone->acceptsExtension(name), source->acceptsExtension(name)) << name;
     }
     delete clone;
-    EXPECT_EQ(GU_Detail::getIOTranslatorCount(), 3);
+    EXPECT_EQ(standin::translatorCount(), 3);
     EXPECT_EQ(source->acceptsExtension("a.vtk") + source->acceptsExtension("a.vtu") + source->acceptsExtension("a.vtp"), 1);
   }
 }
@@ -200,10 +202,10 @@ TEST_F(Module, FailingInputStreamFailsTheLoad) {
     SCOPED_TRACE(translator->formatLabel());
     GU_Detail detail;
     UT_IStream forced(bytes.data(), static_cast<exint>(bytes.size()));
-    forced.setForcedFailure(true);
+    standin::setForcedFailure(forced, true);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(translator->loadFromStream(&detail, forced).success());
-    UT_IStream missing("/nonexistent/folder/mesh.vtk");
+    UT_IStream missing = standin::openFile("/nonexistent/folder/mesh.vtk");
     EXPECT_FALSE(translator->loadFromStream(&detail, missing).success());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(detail.getNumPoints(), 0);
@@ -263,7 +265,7 @@ TEST_F(Module, PiecesResolveBesideTheFileTheStreamReads) {
   const fs::path file = testsupport::corpus_dir() / "par_ugrid_3p.pvtu";
   ASSERT_NE(fs::current_path(), file.parent_path());
   GU_Detail from_file;
-  UT_IStream stream(file.c_str());
+  UT_IStream stream = standin::openFile(file.c_str());
   ASSERT_TRUE(vtu().loadFromStream(&from_file, stream).success());
   EXPECT_GT(from_file.getNumPrimitives(), 0);
 

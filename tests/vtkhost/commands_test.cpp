@@ -111,7 +111,7 @@ TEST(VtkhostCommands, FailedLoadsAndSavesExitWith1AndLeaveNoFile) {
     std::string err;
   } cases[] = {
       {{"info", (tmp.path() / "missing.vtk").string()},
-       "vtkhost: cannot open \"" + (tmp.path() / "missing.vtk").string() + "\"\n"},
+       "vtkhost: cannot open \"" + (tmp.path() / "missing.vtk").string() + "\": No such file or directory\n"},
       {{"convert", garbage.string(), (tmp.path() / "out.vtk").string()},
        "Cannot load the file as Visualization ToolKit (VTK) Unstructured Grid in XML Format: XML error: "
        "Deserialization error: Expecting Start event\nvtkhost: cannot load \"" +

@@ -11,16 +11,16 @@
 
 #include <fmt/format.h>
 
-#include <GA/GA_ATINumeric.h>
-#include <GEO/GEO_Face.h>
+#include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 
 #include "brannoc/lib/bridge.hpp"
 #include "brannoc/mesh/attributes.hpp"
 #include "brannoc/mesh/call_layer.hpp"
+#include "brannoc/mesh/elements.hpp"
+#include "brannoc/mesh/positions.hpp"
 #include "brannoc/mesh/topology.hpp"
-#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "polvane/mesh/polymesh.hpp"
 #include "polvane/mesh/unstructured_mesh.hpp"
@@ -31,30 +31,6 @@ namespace {
 
 constexpr std::string_view kAddFailed = "The mesh was not fully added to the detail";
 
-// Appends a block of one point per position, narrowed to the nearest 32-bit float (an infinity
-// beyond their range), a long list on several threads; returns the first point's offset.
-GA_Offset add_points(GU_Detail& detail, std::span<const std::array<double, 3>> xyz) {
-  const auto n = static_cast<GA_Size>(xyz.size());
-  const GA_Offset first = detail.getPointMap().addElementBlock(n);
-  GA_ATINumeric* positions = GA_ATINumeric::cast(detail.getP());
-  if (positions && positions->getStorage() == GA_STORE_REAL32 && positions->getTupleSize() == 3) {
-    fpreal32* const to = static_cast<fpreal32*>(positions->rawData()) + 3 * first;
-    common::parallel_runs(xyz.size(), std::size_t{1} << 16, xyz.size_bytes(), [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        to[3 * i] = static_cast<fpreal32>(xyz[i][0]);
-        to[3 * i + 1] = static_cast<fpreal32>(xyz[i][1]);
-        to[3 * i + 2] = static_cast<fpreal32>(xyz[i][2]);
-      }
-    });
-  } else {
-    for (GA_Size i = 0; i < n; ++i) {
-      const auto& p = xyz[static_cast<std::size_t>(i)];
-      detail.setPos3(first + i, fpreal32(p[0]), fpreal32(p[1]), fpreal32(p[2]));
-    }
-  }
-  return first;
-}
-
 // Frees a given-away mesh's positions once the detail holds its points.
 template <class Handle>
 void release_positions(Handle& mesh) {
@@ -62,9 +38,22 @@ void release_positions(Handle& mesh) {
 }
 
 template <class Handle>
-void add_location(GU_Detail& detail, GA_Offset start, const Handle& mesh, AttribLocation location,
+void add_location(GU_Detail& detail, const ElementRuns& elements, const Handle& mesh, AttribLocation location,
                   GA_AttributeOwner owner) {
-  add_attributes(detail, start, mesh.attrib_iter(location), owner);
+  add_attributes(detail, elements, mesh.attrib_iter(location), owner);
+}
+
+// The points, primitives and vertices a load added, for their attributes.
+struct Added {
+  ElementRuns points;
+  ElementRuns primitives;
+  ElementRuns vertices;
+};
+
+Added added(const GU_Detail& detail, GA_Offset first_point, GA_Size points, GA_Offset first_primitive) {
+  const GA_Size primitives = detail.getNumPrimitiveOffsets() - first_primitive;
+  return {ElementRuns(first_point, points), ElementRuns(first_primitive, primitives),
+          vertex_runs(detail, first_primitive, primitives)};
 }
 
 void warn_left_out(const TopologyFault& fault) {
@@ -75,8 +64,10 @@ void warn_left_out(const TopologyFault& fault) {
 
 void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
   run_guarded(kAddFailed, [&] {
-    const GA_Offset first_point = add_points(detail, mesh.point_positions());
-    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+    const auto positions = mesh.point_positions();
+    const GA_Offset first_point = add_points(detail, positions);
+    add_location(detail, ElementRuns(first_point, GA_Size(positions.size())), mesh, AttribLocation::VERTEX,
+                 GA_ATTRIB_POINT);
   });
 }
 
@@ -86,7 +77,6 @@ namespace {
 // once the points are added and its polygon lists once the host's block is built.
 void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
   run_guarded(kAddFailed, [&] {
-    const GA_Offset first_vertex = detail.getNumVertexOffsets();
     const auto positions = mesh.point_positions();
     const polvane::PolyMesh& faces = mesh.mesh();
     if (faces.num_faces() == 0) return;
@@ -102,21 +92,23 @@ void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
       copied = std::move(made.points);
       return PolygonBlockOver{std::move(made.sizes), copied.data()};
     }();
+    const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
     if (block.ok()) {
-      const GA_Offset first_primitive = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point,
-                                                             detail.getNumPointOffsets(), block->sizes,
-                                                             block->points, true);
+      GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), block->sizes, block->points, true);
       if (owned != nullptr) {
         common::LargeVector<std::uint64_t>().swap(owned->mesh().indices);
         owned->mesh().offsets = {0};
       }
       std::vector<int>().swap(copied);
-      add_location(detail, first_primitive, mesh, AttribLocation::FACE, GA_ATTRIB_PRIMITIVE);
-      add_location(detail, first_vertex, mesh, AttribLocation::FACEVERTEX, GA_ATTRIB_VERTEX);
     } else {
       warn_left_out(block.error());
     }
-    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+    const Added made = added(detail, first_point, GA_Size(npoints), first_primitive);
+    if (block.ok()) {
+      add_location(detail, made.primitives, mesh, AttribLocation::FACE, GA_ATTRIB_PRIMITIVE);
+      add_location(detail, made.vertices, mesh, AttribLocation::FACEVERTEX, GA_ATTRIB_VERTEX);
+    }
+    add_location(detail, made.points, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
   });
 }
 
@@ -128,23 +120,23 @@ void add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { add_polygons(detail, mes
 
 void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
   run_guarded(kAddFailed, [&] {
-    const GA_Offset first_vertex = detail.getNumVertexOffsets();
     const auto positions = mesh.point_positions();
     const std::vector<std::uint64_t> tets = mesh.get_indices();
     if (tets.empty()) return;
     const auto points = tetrahedron_points(tets, positions.size());
     const GA_Offset first_point = add_points(detail, positions);
-    GA_Offset first_primitive = 0;
+    const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
     if (points.ok()) {
-      first_primitive = GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(),
-                                                        static_cast<GA_Size>(points->size() / 4), points->data());
+      GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(),
+                                      static_cast<GA_Size>(points->size() / 4), points->data());
     } else {
       warn_left_out(points.error());
     }
-    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+    const Added made = added(detail, first_point, GA_Size(positions.size()), first_primitive);
+    add_location(detail, made.points, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
     if (!points.ok()) return;
-    add_location(detail, first_primitive, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
-    add_location(detail, first_vertex, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
+    add_location(detail, made.primitives, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
+    add_location(detail, made.vertices, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
   });
 }
 
@@ -154,7 +146,6 @@ namespace {
 // freed once the points are added and its vertex indices once the host's blocks are built.
 void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
   run_guarded(kAddFailed, [&] {
-    const GA_Offset first_vertex = detail.getNumVertexOffsets();
     const auto positions = mesh.point_positions();
     const auto indices = mesh.indices();
     const std::vector<std::uint64_t> counts = mesh.get_cell_counts();
@@ -173,15 +164,14 @@ void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unstructu
       copied = TRY(clump_points(clumps, indices, npoints));
       return copied.data();
     }();
+    const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
     if (points.ok()) {
-      GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
       const int* numbers = *points;
       for (std::size_t k = 0; k < types.size(); ++k) {
         if (counts[k] == 0) continue;
         const auto cells = static_cast<GA_Size>(counts[k]);
-        GA_Offset built = 0;
         if (types[k] == CellType::Tetrahedron) {
-          built = GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(), cells, numbers);
+          GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(), cells, numbers);
         } else {
           GEO_PolyCounts run;
           for (std::uint64_t left = counts[k]; left > 0;) {
@@ -189,20 +179,21 @@ void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unstructu
             run.append(static_cast<int>(sizes[k]), static_cast<int>(part));
             left -= part;
           }
-          built = GEO_Face::buildBlock(GA_PRIMPOLY, &detail, first_point, detail.getNumPointOffsets(), run, numbers,
-                                       true);
+          GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), run, numbers, true);
         }
-        if (k == 0) first_primitive = built;
         numbers += counts[k] * sizes[k];
       }
       if (owned != nullptr) common::LargeVector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
       std::vector<int>().swap(copied);
-      add_location(detail, first_primitive, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
-      add_location(detail, first_vertex, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
     } else {
       warn_left_out(points.error());
     }
-    add_location(detail, first_point, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+    const Added made = added(detail, first_point, GA_Size(npoints), first_primitive);
+    if (points.ok()) {
+      add_location(detail, made.primitives, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
+      add_location(detail, made.vertices, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
+    }
+    add_location(detail, made.points, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
   });
 }
 
@@ -221,10 +212,7 @@ void update_points(GU_Detail& detail, const PointCloud& mesh) {
                                detail.getNumPoints()));
       return;
     }
-    for (GA_Size i = 0; i < n; ++i) {
-      const auto& p = positions[static_cast<std::size_t>(i)];
-      detail.setPos3(detail.pointOffset(i), fpreal32(p[0]), fpreal32(p[1]), fpreal32(p[2]));
-    }
+    write_positions_by_index(detail, positions);
     update_attributes(detail, mesh.attrib_iter(AttribLocation::VERTEX), GA_ATTRIB_POINT);
   });
 }

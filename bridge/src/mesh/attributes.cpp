@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +15,6 @@
 
 #include "brannoc/mesh/left_out.hpp"
 #include "common/debug.hpp"
-#include "common/parallel.hpp"
 #include "common/warning.hpp"
 
 namespace bridge::host {
@@ -64,27 +64,43 @@ void write_components(const GA_RWHandleT<T>& handle, const TupleView<T>& values,
   for (int c = 0; c < components; ++c) write(elements, values.vec.data() + c, static_cast<int>(tuple), c);
 }
 
+// A mesh holds one value tuple per element of a location; one that does not cannot be added.
+void check_count(GA_AttributeOwner owner, std::string_view mesh_name, std::uint64_t count, const ElementRuns& elements) {
+  if (count == static_cast<std::uint64_t>(elements.size())) return;
+  throw std::length_error(fmt::format("the {} attribute {} holds {} elements for the {} added", owner_label(owner),
+                                      common::quoted(mesh_name), count, elements.size()));
+}
+
 constexpr std::string_view kNotMade =
     "the detail has no attribute of that name, kind and storage and cannot make one";
 
 template <class T>
-void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, std::string_view mesh_name,
-                 const UT_StringHolder& name, const TupleView<T>& values) {
+void add_numeric(GU_Detail& detail, GA_AttributeOwner owner, const ElementRuns& elements,
+                 std::string_view mesh_name, const UT_StringHolder& name, const TupleView<T>& values) {
   GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
   if (!handle.isValid()) return warn_attribute_left_out(owner, mesh_name, kNotMade);
   warn_if_cut(owner, mesh_name, values.tuple_size, handle.getTupleSize());
-  // A long block is written in runs of elements side by side, each component in turn.
-  write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {
-    const auto elements = static_cast<std::size_t>(n);
-    common::parallel_runs(elements, std::size_t{1} << 16, elements * sizeof(T),
-                          [&](std::size_t begin, std::size_t end) {
-                            handle.setBlock(start + static_cast<GA_Offset>(begin), static_cast<GA_Size>(end - begin),
-                                            first + begin * static_cast<std::size_t>(stride), stride, c);
-                          });
+  if (values.tuple_size == 0) return;
+  const auto tuple = static_cast<GA_Size>(values.tuple_size);
+  const int components = static_cast<int>(std::min<GA_Size>(tuple, handle.getTupleSize()));
+  check_count(owner, mesh_name, values.vec.size() / values.tuple_size, elements);
+  write_blocks(detail.getIndexMap(owner), elements, [&](GA_Offset start, GA_Size n, GA_Size k) {
+    const T* first = values.vec.data() + k * tuple;
+    for (int c = 0; c < components; ++c) handle.setBlock(start, n, first + c, static_cast<int>(tuple), c);
   });
 }
 
-void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, std::string_view mesh_name,
+// The offset of each of the elements, in order.
+std::vector<GA_Offset> element_offsets(const ElementRuns& elements) {
+  std::vector<GA_Offset> offsets;
+  offsets.reserve(static_cast<std::size_t>(elements.size()));
+  for (const OffsetRun& run : elements.runs()) {
+    for (GA_Offset offset = run.start; offset < run.start + run.count; ++offset) offsets.push_back(offset);
+  }
+  return offsets;
+}
+
+void add_strings(GU_Detail& detail, GA_AttributeOwner owner, const ElementRuns& targets, std::string_view mesh_name,
                  const UT_StringHolder& name, const TupleVecStr& values) {
   const std::uint64_t tuple = values.tuple_size();
   GA_ATIString* strings = GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, owner, GA_SCOPE_PUBLIC, name,
@@ -93,7 +109,9 @@ void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, st
   if (!strings || strings->getTupleSize() < 1) return warn_attribute_left_out(owner, mesh_name, kNotMade);
   if (tuple == 0) return;
   warn_if_cut(owner, mesh_name, tuple, strings->getTupleSize());
-  const std::uint64_t elements = values.len() / tuple;
+  check_count(owner, mesh_name, values.len() / tuple, targets);
+  const std::vector<GA_Offset> offsets = element_offsets(targets);
+  const std::uint64_t elements = offsets.size();
   const int components = static_cast<int>(std::min<std::uint64_t>(tuple, std::uint64_t(strings->getTupleSize())));
   // Equal texts of one mesh share their storage, so a run of them makes one holder.
   std::string_view last;
@@ -105,14 +123,14 @@ void add_strings(GU_Detail& detail, GA_AttributeOwner owner, GA_Offset start, st
         holder = UT_StringHolder(text.data(), exint(text.size()));
         last = text;
       }
-      strings->setString(start + static_cast<GA_Offset>(e), holder, c);
+      strings->setString(offsets[e], holder, c);
     }
   }
 }
 
 }  // namespace
 
-void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_AttributeOwner owner) {
+void add_attributes(GU_Detail& detail, const ElementRuns& elements, AttribIter iter, GA_AttributeOwner owner) {
   // Host names already given to an attribute of this pass, with the mesh name they came from.
   std::unordered_map<std::string, std::string> taken;
   while (iter.has_next()) {
@@ -132,7 +150,7 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
     }
     taken.emplace(host, mesh_name);
     const auto add = [&]<class T>(const TupleView<T>& values) {
-      add_numeric(detail, owner, start, mesh_name, name, values);
+      add_numeric(detail, owner, elements, mesh_name, name, values);
     };
     switch (attribute.data_type()) {
       case DataType::I8: add(attribute.data_view<std::int8_t>()); break;
@@ -140,7 +158,7 @@ void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_Attr
       case DataType::I64: add(attribute.data_view<std::int64_t>()); break;
       case DataType::F32: add(attribute.data_view<float>()); break;
       case DataType::F64: add(attribute.data_view<double>()); break;
-      case DataType::STR: add_strings(detail, owner, start, mesh_name, name, attribute.get_data_str()); break;
+      case DataType::STR: add_strings(detail, owner, elements, mesh_name, name, attribute.get_data_str()); break;
       default: warn_attribute_left_out(owner, mesh_name, "its element type has no host storage");
     }
   }

@@ -13,13 +13,14 @@
 #include <GA/GA_Types.h>
 
 #include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/elements.hpp"
 
 class GU_Detail;
 
 namespace bridge::host {
 
-// Writes mesh element e of every attribute of `iter` to the element at offset start + e.
-void add_attributes(GU_Detail& detail, GA_Offset start, AttribIter iter, GA_AttributeOwner owner);
+// Writes mesh element e of every attribute of `iter` to the e-th element of `elements`.
+void add_attributes(GU_Detail& detail, const ElementRuns& elements, AttribIter iter, GA_AttributeOwner owner);
 
 // Writes mesh element e of every numeric attribute of `iter` to the class's element of index
 // e; strings are passed over.

@@ -1,6 +1,6 @@
 // Building a mesh of one kind from a detail, for a save: every point's position (mesh vertex
-// k is the point of index k), the primitives of the kind in index order, then the detail's
-// attributes.
+// k is the point of index k), the primitives of the kind in index order, each vertex read by its
+// place in its primitive's list, then the detail's attributes.
 
 #include <cstdint>
 #include <span>
@@ -10,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include <GA/GA_ATINumeric.h>
 #include <GA/GA_Detail.h>
 #include <GA/GA_Range.h>
 #include <GU/GU_Detail.h>
@@ -18,41 +17,26 @@
 #include "brannoc/lib/bridge.hpp"
 #include "brannoc/mesh/elements.hpp"
 #include "brannoc/mesh/export.hpp"
+#include "brannoc/mesh/positions.hpp"
 #include "common/large_storage.hpp"
 
 namespace bridge::host {
 
 namespace {
 
-// x, y and z of every point, widened from the host's 32-bit floats; all 0 when the detail's
-// positions are not a numeric attribute of three 32-bit floats.
-std::vector<double> read_coordinates(const GA_Detail& detail, const ElementRuns& points) {
-  auto coords = common::large_vector<double>(3 * static_cast<std::size_t>(points.size()));
-  const GA_ATINumeric* positions = GA_ATINumeric::cast(detail.getP());
-  if (!positions || positions->getStorage() != GA_STORE_REAL32 || positions->getTupleSize() < 3) return coords;
-  const GA_Size tuple = positions->getTupleSize();
-  const auto* values = static_cast<const fpreal32*>(positions->rawData());
-  double* out = coords.data();
-  for (const OffsetRun& run : points.runs()) {
-    const fpreal32* from = values + run.start * tuple;
-    for (GA_Size i = 0; i < run.count; ++i, from += tuple, out += 3) {
-      out[0] = from[0];
-      out[1] = from[1];
-      out[2] = from[2];
-    }
-  }
-  return coords;
-}
-
 // One primitive of a walk, read through the detail's offset accessors: a save makes no
 // primitive object.
 struct Primitive {
   const GA_Detail& detail;
   GA_Offset offset;
+  GA_OffsetListRef vertices;
+
+  Primitive(const GA_Detail& d, GA_Offset o) : detail(d), offset(o), vertices(d.getPrimitiveVertexList(o)) {}
 
   GA_PrimitiveTypeId type() const { return detail.getPrimitiveTypeId(offset); }
-  GA_Size vertex_count() const { return detail.getPrimitiveVertexCount(offset); }
-  GA_Offset vertex(GA_Size i) const { return detail.getPrimitiveVertexOffset(offset, i); }
+  GA_Size vertex_count() const { return vertices.size(); }
+  // The offset of the primitive's i-th vertex, by its place in the primitive's list.
+  GA_Offset vertex(GA_Size i) const { return vertices(i); }
 };
 
 // The point index of a primitive's vertex. A vertex without a point, or on a deleted one,
@@ -85,14 +69,18 @@ class PointIndexer {
 template <class Keeps, class Take>
 KeptPrimitives walk_primitives(const GA_Detail& detail, Keeps&& keeps, Take&& take) {
   KeptPrimitives kept;
-  const GA_Range range(detail.getPrimitiveMap());
+  const GA_IndexMap& map = detail.getPrimitiveMap();
+  const GA_Range range(map, GA_Index(0), map.indexSize(), GA_Range::ordered());
   for (GA_Iterator it(range); !it.atEnd(); ++it) {
-    const Primitive primitive{detail, it.getOffset()};
+    const Primitive primitive(detail, it.getOffset());
     if (!keeps(primitive)) continue;
     take(primitive);
     kept.primitives.append(primitive.offset, 1);
-    const GA_Size vertices = primitive.vertex_count();
-    if (vertices > 0) kept.vertices.append(primitive.vertex(0), vertices);
+    if (primitive.vertices.isTrivial()) {
+      kept.vertices.append(primitive.vertices.trivialStart(), primitive.vertex_count());
+    } else {
+      for (GA_Size i = 0; i < primitive.vertex_count(); ++i) kept.vertices.append(primitive.vertex(i), 1);
+    }
   }
   return kept;
 }
@@ -113,7 +101,7 @@ auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const cha
                   Export&& export_attributes, Make&& make) {
   if (kept.primitives.size() == 0) throw std::runtime_error(nothing_kept);
   const ElementRuns points = point_runs(detail);
-  auto mesh = make(read_coordinates(detail, points));
+  auto mesh = make(read_positions(detail, points));
   export_attributes(detail, mesh, points, kept);
   return mesh;
 }
@@ -122,7 +110,7 @@ auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const cha
 
 PointCloud build_pointcloud(const GU_Detail& detail) {
   const ElementRuns points = point_runs(detail);
-  PointCloud mesh = make_pointcloud(read_coordinates(detail, points));
+  PointCloud mesh = make_pointcloud(read_positions(detail, points));
   export_point_attributes(detail, mesh, points);
   return mesh;
 }

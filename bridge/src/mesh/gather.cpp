@@ -51,16 +51,18 @@ StringValues read_strings(const GA_Attribute& attrib, const ElementRuns& element
   values.indices.assign(buffer_length(elements, tuple), -1);
   if (!strings) return values;
 
-  // Handle h's string is table[position[h]]; the table runs densely from 0 even where the
-  // host's handles have holes.
-  const GA_Size entries = strings->getTableEntries(&attrib);
-  std::vector<std::int64_t> position(static_cast<std::size_t>(entries > 0 ? entries : 0), -1);
+  // Handle h's string is table[position[h]]: the table runs densely from 0, while the host's
+  // handles have holes and can lie beyond the number of strings.
+  std::vector<std::int64_t> position;
   const std::string_view name = attrib.getName().view();
   for (auto it = strings->begin(&attrib); !it.atEnd(); ++it) {
     const GA_StringIndexType handle = it.getHandle();
-    if (handle >= 0 && handle < entries) position[static_cast<std::size_t>(handle)] = std::int64_t(values.table.size());
+    if (handle < 0) continue;
+    if (static_cast<std::size_t>(handle) >= position.size()) position.resize(static_cast<std::size_t>(handle) + 1, -1);
+    position[static_cast<std::size_t>(handle)] = std::int64_t(values.table.size());
     values.table.push_back(string_view_of(it.getString(), name));
   }
+  const auto handles = static_cast<GA_StringIndexType>(position.size());
 
   const GA_ATIString* direct = GA_ATIString::cast(&attrib);
   std::int64_t* out = values.indices.data();
@@ -69,7 +71,7 @@ StringValues read_strings(const GA_Attribute& attrib, const ElementRuns& element
       for (int c = 0; c < tuple; ++c, ++out) {
         const GA_StringIndexType handle =
             direct ? direct->getHandle(offset, c) : strings->getHandle(&attrib, offset, c);
-        if (handle >= 0 && handle < entries) *out = position[static_cast<std::size_t>(handle)];
+        if (handle >= 0 && handle < handles) *out = position[static_cast<std::size_t>(handle)];
       }
     }
   }

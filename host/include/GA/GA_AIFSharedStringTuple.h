@@ -31,8 +31,8 @@ class GA_AIFSharedStringTuple {
     GA_Size count_;
   };
 
-  // The number of handles of the table (handles without an entry included): every handle an
-  // element holds is below it.
+  // The number of strings in the table. Handles are not table positions: with holes in the
+  // table, a handle can be at or above this number.
   GA_Size getTableEntries(const GA_Attribute* attrib) const;
   iterator begin(const GA_Attribute* attrib) const;
 

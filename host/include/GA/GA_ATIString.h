@@ -1,15 +1,20 @@
 #pragma once
 // GA_ATIString: a shared-string attribute (storage GA_STORE_STRING). Each component of each
 // element holds a handle into the attribute's string table, or GA_INVALID_STRING_INDEX for no
-// string. Equal texts share one table entry. An entry stays in the table when no element
-// refers to it any more, until removeUnusedStrings() drops it; its handle then stays unused,
-// so the table can have handles without an entry.
+// string. Equal texts share one table entry. An entry leaves the table as soon as no element
+// holds it, leaving a hole: handles are not positions in the table, can lie at or above the
+// number of strings it holds, and a new text takes the lowest free handle.
 
+#include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <GA/GA_Attribute.h>
+
+template <typename T>
+class GA_PageArray;
 
 class GA_ATIString : public GA_Attribute {
  public:
@@ -34,22 +39,18 @@ class GA_ATIString : public GA_Attribute {
   const char* getString(GA_Offset offset, int component = 0) const {
     return getTableString(getHandle(offset, component));
   }
-  GA_StringIndexType getHandle(GA_Offset offset, int component = 0) const {
-    checkElement(offset, component);
-    return handles_[static_cast<std::size_t>(offset * getTupleSize() + component)];
-  }
+  GA_StringIndexType getHandle(GA_Offset offset, int component = 0) const;
 
-  // The number of handles the table has given out: entries and handles without one.
-  GA_Size getTableEntries() const { return static_cast<GA_Size>(table_.size()); }
-  // The text of a handle, or null for a handle without entry or out of range.
+  // The number of strings in the table.
+  GA_Size getTableEntries() const { return static_cast<GA_Size>(lookup_.size()); }
+  // One more than the highest handle ever given out: every handle an element holds is below it.
+  GA_Size getTableCapacity() const { return static_cast<GA_Size>(table_.size()); }
+  // The text of a handle, or null for a hole or a handle out of range.
   const char* getTableString(GA_StringIndexType handle) const {
     if (handle < 0 || handle >= static_cast<GA_StringIndexType>(table_.size())) return nullptr;
-    const std::string* text = table_[static_cast<std::size_t>(handle)];
-    return text ? text->c_str() : nullptr;
+    const Entry& entry = table_[static_cast<std::size_t>(handle)];
+    return entry.text ? entry.text->c_str() : nullptr;
   }
-
-  // Drops every table entry that no element refers to.
-  void removeUnusedStrings();
 
  private:
   friend class GA_Detail;
@@ -57,8 +58,15 @@ class GA_ATIString : public GA_Attribute {
                const UT_StringHolder& name, int tuple_size);
 
   void resizeSlots(GA_Size slots) override;
+  void release(GA_StringIndexType handle);
 
-  std::vector<GA_StringIndexType> handles_;  // slots * tuple size
+  struct Entry {
+    const std::string* text = nullptr;  // the key in lookup_; null for a hole
+    GA_Size uses = 0;
+  };
+
+  std::unique_ptr<GA_PageArray<GA_StringIndexType>> handles_;
   std::unordered_map<std::string, GA_StringIndexType> lookup_;
-  std::vector<const std::string*> table_;  // by handle: the key in lookup_, null without entry
+  std::vector<Entry> table_;
+  std::set<GA_StringIndexType> holes_;
 };

@@ -6,6 +6,12 @@
 // offers (getAIFTuple for numbers, getAIFSharedStringTuple for strings) or through the typed
 // handles.
 //
+// Values are kept in pages of GA_PAGE_SIZE elements by offset. A page is constant (one value
+// for all its elements) until it is first written. Writes to separate pages may run on separate
+// threads; two threads must not write one page: the stand-in stops the process when they do.
+// There is no pointer to an attribute's values: they are read and written through the handles
+// (GA_Handle.h) and the attribute interfaces.
+//
 // Element accessors are strict: an offset outside the class's offsets in use or a component
 // outside the tuple throws std::out_of_range.
 

@@ -2,17 +2,17 @@
 // GA_Detail: a geometry container: points, vertices and primitives, each class with its index
 // map and its attribute dictionary, and the detail's own attributes (one element).
 //
-// Every detail has the point attribute "P" (positions, GA_STORE_REAL32, three components,
-// public), created first. Vertices belong to primitives and refer to points; a primitive's
-// vertices have consecutive offsets. Points can be deleted (their offsets stay in use and
-// vertices that referred to them keep the vacant offset); vertices and primitives cannot.
+// Every detail has the point attribute "P" (positions, three components, public), created
+// first, of the storage the detail was made with: 32-bit floats by default, or 64-bit. Vertices
+// belong to primitives and refer to points; a primitive's vertices are a list of vertex offsets
+// (GA_Primitive). Points, vertices and primitives can be deleted, leaving vacant offsets, and an
+// index map can be reordered: offsets are not indices.
 //
-// Accessors taking an element offset are strict: an offset that is not in use throws
+// Accessors taking an element offset are strict: an offset that is not live throws
 // std::out_of_range. Index and offset lookups answer GA_INVALID_INDEX and GA_INVALID_OFFSET
 // instead.
 
 #include <array>
-#include <vector>
 
 #include <UT/UT_StringHolder.h>
 #include <UT/UT_Vector3.h>
@@ -20,21 +20,13 @@
 #include <GA/GA_AttributeDict.h>
 #include <GA/GA_Defaults.h>
 #include <GA/GA_IndexMap.h>
-#include <GA/GA_PolyCounts.h>
+#include <GA/GA_OffsetList.h>
 #include <GA/GA_Primitive.h>
 #include <GA/GA_PrimitiveList.h>
+#include <GA/GA_Range.h>
 #include <GA/GA_Types.h>
 
 class GA_ElementGroup;
-
-// One call of a block builder, as the detail records it (for tests of the callers).
-struct GA_BlockBuild {
-  GA_PrimitiveTypeId type;
-  GA_Offset first_primitive;
-  GA_Size primitives;
-  // GEO_Face::buildBlock: the runs it was given; GEO_PrimTetrahedron::buildBlock: none.
-  std::vector<GA_PolyCounts::Run> runs;
-};
 
 class GA_Detail {
  public:
@@ -77,52 +69,64 @@ class GA_Detail {
   GA_Index primitiveIndex(GA_Offset offset) const { return getPrimitiveMap().indexFromOffset(offset); }
   GA_Offset primitiveOffset(GA_Index index) const { return getPrimitiveMap().offsetFromIndex(index); }
 
-  // Points (at the origin).
-  GA_Offset appendPoint() { return getPointMap().addElementBlock(1); }
-  GA_Offset appendPointBlock(GA_Size n) { return getPointMap().addElementBlock(n); }
-  // Deletes a live point; throws std::out_of_range for any other offset.
-  void destroyPointOffset(GA_Offset offset);
+  // Every live element of a class, in offset order (GA_Range).
+  GA_Range getPointRange() const { return GA_Range(getPointMap()); }
+  GA_Range getVertexRange() const { return GA_Range(getVertexMap()); }
+  GA_Range getPrimitiveRange() const { return GA_Range(getPrimitiveMap()); }
+
+  // Points (at the origin), with consecutive offsets after those in use; returns the first.
+  GA_Offset appendPoint() { return appendPointBlock(1); }
+  GA_Offset appendPointBlock(GA_Size npoints);
+  // Deletes a point that no vertex refers to and returns true; returns false, deleting
+  // nothing, when a vertex refers to it. Throws std::out_of_range for an offset that is not a
+  // live point.
+  bool destroyPointOffset(GA_Offset offset);
+  // Deletes a live primitive and its vertices; with `and_points`, also the points that no
+  // other vertex refers to. Throws std::out_of_range for any other offset.
+  void destroyPrimitiveOffset(GA_Offset offset, bool and_points = false);
 
   // Positions.
   GA_Attribute* getP() { return p_; }
   const GA_Attribute* getP() const { return p_; }
-  UT_Vector3F getPos3(GA_Offset point) const {
-    const fpreal32* v = position(point);
-    return UT_Vector3F(v[0], v[1], v[2]);
+  // Whether the positions are kept as 64-bit floats.
+  bool isPDouble() const { return p_->getStorage() == GA_STORE_REAL64; }
+  // A position in the wanted precision, whatever the storage.
+  template <typename T>
+  UT_Vector3T<T> getPos3T(GA_Offset point) const {
+    checkPoint(point);
+    return UT_Vector3T<T>(p_->getValue<T>(point, 0), p_->getValue<T>(point, 1), p_->getValue<T>(point, 2));
   }
-  void setPos3(GA_Offset point, const UT_Vector3F& pos) { setPos3(point, pos.x(), pos.y(), pos.z()); }
-  void setPos3(GA_Offset point, fpreal32 x, fpreal32 y, fpreal32 z) {
-    fpreal32* v = const_cast<fpreal32*>(position(point));
-    v[0] = x;
-    v[1] = y;
-    v[2] = z;
-  }
+  UT_Vector3F getPos3(GA_Offset point) const { return getPos3T<fpreal32>(point); }
+  UT_Vector3D getPos3D(GA_Offset point) const { return getPos3T<fpreal64>(point); }
+  // Writes a position, converted to the storage as GA_ATINumeric converts values.
+  void setPos3(GA_Offset point, const UT_Vector3F& pos) { setPos3T(point, pos); }
+  void setPos3(GA_Offset point, const UT_Vector3D& pos) { setPos3T(point, pos); }
+  void setPos3(GA_Offset point, fpreal x, fpreal y, fpreal z) { setPos3T(point, UT_Vector3D(x, y, z)); }
 
   // Topology.
   const GA_PrimitiveList& getPrimitiveList() const { return primitives_; }
   GA_PrimitiveList& getPrimitiveList() { return primitives_; }
+  // The live primitive at `offset`, or null.
   const GA_Primitive* getPrimitive(GA_Offset offset) const { return primitives_.get(offset); }
   GA_Primitive* getPrimitive(GA_Offset offset) { return primitives_.get(offset); }
-  // The vertex count of the primitive at `offset` (0 outside the primitive offsets), and the
-  // offset of its vertex `i` (throws std::out_of_range unless 0 <= i < that count), read from
-  // the primitive list without making the primitive object.
-  GA_Size getPrimitiveVertexCount(GA_Offset offset) const {
-    const auto at = static_cast<std::size_t>(offset);
-    if (offset < 0 || at >= primitives_.vertex_count_.size()) return 0;
-    return primitives_.vertex_count_[at];
+  // The same facts of the live primitive at `offset` without making its primitive object; each
+  // throws std::out_of_range for any other offset.
+  GA_OffsetListRef getPrimitiveVertexList(GA_Offset offset) const {
+    checkPrimitive(offset);
+    return primitives_.vertexList(offset);
   }
-  GA_Offset getPrimitiveVertexOffset(GA_Offset offset, GA_Size i) const {
-    if (i < 0 || i >= getPrimitiveVertexCount(offset)) throwPrimitiveVertexOutOfRange(offset, i);
-    return primitives_.vertex_start_[static_cast<std::size_t>(offset)] + i;
-  }
-  // The type of the primitive at `offset` without making its primitive object; GA_PRIMNONE
-  // outside the primitive offsets.
+  GA_Size getPrimitiveVertexCount(GA_Offset offset) const { return getPrimitiveVertexList(offset).size(); }
+  // The offset of vertex `i` (throws std::out_of_range unless 0 <= i < the vertex count).
+  GA_Offset getPrimitiveVertexOffset(GA_Offset offset, GA_Size i) const { return getPrimitiveVertexList(offset)(i); }
   GA_PrimitiveTypeId getPrimitiveTypeId(GA_Offset offset) const {
-    const auto at = static_cast<std::size_t>(offset);
-    if (offset < 0 || at >= primitives_.type_.size()) return GA_PRIMNONE;
-    return static_cast<GA_PrimitiveTypeId>(primitives_.type_[at]);
+    checkPrimitive(offset);
+    return static_cast<GA_PrimitiveTypeId>(primitives_.entries_[static_cast<std::size_t>(offset)].type);
   }
-  // The point and the primitive of a vertex, GA_INVALID_OFFSET where it has none.
+  bool getPrimitiveClosedFlag(GA_Offset offset) const {
+    checkPrimitive(offset);
+    return primitives_.closed_[static_cast<std::size_t>(offset)] != 0;
+  }
+  // The point and the primitive of a live vertex, GA_INVALID_OFFSET where it has none.
   GA_Offset vertexPoint(GA_Offset vertex) const {
     checkVertex(vertex);
     return primitives_.vertex_point_[static_cast<std::size_t>(vertex)];
@@ -131,8 +135,8 @@ class GA_Detail {
     checkVertex(vertex);
     return primitives_.vertex_primitive_[static_cast<std::size_t>(vertex)];
   }
-  // Wires a vertex to a live point, or unwires it with GA_INVALID_OFFSET; throws
-  // std::out_of_range for any other point offset.
+  // Wires a live vertex to a live point, or unwires it with GA_INVALID_OFFSET; throws
+  // std::out_of_range for any other offset.
   void setVertexPoint(GA_Offset vertex, GA_Offset point);
 
   // Attributes and groups.
@@ -159,12 +163,8 @@ class GA_Detail {
   GA_ElementGroup* findElementGroup(GA_AttributeOwner owner, const UT_StringRef& name);
   const GA_ElementGroup* findElementGroup(GA_AttributeOwner owner, const UT_StringRef& name) const;
 
-  // Every block-builder call on this detail, in order.
-  const std::vector<GA_BlockBuild>& getBlockBuilds() const { return block_builds_; }
-  void clearBlockBuilds() { block_builds_.clear(); }
-
  protected:
-  GA_Detail();
+  explicit GA_Detail(GA_Storage p_storage = GA_STORE_REAL32);
 
   // A new attribute as GEO_Detail::addTuple describes it, or the existing one it reuses, or
   // null.
@@ -173,6 +173,7 @@ class GA_Detail {
 
  private:
   friend class GA_IndexMap;
+  friend class GA_Primitive;
   friend class GEO_Face;
   friend class GEO_PrimPoly;
   friend class GEO_PrimTetrahedron;
@@ -180,27 +181,34 @@ class GA_Detail {
   // Grows the attributes and the topology of a class to `slots` elements.
   void elementsAdded(GA_AttributeOwner owner, GA_Size slots);
   // Appends `primitives` primitives of `type` with `vertices_each` vertices each (fewer than
-  // 2^31), their vertices after the vertex offsets in use; returns the first. The vertices are
-  // not wired, unless `wired_after`: then the caller wires every one of them before anything
-  // else reads the detail.
-  GA_Offset appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primitives, GA_Size vertices_each, bool closed,
-                                 bool wired_after = false);
-  void recordBlockBuild(GA_BlockBuild build) { block_builds_.push_back(std::move(build)); }
+  // 2^31), one run of vertex offsets each, after the vertex offsets in use; the vertices have no
+  // point. Returns the first primitive's offset.
+  GA_Offset appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primitives, GA_Size vertices_each, bool closed);
+  // A new vertex of `primitive`, wired to `point` (or none), not yet in its list.
+  GA_Offset appendVertex(GA_Offset primitive, GA_Offset point);
+  // Deletes a vertex: its offset stays vacant.
+  void destroyVertex(GA_Offset vertex);
+  // Whether a live vertex refers to the point.
+  bool isPointUsed(GA_Offset point) const;
 
-  const fpreal32* position(GA_Offset point) const {
-    if (point < 0 || point >= p_->getElementSlots()) throwPointOutOfRange(point);
-    return static_cast<const fpreal32*>(p_->rawData()) + 3 * point;
+  template <typename T>
+  void setPos3T(GA_Offset point, const UT_Vector3T<T>& pos) {
+    checkPoint(point);
+    for (int c = 0; c < 3; ++c) p_->setValue<T>(point, c, pos[c]);
+  }
+  void checkPoint(GA_Offset point) const {
+    if (!getPointMap().isOffsetActive(point)) throwOutOfRange("point", point);
   }
   void checkVertex(GA_Offset vertex) const {
-    if (vertex < 0 || vertex >= getNumVertexOffsets()) throwVertexOutOfRange(vertex);
+    if (!getVertexMap().isOffsetActive(vertex)) throwOutOfRange("vertex", vertex);
   }
-  [[noreturn]] void throwPointOutOfRange(GA_Offset point) const;
-  [[noreturn]] void throwVertexOutOfRange(GA_Offset vertex) const;
-  [[noreturn]] void throwPrimitiveVertexOutOfRange(GA_Offset primitive, GA_Size i) const;
+  void checkPrimitive(GA_Offset primitive) const {
+    if (!getPrimitiveMap().isOffsetActive(primitive)) throwOutOfRange("primitive", primitive);
+  }
+  [[noreturn]] void throwOutOfRange(const char* what, GA_Offset offset) const;
 
   std::array<GA_IndexMap, GA_ATTRIB_OWNER_N> maps_;
   std::array<GA_AttributeDict, GA_ATTRIB_OWNER_N> dicts_;
   GA_PrimitiveList primitives_;
   GA_ATINumeric* p_ = nullptr;
-  std::vector<GA_BlockBuild> block_builds_;
 };

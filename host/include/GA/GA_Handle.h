@@ -1,8 +1,7 @@
 #pragma once
 // GA_ROHandleT and GA_RWHandleT: typed access to the values of a numeric attribute. A handle
 // binds to a numeric attribute and is unbound (isValid() false) for anything else. Values are
-// read and written straight in the attribute's array when its storage holds T, and converted
-// as GA_ATINumeric describes otherwise. Using an unbound handle throws std::logic_error; a bad
+// converted as GA_ATINumeric describes when the storage does not hold T. Using an unbound handle throws std::logic_error; a bad
 // offset, index or component throws std::out_of_range.
 //
 // T is one of uint8, int8, int16, int32, int64, fpreal16, fpreal32, fpreal64.

@@ -1,39 +1,48 @@
 #pragma once
-// GA_Range: the elements of one class of a detail, in index order: all of them, those of a
-// group, or with `complement` those outside it (no element for a null group). Iterate it with
-// begin() and end(), with a range-for loop, or with a GA_Iterator made from it.
+// GA_Range: a selection of the live elements of one class of a detail. A range over a whole
+// class, or over an interval of offsets, walks the elements in offset order; an ordered range
+// (GA_Range::ordered) walks an interval of indices in index order, which differs from offset
+// order once elements were deleted or the class reordered. Walk it with begin() and end(), a
+// range-for loop, or a GA_Iterator. The class must not change while a range of it is in use.
 
-#include <GA/GA_ElementGroup.h>
 #include <GA/GA_IndexMap.h>
 #include <GA/GA_Iterator.h>
 
 class GA_Range {
  public:
-  // Throws std::invalid_argument for a group of another class or detail.
-  explicit GA_Range(const GA_IndexMap& map, const GA_ElementGroup* group = nullptr, bool complement = false);
+  struct ordered {};
+
+  // Every live element of the class, in offset order.
+  explicit GA_Range(const GA_IndexMap& map) : GA_Range(map, GA_Offset(0), map.offsetSize()) {}
+  // The live elements of offsets [start, end), clipped to the offsets in use, in offset order.
+  GA_Range(const GA_IndexMap& map, GA_Offset start, GA_Offset end);
+  // The elements of indices [start, end), clipped to the live ones, in index order.
+  GA_Range(const GA_IndexMap& map, GA_Index start, GA_Index end, const ordered&);
 
   const GA_IndexMap& getIndexMap() const { return *map_; }
-  GA_Iterator begin() const { return GA_Iterator(*map_, group_, complement_, 0); }
-  GA_Iterator end() const { return GA_Iterator(*map_, group_, complement_, map_->indexSize()); }
+  bool isOrdered() const { return ordered_; }
+  bool empty() const { return begin_ >= end_; }
+  GA_Iterator begin() const { return GA_Iterator(*this); }
+  GA_Iterator end() const { return GA_Iterator(*this, end_); }
 
- private:
+ protected:
   friend class GA_Iterator;
   const GA_IndexMap* map_;
-  const GA_ElementGroup* group_;
-  bool complement_;
+  bool ordered_;
+  // Offsets of an offset range, indices of an ordered one.
+  exint begin_;
+  exint end_;
 };
 
-inline GA_Iterator::GA_Iterator(const GA_Range& range) : GA_Iterator(range.begin()) {}
+inline GA_Range::GA_Range(const GA_IndexMap& map, GA_Offset start, GA_Offset end)
+    : map_(&map), ordered_(false), begin_(start < 0 ? 0 : start), end_(end > map.offsetSize() ? map.offsetSize() : end) {}
 
-inline GA_Iterator::GA_Iterator(const GA_IndexMap& map, const GA_ElementGroup* group, bool complement,
-                                GA_Index pos)
-    : map_(&map),
-      group_(group),
-      complement_(complement),
-      trivial_(map.isTrivialMap()),
-      pos_(pos),
-      end_(map.indexSize()) {
-  if (!trivial_) map.compactIndices();
-  if (!group_ && complement_) pos_ = end_;
+inline GA_Range::GA_Range(const GA_IndexMap& map, GA_Index start, GA_Index end, const ordered&)
+    : map_(&map), ordered_(true), begin_(start < 0 ? 0 : start), end_(end > map.indexSize() ? map.indexSize() : end) {}
+
+inline GA_Iterator::GA_Iterator(const GA_Range& range, exint pos)
+    : map_(range.map_), ordered_(range.ordered_), pos_(pos), end_(range.end_ > pos ? range.end_ : pos) {
   skip();
 }
+
+inline GA_Iterator::GA_Iterator(const GA_Range& range) : GA_Iterator(range, range.begin_) {}

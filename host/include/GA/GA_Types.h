@@ -2,9 +2,9 @@
 // Element numbers, codes and limits shared by the geometry classes.
 //
 // An offset is an element's storage slot in its detail; an index is its place in the detail's
-// order of that element class. Indices follow increasing offsets. The offset of a deleted
-// element stays in use (vacant) and is not given out again, so offsets and indices differ
-// once an element was deleted.
+// order of that element class. Offsets are not indices: the offset of a deleted element stays
+// in use (vacant) and is not given out again, and the order of a class can be changed
+// (GA_IndexMap::reorder), so index order and offset order can differ.
 
 #include <SYS/SYS_Types.h>
 
@@ -17,8 +17,8 @@ inline constexpr GA_Index GA_INVALID_INDEX = -1;
 
 constexpr bool GAisValid(exint offset_or_index) { return offset_or_index >= 0; }
 
-// Offsets are grouped into pages of GA_PAGE_SIZE; a block of GA_Iterator::blockAdvance never
-// crosses a page boundary.
+// Attribute values are kept in pages of GA_PAGE_SIZE elements by offset; a block of
+// GA_Iterator::blockAdvance never crosses a page boundary.
 inline constexpr int GA_PAGE_BITS = 10;
 inline constexpr GA_Size GA_PAGE_SIZE = GA_Size(1) << GA_PAGE_BITS;
 

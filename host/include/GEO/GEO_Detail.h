@@ -24,5 +24,5 @@ class GEO_Detail : public GA_Detail {
                          const GA_ReuseStrategy& reuse = GA_ReuseStrategy());
 
  protected:
-  GEO_Detail() = default;
+  explicit GEO_Detail(GA_Storage p_storage = GA_STORE_REAL32) : GA_Detail(p_storage) {}
 };

@@ -13,7 +13,7 @@ class GEO_PrimTetrahedron : public GA_Primitive {
 
   // Builds `ntets` tetrahedra, tetrahedron t wiring its vertices 0 to 3 to the points at
   // `startpt` plus point numbers 4t to 4t + 3. Vertices and primitives follow the offsets in
-  // use, as for GEO_Face::buildBlock, with the same checks before anything is built
+  // use, as for GEO_PrimPoly::buildBlock, with the same checks before anything is built
   // (std::invalid_argument also for a negative `ntets`). Returns the first new primitive's
   // offset (the next primitive offset when `ntets` is 0).
   static GA_Offset buildBlock(GA_Detail* detail, GA_Offset startpt, GA_Size npoints, GA_Size ntets,

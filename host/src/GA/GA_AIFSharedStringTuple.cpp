@@ -28,7 +28,7 @@ GA_Size GA_AIFSharedStringTuple::getTableEntries(const GA_Attribute* attrib) con
 
 GA_AIFSharedStringTuple::iterator GA_AIFSharedStringTuple::begin(const GA_Attribute* attrib) const {
   const GA_ATIString* strings = GA_ATIString::cast(attrib);
-  return iterator(strings, strings ? strings->getTableEntries() : 0);
+  return iterator(strings, strings ? strings->getTableCapacity() : 0);
 }
 
 GA_StringIndexType GA_AIFSharedStringTuple::getHandle(const GA_Attribute* attrib, GA_Offset offset,

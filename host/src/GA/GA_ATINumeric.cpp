@@ -6,9 +6,11 @@
 #include <vector>
 
 #include <GA/GA_AIFTuple.h>
+#include <standin/pages.h>
 
-#include "../UT/UT_BigArray.h"
+#include "../internal/UT_HostState.h"
 #include "GA_Convert.h"
+#include "GA_PageArray.h"
 
 namespace {
 
@@ -40,21 +42,19 @@ const GA_AIFTuple theTuple;
 }  // namespace
 
 struct GA_ATINumeric::Store {
-  std::variant<UT_BigVector<uint8>, UT_BigVector<int8>, UT_BigVector<int16>, UT_BigVector<int32>,
-               UT_BigVector<int64>, UT_BigVector<fpreal16>, UT_BigVector<fpreal32>, UT_BigVector<fpreal64>>
-      values;
+  std::variant<GA_PageArray<uint8>, GA_PageArray<int8>, GA_PageArray<int16>, GA_PageArray<int32>,
+               GA_PageArray<int64>, GA_PageArray<fpreal16>, GA_PageArray<fpreal32>, GA_PageArray<fpreal64>>
+      pages;
 };
 
 GA_ATINumeric::GA_ATINumeric(GA_Detail& detail, GA_AttributeOwner owner, GA_AttributeScope scope,
                              const UT_StringHolder& name, GA_Storage storage, int tuple_size,
                              const GA_Defaults& defaults)
-    : GA_Attribute(detail, owner, scope, name, tuple_size),
-      storage_(storage),
-      defaults_(defaults),
-      store_(std::make_unique<Store>()) {
-  withElementType(storage_, [&](auto type) {
+    : GA_Attribute(detail, owner, scope, name, tuple_size), storage_(storage), defaults_(defaults) {
+  store_ = withElementType(storage_, [&](auto type) {
     using V = typename decltype(type)::type;
-    store_->values.emplace<UT_BigVector<V>>();
+    return std::unique_ptr<Store>(
+        new Store{decltype(Store::pages)(std::in_place_type<GA_PageArray<V>>, tuple_size, getName().c_str())});
   });
 }
 
@@ -69,46 +69,62 @@ const GA_AIFTuple* GA_ATINumeric::getAIFTuple() const { return &theTuple; }
 
 void GA_ATINumeric::resizeSlots(GA_Size slots) {
   std::visit(
-      [&](auto& values) {
-        using V = typename std::decay_t<decltype(values)>::value_type;
-        const int tuple = getTupleSize();
-        GA_Size count = 0;
-        if (__builtin_mul_overflow(slots, static_cast<GA_Size>(tuple), &count)) {
-          throw std::length_error("GA_ATINumeric: too many values");
+      [&]<typename V>(GA_PageArray<V>& pages) {
+        std::vector<V> fill(static_cast<std::size_t>(getTupleSize()));
+        for (int c = 0; c < getTupleSize(); ++c) {
+          fill[static_cast<std::size_t>(c)] = defaults_.isInteger() ? storeValue<V>(storage_, defaults_.getI(c))
+                                                                    : storeValue<V>(storage_, defaults_.getF(c));
         }
-        if (static_cast<std::size_t>(count) > values.size()) {
-          std::vector<V> fill(static_cast<std::size_t>(tuple));
-          for (int c = 0; c < tuple; ++c) {
-            fill[static_cast<std::size_t>(c)] = defaults_.isInteger() ? storeValue<V>(storage_, defaults_.getI(c))
-                                                                      : storeValue<V>(storage_, defaults_.getF(c));
-          }
-          UTresizeBig(values, static_cast<std::size_t>(count), fill.data(), fill.size());
-        }
-        data_ = values.data();
+        pages.grow(slots_, slots, fill);
       },
-      store_->values);
+      store_->pages);
   slots_ = slots;
 }
 
 template <typename T>
-T GA_ATINumeric::getConverted(GA_Size at) const {
-  return withElementType(storage_, [&](auto type) {
-    using V = typename decltype(type)::type;
-    return GAconvertValue<T>(static_cast<const V*>(data_)[at]);
-  });
+T GA_ATINumeric::getValue(GA_Offset offset, int component) const {
+  checkElement(offset, component);
+  return std::visit(
+      [&]<typename V>(const GA_PageArray<V>& pages) { return GAconvertValue<T>(pages.get(offset, component)); },
+      store_->pages);
 }
 
 template <typename T>
-void GA_ATINumeric::setConverted(GA_Size at, T value) {
-  withElementType(storage_, [&](auto type) {
-    using V = typename decltype(type)::type;
-    static_cast<V*>(data_)[at] = storeValue<V>(storage_, value);
-  });
+void GA_ATINumeric::setValue(GA_Offset offset, int component, T value) {
+  checkElement(offset, component);
+  std::visit(
+      [&]<typename V>(GA_PageArray<V>& pages) { pages.set(offset, component, storeValue<V>(storage_, value)); },
+      store_->pages);
 }
 
-#define GA_ATINUMERIC_INSTANTIATE(T)                         \
-  template T GA_ATINumeric::getConverted<T>(GA_Size) const; \
-  template void GA_ATINumeric::setConverted<T>(GA_Size, T);
+template <typename T>
+void GA_ATINumeric::getBlock(GA_Offset start, GA_Size n, T* values, int stride, int component) const {
+  const UT_HostCall call;
+  checkBlock(start, n, component);
+  std::visit(
+      [&]<typename V>(const GA_PageArray<V>& pages) {
+        pages.getBlock(start, n, values, stride, component, [](V v) { return GAconvertValue<T>(v); });
+      },
+      store_->pages);
+}
+
+template <typename T>
+void GA_ATINumeric::setBlock(GA_Offset start, GA_Size n, const T* values, int stride, int component) {
+  const UT_HostCall call;
+  checkBlock(start, n, component);
+  const GA_Storage storage = storage_;
+  std::visit(
+      [&]<typename V>(GA_PageArray<V>& pages) {
+        pages.setBlock(start, n, values, stride, component, [storage](T v) { return storeValue<V>(storage, v); });
+      },
+      store_->pages);
+}
+
+#define GA_ATINUMERIC_INSTANTIATE(T)                                                         \
+  template T GA_ATINumeric::getValue<T>(GA_Offset, int) const;                               \
+  template void GA_ATINumeric::setValue<T>(GA_Offset, int, T);                               \
+  template void GA_ATINumeric::getBlock<T>(GA_Offset, GA_Size, T*, int, int) const;          \
+  template void GA_ATINumeric::setBlock<T>(GA_Offset, GA_Size, const T*, int, int);
 GA_ATINUMERIC_INSTANTIATE(uint8)
 GA_ATINUMERIC_INSTANTIATE(int8)
 GA_ATINUMERIC_INSTANTIATE(int16)
@@ -118,3 +134,26 @@ GA_ATINUMERIC_INSTANTIATE(fpreal16)
 GA_ATINUMERIC_INSTANTIATE(fpreal32)
 GA_ATINUMERIC_INSTANTIATE(fpreal64)
 #undef GA_ATINUMERIC_INSTANTIATE
+
+class SI_PageAccess {
+ public:
+  static GA_Size pages(const GA_ATINumeric& attrib) {
+    return std::visit([](const auto& pages) { return pages.pages(); }, attrib.store_->pages);
+  }
+  static bool isConstant(const GA_ATINumeric& attrib, GA_Size page) {
+    return std::visit([&](const auto& pages) { return pages.isConstant(page); }, attrib.store_->pages);
+  }
+};
+
+GA_Size standin::pageCount(const GA_Attribute& attrib) {
+  const GA_ATINumeric* numeric = GA_ATINumeric::cast(&attrib);
+  return numeric ? SI_PageAccess::pages(*numeric) : 0;
+}
+
+bool standin::isPageConstant(const GA_Attribute& attrib, GA_Size page) {
+  const GA_ATINumeric* numeric = GA_ATINumeric::cast(&attrib);
+  if (!numeric || page < 0 || page >= SI_PageAccess::pages(*numeric)) {
+    throw std::out_of_range("standin::isPageConstant: no such page of a numeric attribute");
+  }
+  return SI_PageAccess::isConstant(*numeric, page);
+}

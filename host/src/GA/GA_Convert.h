@@ -14,7 +14,13 @@ To GAconvertValue(From value) {
   } else if constexpr (std::is_same_v<From, fpreal16>) {
     return GAconvertValue<To>(static_cast<float>(value));
   } else if constexpr (std::is_same_v<To, fpreal16>) {
-    return fpreal16(static_cast<float>(value));
+    return fpreal16(GAconvertValue<float>(value));
+  } else if constexpr (std::is_same_v<To, float> && std::is_same_v<From, double>) {
+    // Beyond the float range: the infinity of the value's sign, stated, as a plain conversion
+    // leaves it undefined.
+    if (value > static_cast<double>(std::numeric_limits<float>::max())) return std::numeric_limits<float>::infinity();
+    if (value < -static_cast<double>(std::numeric_limits<float>::max())) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
   } else if constexpr (std::is_floating_point_v<To>) {
     return static_cast<To>(value);
   } else if constexpr (std::is_floating_point_v<From>) {

@@ -1,6 +1,6 @@
 #include <GA/GA_Detail.h>
 
-#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -8,7 +8,8 @@
 #include <GA/GA_ATIString.h>
 #include <GA/GA_ElementGroup.h>
 
-#include "../UT/UT_ParallelUtil.h"
+#include "../internal/SI_Records.h"
+#include "../internal/UT_HostState.h"
 
 namespace {
 
@@ -21,18 +22,21 @@ bool isValidName(const UT_StringHolder& name) {
 
 }  // namespace
 
-GA_Detail::GA_Detail()
+GA_Detail::GA_Detail(GA_Storage p_storage)
     : maps_{GA_IndexMap(*this, GA_ATTRIB_VERTEX), GA_IndexMap(*this, GA_ATTRIB_POINT),
             GA_IndexMap(*this, GA_ATTRIB_PRIMITIVE), GA_IndexMap(*this, GA_ATTRIB_DETAIL)},
       dicts_{GA_AttributeDict(GA_ATTRIB_VERTEX), GA_AttributeDict(GA_ATTRIB_POINT),
              GA_AttributeDict(GA_ATTRIB_PRIMITIVE), GA_AttributeDict(GA_ATTRIB_DETAIL)},
       primitives_(*this) {
+  if (p_storage != GA_STORE_REAL32 && p_storage != GA_STORE_REAL64) {
+    throw std::invalid_argument("GA_Detail: positions are 32-bit or 64-bit floats");
+  }
   maps_[GA_ATTRIB_DETAIL].addElementBlock(1);
   p_ = GA_ATINumeric::cast(
-      createTupleAttribute(GA_STORE_REAL32, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "P", 3, GA_Defaults(0.0)));
+      createTupleAttribute(p_storage, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "P", 3, GA_Defaults(0.0)));
 }
 
-GA_Detail::~GA_Detail() = default;
+GA_Detail::~GA_Detail() { SIforgetDetail(this); }
 
 const GA_IndexMap& GA_Detail::getIndexMap(GA_AttributeOwner owner) const {
   if (!isValidOwner(owner)) throw std::invalid_argument("GA_Detail::getIndexMap: invalid owner");
@@ -48,13 +52,54 @@ GA_AttributeDict& GA_Detail::getAttributeDict(GA_AttributeOwner owner) {
   return const_cast<GA_AttributeDict&>(static_cast<const GA_Detail*>(this)->getAttributeDict(owner));
 }
 
-void GA_Detail::destroyPointOffset(GA_Offset offset) { getPointMap().destroyOffset(offset); }
+GA_Offset GA_Detail::appendPointBlock(GA_Size npoints) {
+  const UT_HostCall call;
+  return getPointMap().addElementBlock(npoints);
+}
+
+bool GA_Detail::isPointUsed(GA_Offset point) const {
+  const GA_IndexMap& vertices = getVertexMap();
+  for (GA_Offset v = 0; v < vertices.offsetSize(); ++v) {
+    if (vertices.isOffsetActive(v) && primitives_.vertex_point_[static_cast<std::size_t>(v)] == point) return true;
+  }
+  return false;
+}
+
+bool GA_Detail::destroyPointOffset(GA_Offset offset) {
+  checkPoint(offset);
+  if (isPointUsed(offset)) return false;
+  getPointMap().destroyOffset(offset);
+  return true;
+}
+
+void GA_Detail::destroyVertex(GA_Offset vertex) {
+  primitives_.vertex_point_[static_cast<std::size_t>(vertex)] = GA_INVALID_OFFSET;
+  primitives_.vertex_primitive_[static_cast<std::size_t>(vertex)] = GA_INVALID_OFFSET;
+  getVertexMap().destroyOffset(vertex);
+}
+
+void GA_Detail::destroyPrimitiveOffset(GA_Offset offset, bool and_points) {
+  checkPrimitive(offset);
+  const GA_OffsetListRef list = primitives_.vertexList(offset);
+  std::vector<GA_Offset> points;
+  for (GA_Size i = 0; i < list.size(); ++i) {
+    const GA_Offset vertex = list(i);
+    points.push_back(primitives_.vertex_point_[static_cast<std::size_t>(vertex)]);
+    destroyVertex(vertex);
+  }
+  primitives_.listed_.erase(offset);
+  primitives_.listed_flag_[static_cast<std::size_t>(offset)] = 0;
+  primitives_.entries_[static_cast<std::size_t>(offset)] = GA_PrimitiveList::Entry{};
+  getPrimitiveMap().destroyOffset(offset);
+  if (!and_points) return;
+  for (const GA_Offset point : points) {
+    if (getPointMap().isOffsetActive(point) && !isPointUsed(point)) getPointMap().destroyOffset(point);
+  }
+}
 
 void GA_Detail::setVertexPoint(GA_Offset vertex, GA_Offset point) {
   checkVertex(vertex);
-  if (point != GA_INVALID_OFFSET && !getPointMap().isOffsetActive(point)) {
-    throw std::out_of_range("GA_Detail::setVertexPoint: no live point at offset " + std::to_string(point));
-  }
+  if (point != GA_INVALID_OFFSET) checkPoint(point);
   primitives_.vertex_point_[static_cast<std::size_t>(vertex)] = point;
 }
 
@@ -88,6 +133,7 @@ const GA_ElementGroup* GA_Detail::findElementGroup(GA_AttributeOwner owner, cons
 GA_Attribute* GA_Detail::createTupleAttribute(GA_Storage storage, GA_AttributeOwner owner, GA_AttributeScope scope,
                                               const UT_StringHolder& name, int tuple_size,
                                               const GA_Defaults& defaults) {
+  const UT_HostCall call;
   if (!isValidOwner(owner) || (scope != GA_SCOPE_PUBLIC && scope != GA_SCOPE_PRIVATE) || tuple_size < 1 ||
       storage < GA_STORE_BOOL || storage > GA_STORE_STRING || !isValidName(name)) {
     return nullptr;
@@ -116,59 +162,33 @@ void GA_Detail::elementsAdded(GA_AttributeOwner owner, GA_Size slots) {
 }
 
 GA_Offset GA_Detail::appendPrimitiveBlock(GA_PrimitiveTypeId type, GA_Size primitives, GA_Size vertices_each,
-                                          bool closed, bool wired_after) {
+                                          bool closed) {
   GA_Size vertices = 0;
-  if (primitives < 0 || vertices_each < 0 || __builtin_mul_overflow(primitives, vertices_each, &vertices)) {
+  if (primitives < 0 || vertices_each < 0 || vertices_each > std::numeric_limits<int32>::max() ||
+      __builtin_mul_overflow(primitives, vertices_each, &vertices)) {
     throw std::invalid_argument("GA_Detail: bad primitive block");
   }
-  // The new vertex slots are written once, below and by the caller that wires them.
-  primitives_.vertices_written_by_block_ = true;
-  GA_Offset first_vertex = 0;
-  try {
-    first_vertex = getVertexMap().addElementBlock(vertices);
-  } catch (...) {
-    primitives_.vertices_written_by_block_ = false;
-    throw;
-  }
-  primitives_.vertices_written_by_block_ = false;
-  GA_Offset first = 0;
-  try {
-    first = getPrimitiveMap().addElementBlock(primitives);
-  } catch (...) {
-    // The vertices stay, with no point and no primitive.
-    const auto at = static_cast<std::ptrdiff_t>(first_vertex);
-    std::fill_n(primitives_.vertex_point_.begin() + at, vertices, GA_INVALID_OFFSET);
-    std::fill_n(primitives_.vertex_primitive_.begin() + at, vertices, GA_INVALID_OFFSET);
-    throw;
-  }
-  const std::size_t bytes = static_cast<std::size_t>(primitives) * 17 + static_cast<std::size_t>(vertices) * 8;
-  UTparallelForRange(static_cast<std::size_t>(primitives), bytes, [&](std::size_t begin, std::size_t end) {
-    for (auto i = static_cast<GA_Size>(begin); i < static_cast<GA_Size>(end); ++i) {
-      const auto at = static_cast<std::size_t>(first + i);
-      const GA_Offset start = first_vertex + i * vertices_each;
-      primitives_.type_[at] = type;
-      primitives_.vertex_start_[at] = start;
-      primitives_.vertex_count_[at] = static_cast<int32>(vertices_each);
-      primitives_.closed_[at] = closed ? 1 : 0;
-      GA_Offset* owners = primitives_.vertex_primitive_.data() + start;
-      for (GA_Size k = 0; k < vertices_each; ++k) owners[k] = first + i;
-      if (!wired_after) std::fill_n(primitives_.vertex_point_.data() + start, vertices_each, GA_INVALID_OFFSET);
+  const GA_Offset first_vertex = getVertexMap().addElementBlock(vertices);
+  const GA_Offset first = getPrimitiveMap().addElementBlock(primitives);
+  for (GA_Size i = 0; i < primitives; ++i) {
+    const auto at = static_cast<std::size_t>(first + i);
+    const GA_Offset start = first_vertex + i * vertices_each;
+    primitives_.entries_[at] = GA_PrimitiveList::Entry{start, static_cast<int32>(vertices_each), type};
+    primitives_.closed_[at] = closed ? 1 : 0;
+    for (GA_Size k = 0; k < vertices_each; ++k) {
+      primitives_.vertex_primitive_[static_cast<std::size_t>(start + k)] = first + i;
     }
-  });
+  }
   return first;
 }
 
-void GA_Detail::throwPointOutOfRange(GA_Offset point) const {
-  throw std::out_of_range("GA_Detail: point offset " + std::to_string(point) + " outside the " +
-                          std::to_string(getNumPointOffsets()) + " point offsets");
+GA_Offset GA_Detail::appendVertex(GA_Offset primitive, GA_Offset point) {
+  const GA_Offset vertex = getVertexMap().addElementBlock(1);
+  primitives_.vertex_primitive_[static_cast<std::size_t>(vertex)] = primitive;
+  primitives_.vertex_point_[static_cast<std::size_t>(vertex)] = point;
+  return vertex;
 }
 
-void GA_Detail::throwPrimitiveVertexOutOfRange(GA_Offset primitive, GA_Size i) const {
-  throw std::out_of_range("GA_Detail: vertex " + std::to_string(i) + " of primitive " + std::to_string(primitive) +
-                          " outside its " + std::to_string(getPrimitiveVertexCount(primitive)) + " vertices");
-}
-
-void GA_Detail::throwVertexOutOfRange(GA_Offset vertex) const {
-  throw std::out_of_range("GA_Detail: vertex offset " + std::to_string(vertex) + " outside the " +
-                          std::to_string(getNumVertexOffsets()) + " vertex offsets");
+void GA_Detail::throwOutOfRange(const char* what, GA_Offset offset) const {
+  throw std::out_of_range(std::string("GA_Detail: no live ") + what + " at offset " + std::to_string(offset));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The checks the block builders make before they build anything, and their writing of points.
+// The checks the block builders make before they build anything, and their wiring of points.
 
 #include <GA/GA_Types.h>
 
@@ -9,6 +9,3 @@ class GA_Detail;
 // fit it, and each of the `count` point numbers names a live point below `npoints`.
 void GEOcheckBlockPoints(const char* builder, const GA_Detail* detail, GA_Offset startpt, GA_Size npoints,
                          const int* pointnumbers, GA_Size count);
-
-// points[i] = startpt + pointnumbers[i] for each of the `count` entries.
-void GEOsetBlockPoints(GA_Offset* points, GA_Offset startpt, const int* pointnumbers, GA_Size count);

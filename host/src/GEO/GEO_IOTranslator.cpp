@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <GU/GU_Detail.h>
+#include <standin/streams.h>
 
 GEO_IOTranslator::~GEO_IOTranslator() = default;
 
@@ -15,7 +16,7 @@ void GEO_IOTranslator::getFileExtensions(UT_StringArray&) const {}
 
 bool GEO_IOTranslator::fileStat(const char* filename, GA_Stat& stat) {
   if (!filename) return false;
-  UT_IStream stream(filename);
+  UT_IStream stream = standin::openFile(filename);
   if (stream.isError()) return false;
   GU_Detail scratch;
   if (!loadFromStream(&scratch, stream).success()) return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <GEO/GEO_IOTranslator.h>
+#include <standin/registry.h>
 
 namespace {
 
@@ -25,12 +26,12 @@ void GU_Detail::registerIOTranslator(GEO_IOTranslator* translator) {
   if (!known) translators.emplace_back(translator);
 }
 
-GA_Size GU_Detail::getIOTranslatorCount() { return static_cast<GA_Size>(registry().size()); }
+GA_Size standin::translatorCount() { return static_cast<GA_Size>(registry().size()); }
 
-GEO_IOTranslator* GU_Detail::getIOTranslator(GA_Size i) {
+GEO_IOTranslator* standin::translator(GA_Size i) {
   auto& translators = registry();
   return i >= 0 && i < static_cast<GA_Size>(translators.size()) ? translators[static_cast<std::size_t>(i)].get()
                                                                  : nullptr;
 }
 
-void GU_Detail::clearIOTranslators() { registry().clear(); }
+void standin::clearTranslators() { registry().clear(); }

@@ -1,17 +1,27 @@
-#include "UT_ParallelUtil.h"
+#include <UT/UT_ParallelUtil.h>
+#include <UT/UT_Thread.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
-#include <cstdint>
-#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "../internal/UT_HostState.h"
+#include <standin/threads.h>
+
 namespace {
 
-// Worker threads kept for the life of the library. A call hands out its tasks one at a time
-// under the lock; the caller takes tasks too and returns once none is left and no worker is
-// still running one.
+std::atomic<int> thread_limit{0};
+std::atomic<std::uint64_t> write_epoch{1};
+std::atomic<std::uint32_t> next_ordinal{1};
+std::atomic<std::uint64_t> host_nanoseconds{0};
+thread_local int host_depth = 0;
+
+// The host's worker threads, started on first use and kept for the life of the library. One
+// loop uses them at a time; a loop started while another runs (from another thread, or from
+// inside a piece) runs its pieces on its own thread.
 class UT_Workers {
  public:
   UT_Workers() = default;
@@ -39,6 +49,7 @@ class UT_Workers {
     context_ = context;
     tasks_ = tasks;
     next_ = 0;
+    open_ = threads - 1;
     ++round_;
     lock.unlock();
     wake_.notify_all();
@@ -49,7 +60,6 @@ class UT_Workers {
   }
 
  private:
-  // Runs tasks of the current call until none is left; `lock` is held on entry and exit.
   void runTasks(std::unique_lock<std::mutex>& lock) {
     while (next_ < tasks_) {
       const std::size_t t = next_++;
@@ -60,19 +70,22 @@ class UT_Workers {
   }
 
   void serve() {
+    // A worker's calls belong to the loop whose piece it runs.
+    host_depth = 1;
     std::uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stopping_ || (round_ != seen && next_ < tasks_); });
+      wake_.wait(lock, [&] { return stopping_ || (round_ != seen && next_ < tasks_ && open_ > 0); });
       if (stopping_) return;
       seen = round_;
+      --open_;
       ++busy_;
       runTasks(lock);
       if (--busy_ == 0) done_.notify_all();
     }
   }
 
-  std::mutex call_;  // held by the call the workers serve
+  std::mutex call_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
@@ -81,7 +94,8 @@ class UT_Workers {
   void* context_ = nullptr;
   std::size_t tasks_ = 0;
   std::size_t next_ = 0;
-  std::size_t busy_ = 0;  // workers running tasks of the current call
+  std::size_t open_ = 0;  // workers that may still join the current loop
+  std::size_t busy_ = 0;
   std::uint64_t round_ = 0;
   bool stopping_ = false;
 };
@@ -93,12 +107,46 @@ UT_Workers& workers() {
 
 }  // namespace
 
-unsigned UTparallelThreads(std::size_t bytes) {
-  return bytes < UT_PARALLEL_MIN_BYTES ? 1 : std::max(1u, std::thread::hardware_concurrency());
+int UT_Thread::getNumProcessors() {
+  const int limit = thread_limit.load(std::memory_order_relaxed);
+  return limit > 0 ? limit : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void UTrunTasks(std::size_t tasks, void (*task)(void*, std::size_t), void* context) {
-  const auto threads = static_cast<unsigned>(std::min<std::size_t>(tasks, std::thread::hardware_concurrency()));
-  if (threads > 1 && workers().tryRun(threads, tasks, task, context)) return;
-  for (std::size_t t = 0; t < tasks; ++t) task(context, t);
+std::size_t UTparallelPieces(int subscribe_ratio) {
+  return static_cast<std::size_t>(UT_Thread::getNumProcessors()) * static_cast<std::size_t>(std::max(1, subscribe_ratio));
 }
+
+void UTrunParallelTasks(std::size_t tasks, void (*task)(void*, std::size_t), void* context) {
+  const UT_HostCall call;
+  write_epoch.fetch_add(1, std::memory_order_acq_rel);
+  const auto threads = static_cast<unsigned>(
+      std::min<std::size_t>(tasks, static_cast<std::size_t>(UT_Thread::getNumProcessors())));
+  if (threads <= 1 || !workers().tryRun(threads, tasks, task, context)) {
+    for (std::size_t t = 0; t < tasks; ++t) task(context, t);
+  }
+  write_epoch.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::uint64_t UTwriteEpoch() { return write_epoch.load(std::memory_order_acquire); }
+
+std::uint32_t UTthreadOrdinal() {
+  thread_local const std::uint32_t ordinal = next_ordinal.fetch_add(1, std::memory_order_relaxed);
+  return ordinal;
+}
+
+UT_HostCall::UT_HostCall() : outermost_(host_depth++ == 0) {
+  if (outermost_) start_ = std::chrono::steady_clock::now();
+}
+
+UT_HostCall::~UT_HostCall() {
+  --host_depth;
+  if (!outermost_) return;
+  const auto spent = std::chrono::steady_clock::now() - start_;
+  host_nanoseconds.fetch_add(
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()),
+      std::memory_order_relaxed);
+}
+
+void standin::setThreadLimit(int threads) { thread_limit.store(threads > 0 ? threads : 0, std::memory_order_relaxed); }
+
+std::uint64_t standin::hostNanoseconds() { return host_nanoseconds.load(std::memory_order_relaxed); }

@@ -1,4 +1,4 @@
-#include <GU/GU_DetailDump.h>
+#include <standin/dump.h>
 
 #include <string>
 #include <string_view>
@@ -17,6 +17,9 @@ namespace {
 
 constexpr GA_AttributeOwner kOwnerOrder[] = {GA_ATTRIB_POINT, GA_ATTRIB_PRIMITIVE, GA_ATTRIB_VERTEX,
                                              GA_ATTRIB_DETAIL};
+
+// Every live element of the class, in index order.
+GA_Range inIndexOrder(const GA_IndexMap& map) { return GA_Range(map, GA_Index(0), map.indexSize(), GA_Range::ordered()); }
 
 bool isFace(GA_PrimitiveTypeId type) { return type != GA_PRIMNONE && type != GA_PRIMTETRAHEDRON; }
 
@@ -38,6 +41,11 @@ Component readComponent(const GA_ATINumeric& attrib, GA_Offset offset, int c) {
   if (!isRealStorage(storage)) return {false, false, attrib.getValue<int64>(offset, c), 0};
   if (storage == GA_STORE_REAL64) return {true, true, 0, attrib.getValue<fpreal64>(offset, c)};
   return {true, false, 0, attrib.getValue<fpreal32>(offset, c)};
+}
+
+// A point's position as its storage keeps it.
+Component positionComponent(const GA_Detail& detail, GA_Offset point, int c) {
+  return readComponent(*GA_ATINumeric::cast(detail.getP()), point, c);
 }
 
 void appendNumber(std::string& out, int64 v) { out += std::to_string(v); }
@@ -74,7 +82,7 @@ void appendAttribute(std::string& out, const GA_Detail& detail, const GA_Attribu
   common::write_quoted(out, attrib.getName().view());
   out.push_back(' ');
   out += GAscopeName(attrib.getScope());
-  const GA_Range range(detail.getIndexMap(attrib.getOwner()));
+  const GA_Range range = inIndexOrder(detail.getIndexMap(attrib.getOwner()));
   if (&attrib.getType() == &GA_ElementGroup::theAttributeType()) {
     const auto& group = static_cast<const GA_ElementGroup&>(attrib);
     out += ":";
@@ -114,12 +122,11 @@ void appendAttribute(std::string& out, const GA_Detail& detail, const GA_Attribu
 
 }  // namespace
 
-void GUdumpDetail(const GA_Detail& detail, std::ostream& stream) {
+void standin::dumpDetail(const GA_Detail& detail, std::ostream& stream) {
   std::string out;
   appendCounts(out, "points", detail.getPointMap());
   GA_Index index = 0;
-  for (const GA_Offset point : GA_Range(detail.getPointMap())) {
-    const UT_Vector3F p = detail.getPos3(point);
+  for (const GA_Offset point : inIndexOrder(detail.getPointMap())) {
     out += "  ";
     appendNumber(out, index++);
     out += " @";
@@ -127,14 +134,14 @@ void GUdumpDetail(const GA_Detail& detail, std::ostream& stream) {
     out += ":";
     for (int c = 0; c < 3; ++c) {
       out.push_back(' ');
-      appendNumber(out, p[c]);
+      appendComponent(out, positionComponent(detail, point, c));
     }
     out.push_back('\n');
   }
   appendCounts(out, "vertices", detail.getVertexMap());
   appendCounts(out, "primitives", detail.getPrimitiveMap());
   index = 0;
-  for (const GA_Offset offset : GA_Range(detail.getPrimitiveMap())) {
+  for (const GA_Offset offset : inIndexOrder(detail.getPrimitiveMap())) {
     const GA_Primitive& primitive = *detail.getPrimitive(offset);
     out += "  ";
     appendNumber(out, index++);
@@ -176,7 +183,7 @@ void writeComponent(common::JsonWriter& json, const Component& v) {
 
 void writeAttribute(common::JsonWriter& json, const GA_Detail& detail, const GA_Attribute& attrib) {
   const GA_IndexMap& map = detail.getIndexMap(attrib.getOwner());
-  const GA_Range range(map);
+  const GA_Range range = inIndexOrder(map);
   json.begin_object();
   json.key("class");
   json.string(GAownerName(attrib.getOwner()));
@@ -226,7 +233,7 @@ void writeAttribute(common::JsonWriter& json, const GA_Detail& detail, const GA_
 
 }  // namespace
 
-void GUdumpDetailJSON(const GA_Detail& detail, std::ostream& stream) {
+void standin::dumpDetailJSON(const GA_Detail& detail, std::ostream& stream) {
   common::JsonWriter json(stream);
   json.begin_object();
   json.key("points");
@@ -234,8 +241,7 @@ void GUdumpDetailJSON(const GA_Detail& detail, std::ostream& stream) {
   writeCounts(json, detail.getPointMap());
   json.key("list");
   json.begin_array();
-  for (const GA_Offset point : GA_Range(detail.getPointMap())) {
-    const UT_Vector3F p = detail.getPos3(point);
+  for (const GA_Offset point : inIndexOrder(detail.getPointMap())) {
     json.begin_object();
     json.key("index");
     json.integer(std::int64_t{detail.pointIndex(point)});
@@ -243,7 +249,7 @@ void GUdumpDetailJSON(const GA_Detail& detail, std::ostream& stream) {
     json.integer(std::int64_t{point});
     json.key("position");
     json.begin_array();
-    for (int c = 0; c < 3; ++c) json.number(p[c]);
+    for (int c = 0; c < 3; ++c) writeComponent(json, positionComponent(detail, point, c));
     json.end_array();
     json.end_object();
   }
@@ -258,7 +264,7 @@ void GUdumpDetailJSON(const GA_Detail& detail, std::ostream& stream) {
   writeCounts(json, detail.getPrimitiveMap());
   json.key("list");
   json.begin_array();
-  for (const GA_Offset offset : GA_Range(detail.getPrimitiveMap())) {
+  for (const GA_Offset offset : inIndexOrder(detail.getPrimitiveMap())) {
     const GA_Primitive& primitive = *detail.getPrimitive(offset);
     json.begin_object();
     json.key("index");

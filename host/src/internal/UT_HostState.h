@@ -1,0 +1,27 @@
+#pragma once
+// State the stand-in keeps across its classes: the write epochs of its parallel loops (for the
+// page check), and the clock of its own work (for the benchmarks' split between the plug-in's
+// time and the host's).
+
+#include <chrono>
+#include <cstdint>
+
+// The epoch advances as each parallel loop starts and ends: writes of one epoch by two threads
+// to one page are a fault of the caller.
+std::uint64_t UTwriteEpoch();
+// A small number of the calling thread, the same for its whole life.
+std::uint32_t UTthreadOrdinal();
+
+// Times the outermost stand-in call on a thread; calls made inside a parallel loop's pieces are
+// part of the loop's time, which the calling thread counts.
+class UT_HostCall {
+ public:
+  UT_HostCall();
+  UT_HostCall(const UT_HostCall&) = delete;
+  UT_HostCall& operator=(const UT_HostCall&) = delete;
+  ~UT_HostCall();
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  bool outermost_;
+};
