@@ -16,6 +16,7 @@
 #include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
 #include <standin/builds.h>
+#include <standin/threads.h>
 
 #include "brannoc/lib/bridge.hpp"
 #include "common/parallel.hpp"
@@ -406,13 +407,15 @@ TEST(HostLoad, LongMeshesGivenAwayAddAsLent) {
   }
 }
 
-// Long attributes are written in runs side by side, after the points the detail had, as on
-// one thread.
+// Long attributes after the points the detail had start inside a page: they are written a page
+// at a time on the host's threads (the stand-in stops the process when two threads write one
+// page), as on one thread.
 TEST(HostLoad, LongAttributesOnAnyThreads) {
   const std::size_t n = 200'000;
   for (const unsigned threads : {1u, 8u}) {
     SCOPED_TRACE(threads);
     common::set_parallel_threads(threads);
+    standin::setThreadLimit(int(threads));
     PointCloud cloud = make_pointcloud(iota(3 * n, 0.5));
     cloud.add_attrib_f64(AttribLocation::VERTEX, "v", 3, iota(3 * n, 2));
     cloud.add_attrib_i32(AttribLocation::VERTEX, "k", 1, as<std::int32_t>(iota(n, -9)));
@@ -427,6 +430,7 @@ TEST(HostLoad, LongAttributesOnAnyThreads) {
     EXPECT_TRUE(values_of(detail, GA_ATTRIB_POINT, "k") == k);
   }
   common::set_parallel_threads(0);
+  standin::setThreadLimit(0);
 }
 
 }  // namespace

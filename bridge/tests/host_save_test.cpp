@@ -11,8 +11,8 @@
 #include <GA/GA_ElementGroup.h>
 #include <GA/GA_Handle.h>
 #include <GEO/GEO_Face.h>
-#include <GU/GU_Detail.h>
 #include <GEO/GEO_PrimPoly.h>
+#include <GU/GU_Detail.h>
 
 #include "brannoc/lib/bridge.hpp"
 #include "common/warning.hpp"
@@ -231,7 +231,65 @@ TEST(HostSave, StringValues) {
   EXPECT_EQ(mesh_strings(*poly, AttribLocation::FACE, "name"), (Strings{"a", "c", ""}));
 }
 
-// A vertex without a point, or on a deleted one, fails every build that keeps its primitive.
+// A detail edited as users edit them: primitive and point orders changed, a primitive deleted,
+// vertex lists reversed, shortened and grown past one run, and a string table with a hole below
+// a handle in use. Each build walks primitives in index order and reads every vertex by its place
+// in its primitive's list, for the topology and the vertex values alike.
+TEST(HostSave, EditedDetailsAreReadInIndexAndListOrder) {
+  GU_Detail detail;
+  add_points(detail, 9);
+  const auto polygon = [&](std::vector<GA_Offset> points) {
+    GEO_PrimPoly* poly = GEO_PrimPoly::build(&detail, GA_Size(points.size()), false, false);
+    for (std::size_t i = 0; i < points.size(); ++i) poly->setVertexPoint(GA_Size(i), points[i]);
+    return poly;
+  };
+  GEO_PrimPoly* reversed = polygon({0, 1, 2});  // primitive 0, vertices 0-2
+  GEO_PrimPoly* shrunk = polygon({1, 2, 3, 4});  // primitive 1, vertices 3-6
+  test::add_tetrahedra(detail, 0, {0, 1, 2, 5});  // primitive 2, vertices 7-10
+  polygon({2, 3, 6});                             // primitive 3, vertices 11-13
+  GEO_PrimPoly* grown = polygon({3, 4, 7});       // primitive 4, vertices 14-16
+  reversed->reverse();
+  shrunk->deleteVertex(0);
+  grown->appendVertex(8);  // vertex 17
+  detail.destroyPrimitiveOffset(3);
+  detail.getPointMap().reorder(GA_OffsetList({8, 7, 6, 5, 4, 3, 2, 1, 0}));
+  detail.getPrimitiveMap().reorder(GA_OffsetList({4, 2, 1, 0}));
+  GA_RWHandleT<fpreal32> v(detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_VERTEX, GA_SCOPE_PUBLIC, "v", 1));
+  for (const GA_Offset vertex : detail.getVertexRange()) v.set(vertex, float(vertex) + 0.5f);
+  GA_ATIString* name = GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, GA_ATTRIB_PRIMITIVE, GA_SCOPE_PUBLIC,
+                                                          "name", 1));
+  name->setString(0, "gone");
+  name->setString(1, "one");
+  name->setString(2, "two");
+  name->setString(4, "four");
+  name->setString(0, "");      // "gone" leaves a hole at handle 0,
+  name->setString(0, "zero");  // which "zero" takes again
+  name->setString(2, "");      // "two" leaves a hole at handle 2, below "four"'s
+  ASSERT_EQ(name->getTableEntries(), 3);
+  ASSERT_EQ(name->getHandle(4), 3);
+
+  // Point p has index 8 - p.
+  const auto poly = bridge::build_polymesh(detail);
+  ASSERT_TRUE(poly.ok());
+  EXPECT_EQ(poly->get_indices(), (U64s{4, 5, 4, 1, 0, 3, 6, 5, 4, 3, 6, 7, 8}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::FACEVERTEX, "v"),
+            (Doubles{14.5, 15.5, 16.5, 17.5, 4.5, 5.5, 6.5, 2.5, 1.5, 0.5}));
+  EXPECT_EQ(mesh_strings(*poly, AttribLocation::FACE, "name"), (Strings{"four", "one", "zero"}));
+  EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "pid"), (Doubles{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+
+  const auto mixed = bridge::build_unstructured_mesh(detail);
+  ASSERT_TRUE(mixed.ok());
+  EXPECT_EQ(mixed->get_indices(), (U64s{8, 7, 6, 3, 6, 5, 4, 6, 7, 8}));
+  EXPECT_EQ(mesh_values(*mixed, AttribLocation::CELLVERTEX, "v"),
+            (Doubles{7.5, 8.5, 9.5, 10.5, 4.5, 5.5, 6.5, 2.5, 1.5, 0.5}));
+
+  const auto tets = bridge::build_tetmesh(detail);
+  ASSERT_TRUE(tets.ok());
+  EXPECT_EQ(tets->get_indices(), (U64s{8, 7, 6, 3}));
+  EXPECT_EQ(mesh_values(*tets, AttribLocation::CELLVERTEX, "v"), (Doubles{7.5, 8.5, 9.5, 10.5}));
+}
+
+// A vertex without a point fails every build that keeps its primitive.
 TEST(HostSave, VertexWithoutAPointFailsTheBuild) {
   GU_Detail unwired;
   add_points(unwired, 4);

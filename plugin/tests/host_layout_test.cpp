@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -15,10 +18,14 @@
 #include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
+#include <UT/UT_IStream.h>
+#include <standin/threads.h>
 
+#include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "host_details.hpp"
 #include "plugin/drivers.hpp"
+#include "plugin/translators.hpp"
 
 namespace plugin::test {
 namespace {
@@ -300,6 +307,32 @@ TEST(HostLayouts, SavesWalkEditedDetailsInIndexOrder) {
       EXPECT_EQ(content(read, saver.keeps ? keeps_all : nullptr), expected);
     }
   }
+}
+
+}  // namespace
+}  // namespace plugin::test
+
+namespace plugin::test {
+namespace {
+
+// The project's own threads keep to the host's limit, which each call of a translator hands on.
+TEST(HostLayouts, TranslatorsKeepTheProjectToTheHostsThreads) {
+  GU_Detail detail;
+  build(detail, Shape::Quads);
+  GEO_VtpIO translator;
+  std::ostringstream out;
+  standin::setThreadLimit(3);
+  ASSERT_TRUE(translator.saveToStream(&detail, out).success());
+  EXPECT_EQ(common::parallel_threads(100, std::size_t{1} << 30), 3u);
+  standin::setThreadLimit(1);
+  const std::string file = out.str();
+  UT_IStream stream(file.data(), exint(file.size()));
+  GU_Detail loaded;
+  ASSERT_TRUE(translator.loadFromStream(&loaded, stream).success());
+  EXPECT_EQ(common::parallel_threads(100, std::size_t{1} << 30), 1u);
+  standin::setThreadLimit(0);
+  ASSERT_TRUE(translator.saveToStream(&detail, out).success());
+  EXPECT_EQ(common::parallel_threads(100, std::size_t{1} << 30), std::min(100u, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 }  // namespace
