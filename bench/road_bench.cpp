@@ -3,6 +3,11 @@
 // in memory. Rates count the file's bytes (the input's for a load, the saved file's for a save);
 // "vs_memcpy" is that rate over a plain copy's of as many bytes in the same run.
 //
+// The time splits into the stand-in host's own work ("stand_in_ms": its bulk calls and parallel
+// loops, which the real host does in its own way) and the project's ("project_ms"), which is
+// the sum of its stages ("decode_ms", "to_mesh_ms", "host_geometry_ms", "host_attributes_ms",
+// "to_vtk_ms", "encode_ms"; each less the stand-in's work inside it), per iteration.
+//
 //     road_bench [benchmark flags] [INPUTS]
 //
 // INPUTS is where the inputs are kept (bench/inputs.hpp); by default the build folder's
@@ -13,7 +18,11 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_IStream.h>
 #include <standin/streams.h>
+#include <standin/threads.h>
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "common/stages.hpp"
 #include "inputs.hpp"
 #include "memcpy_baseline.hpp"
 #include "plugin/translators.hpp"
@@ -51,6 +61,42 @@ class ByteSink : public std::streambuf {
   std::vector<char> bytes_;
 };
 
+// The stand-in's and the project's share of the timed iterations, as counters per iteration.
+class Split {
+ public:
+  void start() {
+    (void)common::take_stage_times();
+    host_ = standin::hostNanoseconds();
+    wall_ = std::chrono::steady_clock::now();
+  }
+  void pause() {
+    spent_ += std::chrono::steady_clock::now() - wall_;
+    host_spent_ += standin::hostNanoseconds() - host_;
+    const auto stages = common::take_stage_times();
+    for (int s = 0; s < common::kStages; ++s) stages_[std::size_t(s)] += stages[std::size_t(s)];
+  }
+  void resume() { start(); }
+  void stop(benchmark::State& state) {
+    const double n = double(state.iterations());
+    const auto ms = [n](double ns) { return benchmark::Counter(ns / 1e6 / n); };
+    double project = 0;
+    for (int s = 0; s < common::kStages; ++s) {
+      if (stages_[std::size_t(s)] == 0) continue;
+      state.counters[std::string(common::stage_name(common::Stage(s))) + "_ms"] = ms(double(stages_[std::size_t(s)]));
+      project += double(stages_[std::size_t(s)]);
+    }
+    state.counters["stand_in_ms"] = ms(double(host_spent_));
+    state.counters["project_ms"] = ms(project);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point wall_;
+  std::chrono::steady_clock::duration spent_{};
+  std::uint64_t host_ = 0;
+  std::uint64_t host_spent_ = 0;
+  std::array<std::uint64_t, common::kStages> stages_{};
+};
+
 template <class Translator>
 bool load(GU_Detail& detail, const fs::path& path) {
   UT_IStream stream = standin::openFile(path.c_str());
@@ -61,7 +107,9 @@ bool load(GU_Detail& detail, const fs::path& path) {
 template <class Translator>
 void BM_Load(benchmark::State& state, const fs::path& path) {
   bench::CopyRatio ratio(fs::file_size(path));
+  Split split;
   ratio.start();
+  split.start();
   for (auto _ : state) {
     auto detail = std::make_unique<GU_Detail>();
     if (!load<Translator>(*detail, path)) {
@@ -71,12 +119,16 @@ void BM_Load(benchmark::State& state, const fs::path& path) {
     benchmark::DoNotOptimize(detail->getNumPrimitives());
     // The reference library's read time leaves out freeing what it read; so does this one.
     state.PauseTiming();
+    split.pause();
     ratio.pause();
     detail.reset();
     ratio.resume();
+    split.resume();
     state.ResumeTiming();
   }
+  split.pause();
   ratio.stop(state);
+  split.stop(state);
 }
 
 // The detail loaded from `path`; only the last one asked for is kept.
@@ -108,7 +160,9 @@ void BM_Save(benchmark::State& state, const fs::path& path) {
     return;
   }
   bench::CopyRatio ratio(sink.size());
+  Split split;
   ratio.start();
+  split.start();
   for (auto _ : state) {
     sink.clear();
     if (!translator.saveToStream(detail, out).success()) {
@@ -117,7 +171,9 @@ void BM_Save(benchmark::State& state, const fs::path& path) {
     }
     benchmark::DoNotOptimize(sink.size());
   }
+  split.pause();
   ratio.stop(state);
+  split.stop(state);
 }
 
 template <class Translator>
@@ -150,6 +206,7 @@ int main(int argc, char** argv) {
     std::cerr << "road_bench: " << e.what() << '\n';
     return 1;
   }
+  common::set_stage_clock(standin::hostNanoseconds);
   add<GEO_VtuIO>(files.tets_vtu);
   add<GEO_Skelda>(files.tets_vtk);
   add<GEO_VtpIO>(files.surface_vtp);

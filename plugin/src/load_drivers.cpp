@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "brannoc/lib/bridge.hpp"
+#include "common/stages.hpp"
 #include "polvane/io/vtk/load_order.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "skelda/xml/to_model.hpp"
@@ -18,6 +19,7 @@ using polvane::io::FirstAttempt;
 using ModelResult = common::Result<skelda::Vtk, std::string>;
 
 ModelResult read_legacy(ByteView bytes) {
+  const common::StageScope stage(common::Stage::Decode);
   auto parsed = skelda::parser::parse_legacy(bytes);
   if (!parsed.is_done()) return Err{skelda::parser::to_vtk_error(parsed.failure()).to_string()};
   return std::move(parsed).done().value;
@@ -26,6 +28,7 @@ ModelResult read_legacy(ByteView bytes) {
 // The model of an XML document, placed at `file_path` so that the pieces of a parallel file
 // are found beside it.
 ModelResult read_xml(ByteView bytes, const std::optional<std::string>& file_path) {
+  const common::StageScope stage(common::Stage::Decode);
   auto vtk = skelda::xml::parse_xml_bytes(bytes);
   if (!vtk) return Err{vtk.error().to_string()};
   vtk->file_path = file_path;
@@ -52,9 +55,13 @@ LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first, cons
   if (bytes_read) bytes_read();
   if (!vtk) return Err{std::move(vtk).error()};
   // The model goes as soon as its mesh is made: the add reads only the mesh.
-  auto loaded = polvane::io::mesh_in_load_order(std::move(vtk).value(), first);
-  if (!loaded) return Err{loaded.error().to_string()};
-  bridge::MeshVariant mesh = mesh_variant(std::move(loaded).value());
+  bridge::MeshVariant mesh;
+  {
+    const common::StageScope stage(common::Stage::ToMesh);
+    auto loaded = polvane::io::mesh_in_load_order(std::move(vtk).value(), first);
+    if (!loaded) return Err{loaded.error().to_string()};
+    mesh = mesh_variant(std::move(loaded).value());
+  }
   std::move(mesh).add_to_detail(detail);
   return common::Ok;
 }

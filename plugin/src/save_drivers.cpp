@@ -12,6 +12,7 @@
 #include "brannoc/lib/bridge.hpp"
 #include "common/debug.hpp"
 #include "common/internal_error.hpp"
+#include "common/stages.hpp"
 #include "common/warning.hpp"
 #include "polvane/mesh/locations.hpp"
 #include "polvane/io/vtk/mesh_to_vtk.hpp"
@@ -31,6 +32,7 @@ namespace io = polvane::io;
 }
 
 ByteBlock write_model(skelda::Vtk vtk, FileKind kind) {
+  const common::StageScope stage(common::Stage::Encode);
   if (kind == FileKind::Legacy) {
     ByteBlock out;
     if (auto written = skelda::writer::write_legacy(out, std::move(vtk)); !written) {
@@ -63,6 +65,7 @@ SaveResult save(const GU_Detail& detail, bridge::BuildResult<Handle> built, Conv
   std::optional<Kept> k;
   io::VtkResult converted = [&] {
     const Handle mesh = std::move(built).value();
+    const common::StageScope stage(common::Stage::ToVtk);
     if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) k = kept(mesh.mesh());
     return convert(mesh.mesh());
   }();

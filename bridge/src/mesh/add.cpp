@@ -21,6 +21,7 @@
 #include "brannoc/mesh/elements.hpp"
 #include "brannoc/mesh/positions.hpp"
 #include "brannoc/mesh/topology.hpp"
+#include "common/stages.hpp"
 #include "common/warning.hpp"
 #include "polvane/mesh/polymesh.hpp"
 #include "polvane/mesh/unstructured_mesh.hpp"
@@ -64,6 +65,7 @@ void warn_left_out(const TopologyFault& fault) {
 
 void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
   run_guarded(kAddFailed, [&] {
+    const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const GA_Offset first_point = add_points(detail, positions);
     add_location(detail, ElementRuns(first_point, GA_Size(positions.size())), mesh, AttribLocation::VERTEX,
@@ -77,6 +79,7 @@ namespace {
 // once the points are added and its polygon lists once the host's block is built.
 void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
   run_guarded(kAddFailed, [&] {
+    const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const polvane::PolyMesh& faces = mesh.mesh();
     if (faces.num_faces() == 0) return;
@@ -120,6 +123,7 @@ void add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { add_polygons(detail, mes
 
 void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
   run_guarded(kAddFailed, [&] {
+    const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const std::vector<std::uint64_t> tets = mesh.get_indices();
     if (tets.empty()) return;
@@ -146,6 +150,7 @@ namespace {
 // freed once the points are added and its vertex indices once the host's blocks are built.
 void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
   run_guarded(kAddFailed, [&] {
+    const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const auto indices = mesh.indices();
     const std::vector<std::uint64_t> counts = mesh.get_cell_counts();
@@ -205,6 +210,7 @@ void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh) { add_uns
 
 void update_points(GU_Detail& detail, const PointCloud& mesh) {
   run_guarded("The points were not fully updated", [&] {
+    const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const auto n = static_cast<GA_Size>(positions.size());
     if (n > detail.getNumPoints()) {

@@ -15,6 +15,7 @@
 
 #include "brannoc/mesh/left_out.hpp"
 #include "common/debug.hpp"
+#include "common/stages.hpp"
 #include "common/warning.hpp"
 
 namespace bridge::host {
@@ -131,6 +132,7 @@ void add_strings(GU_Detail& detail, GA_AttributeOwner owner, const ElementRuns& 
 }  // namespace
 
 void add_attributes(GU_Detail& detail, const ElementRuns& elements, AttribIter iter, GA_AttributeOwner owner) {
+  const common::StageScope stage(common::Stage::HostAttributes);
   // Host names already given to an attribute of this pass, with the mesh name they came from.
   std::unordered_map<std::string, std::string> taken;
   while (iter.has_next()) {
@@ -165,6 +167,7 @@ void add_attributes(GU_Detail& detail, const ElementRuns& elements, AttribIter i
 }
 
 void update_attributes(GU_Detail& detail, AttribIter iter, GA_AttributeOwner owner) {
+  const common::StageScope stage(common::Stage::HostAttributes);
   const auto update = [&]<class T>(const UT_StringHolder& name, const TupleView<T>& values) {
     GA_RWHandleT<T> handle = numeric_attribute(detail, owner, name, values);
     write_components(handle, values, [&](GA_Size n, const T* first, int stride, int c) {

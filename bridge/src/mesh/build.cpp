@@ -19,6 +19,7 @@
 #include "brannoc/mesh/export.hpp"
 #include "brannoc/mesh/positions.hpp"
 #include "common/large_storage.hpp"
+#include "common/stages.hpp"
 
 namespace bridge::host {
 
@@ -109,6 +110,7 @@ auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const cha
 }  // namespace
 
 PointCloud build_pointcloud(const GU_Detail& detail) {
+  const common::StageScope stage(common::Stage::HostGeometry);
   const ElementRuns points = point_runs(detail);
   PointCloud mesh = make_pointcloud(read_positions(detail, points));
   export_point_attributes(detail, mesh, points);
@@ -116,6 +118,7 @@ PointCloud build_pointcloud(const GU_Detail& detail) {
 }
 
 PolyMesh build_polymesh(const GU_Detail& detail) {
+  const common::StageScope stage(common::Stage::HostGeometry);
   const PointIndexer index(detail);
   std::vector<std::uint64_t> polygons;
   common::reserve_large(polygons, counted_list_bound(detail));
@@ -130,6 +133,7 @@ PolyMesh build_polymesh(const GU_Detail& detail) {
 }
 
 TetMesh build_tetmesh(const GU_Detail& detail) {
+  const common::StageScope stage(common::Stage::HostGeometry);
   const PointIndexer index(detail);
   std::vector<std::uint64_t> tets;
   common::reserve_large(tets, static_cast<std::size_t>(detail.getNumVertices()));
@@ -142,6 +146,7 @@ TetMesh build_tetmesh(const GU_Detail& detail) {
 }
 
 UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
+  const common::StageScope stage(common::Stage::HostGeometry);
   const PointIndexer index(detail);
   std::vector<std::uint64_t> cells;
   std::vector<CellType> types;

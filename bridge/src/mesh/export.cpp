@@ -5,6 +5,7 @@
 
 #include "brannoc/mesh/gather.hpp"
 #include "brannoc/mesh/left_out.hpp"
+#include "common/stages.hpp"
 
 namespace bridge::host {
 
@@ -48,6 +49,7 @@ void warn_detail_attributes(const GA_Detail& detail) {
 template <class Handle>
 void export_with_primitives(const GA_Detail& detail, Handle& mesh, const ElementRuns& points,
                             const KeptPrimitives& kept, AttribLocation primitives, AttribLocation vertices) {
+  const common::StageScope stage(common::Stage::HostAttributes);
   export_class(detail, GA_ATTRIB_PRIMITIVE, kept.primitives, primitives, mesh);
   export_class(detail, GA_ATTRIB_POINT, points, AttribLocation::VERTEX, mesh);
   export_class(detail, GA_ATTRIB_VERTEX, kept.vertices, vertices, mesh);
@@ -57,6 +59,7 @@ void export_with_primitives(const GA_Detail& detail, Handle& mesh, const Element
 }  // namespace
 
 void export_point_attributes(const GA_Detail& detail, PointCloud& mesh, const ElementRuns& points) {
+  const common::StageScope stage(common::Stage::HostAttributes);
   export_class(detail, GA_ATTRIB_POINT, points, AttribLocation::VERTEX, mesh);
   warn_detail_attributes(detail);
 }

@@ -11,6 +11,8 @@
 #include <UT/UT_WorkBuffer.h>
 #include <standin/streams.h>
 
+#include "../internal/UT_HostState.h"
+
 class SI_StreamAccess {
  public:
   static UT_IStream open(const char* path, std::string* why) {
@@ -79,6 +81,7 @@ void UT_IStream::closeFile() {
 const char* UT_IStream::getFilename() const { return is_file_ ? filename_.c_str() : nullptr; }
 
 bool UT_IStream::getAll(UT_WorkBuffer& buffer) {
+  const UT_HostCall call;
   if (forced_failure_ || error_) return false;
   if (is_file_) return readFile(buffer);
   buffer.append(data_ + position_, size_ - position_);
