@@ -8,12 +8,12 @@
 #include <GA/GA_Handle.h>
 #include <GA/GA_Range.h>
 #include <GEO/GEO_Face.h>
+#include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include <GEO/GEO_PrimPoly.h>
 
 #include "memcpy_baseline.hpp"
 

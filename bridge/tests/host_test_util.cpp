@@ -7,9 +7,9 @@
 #include <GA/GA_ATIString.h>
 #include <GA/GA_Handle.h>
 #include <GEO/GEO_Face.h>
+#include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <standin/dump.h>
-#include <GEO/GEO_PrimPoly.h>
 
 namespace bridge::host::test {
 

@@ -5,6 +5,7 @@
 #include <GA/GA_Handle.h>
 #include <GA/GA_Range.h>
 #include <GEO/GEO_Face.h>
+#include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-#include <GEO/GEO_PrimPoly.h>
 
 namespace {
 

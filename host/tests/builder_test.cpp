@@ -6,13 +6,13 @@
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
+#include <standin/builds.h>
 
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <standin/builds.h>
 
 namespace {
 

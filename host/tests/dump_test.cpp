@@ -2,16 +2,16 @@
 #include <GA/GA_ElementGroup.h>
 #include <GA/GA_Handle.h>
 #include <GEO/GEO_Face.h>
+#include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
+#include <standin/dump.h>
 
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <standin/dump.h>
-#include <GEO/GEO_PrimPoly.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <UT/UT_IStream.h>
 #include <UT/UT_WorkBuffer.h>
 #include <gtest/gtest.h>
+#include <standin/streams.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <standin/streams.h>
 
 namespace {
 

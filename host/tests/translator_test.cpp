@@ -2,13 +2,13 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_WorkBuffer.h>
 #include <gtest/gtest.h>
+#include <standin/registry.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <standin/registry.h>
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <GA/GA_Handle.h>
 #include <GEO/GEO_Face.h>
 #include <GEO/GEO_PolyCounts.h>
-#include <GEO/GEO_PrimTetrahedron.h>
 #include <GEO/GEO_PrimPoly.h>
+#include <GEO/GEO_PrimTetrahedron.h>
 
 namespace plugin::test {
 
