@@ -8,10 +8,11 @@
 // the sum of its stages ("decode_ms", "to_mesh_ms", "host_geometry_ms", "host_attributes_ms",
 // "to_vtk_ms", "encode_ms"; each less the stand-in's work inside it), per iteration.
 //
-//     road_bench [benchmark flags] [INPUTS]
+//     road_bench [benchmark flags] [--threads=N] [INPUTS]
 //
 // INPUTS is where the inputs are kept (bench/inputs.hpp); by default the build folder's
-// bench-inputs, beside bench/, which compare_vtk.py uses too.
+// bench-inputs, beside bench/, which compare_vtk.py uses too. --threads=N limits the host to N
+// threads, as a user's thread limit does; the plug-in keeps its own threads to it too.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,9 @@
 #include <iostream>
 #include <memory>
 #include <streambuf>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/stages.hpp"
@@ -195,13 +198,19 @@ fs::path default_inputs() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (argc > 2) {
-    std::cerr << "usage: road_bench [benchmark flags] [INPUTS]\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  constexpr std::string_view kThreads = "--threads=";
+  if (!args.empty() && args.front().starts_with(kThreads)) {
+    standin::setThreadLimit(std::atoi(args.front().c_str() + kThreads.size()));
+    args.erase(args.begin());
+  }
+  if (args.size() > 1 || (!args.empty() && args.front().starts_with("--"))) {
+    std::cerr << "usage: road_bench [benchmark flags] [--threads=N] [INPUTS]\n";
     return 2;
   }
   bench::InputFiles files;
   try {
-    files = bench::ensure_inputs(argc == 2 ? fs::path(argv[1]) : default_inputs());
+    files = bench::ensure_inputs(args.size() == 1 ? fs::path(args.front()) : default_inputs());
   } catch (const std::exception& e) {
     std::cerr << "road_bench: " << e.what() << '\n';
     return 1;

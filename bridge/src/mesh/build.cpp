@@ -2,10 +2,11 @@
 // k is the point of index k), the primitives of the kind in index order, each vertex read by its
 // place in its primitive's list, then the detail's attributes.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include <GA/GA_Detail.h>
 #include <GA/GA_Range.h>
 #include <GU/GU_Detail.h>
+#include <UT/UT_ParallelUtil.h>
 
 #include "brannoc/lib/bridge.hpp"
 #include "brannoc/mesh/elements.hpp"
@@ -66,34 +68,94 @@ class PointIndexer {
   GA_Size offsets_;
 };
 
-// Walks the primitives in index order and hands `take` each one that `keeps` accepts.
-template <class Keeps, class Take>
-KeptPrimitives walk_primitives(const GA_Detail& detail, Keeps&& keeps, Take&& take) {
+// The kept primitives of a walk, the values of their cells, and their cell types when asked.
+struct Walked {
   KeptPrimitives kept;
+  std::vector<std::uint64_t> values;
+  std::vector<CellType> types;
+};
+
+// Walks the primitives in index order, in pieces on the host's threads: `kind.keeps(p)` picks
+// the primitives, each of which writes `kind.width(p)` values with `kind.write(p, index, out)`
+// and, with `typed`, the cell type `kind.type(p)`. The values are counted first, so that each
+// piece writes its own stretch of one list. The first primitive (in index order) that throws
+// throws from the walk.
+template <class Kind>
+Walked walk_primitives(const GA_Detail& detail, const Kind& kind, bool typed) {
+  constexpr GA_Size kPiece = GA_Size(1) << 14;
   const GA_IndexMap& map = detail.getPrimitiveMap();
-  const GA_Range range(map, GA_Index(0), map.indexSize(), GA_Range::ordered());
-  for (GA_Iterator it(range); !it.atEnd(); ++it) {
-    const Primitive primitive(detail, it.getOffset());
-    if (!keeps(primitive)) continue;
-    take(primitive);
-    kept.primitives.append(primitive.offset, 1);
-    if (primitive.vertices.isTrivial()) {
-      kept.vertices.append(primitive.vertices.trivialStart(), primitive.vertex_count());
-    } else {
-      for (GA_Size i = 0; i < primitive.vertex_count(); ++i) kept.vertices.append(primitive.vertex(i), 1);
+  const GA_Size total = map.indexSize();
+  const auto pieces = static_cast<std::size_t>((total + kPiece - 1) / kPiece);
+  struct Piece {
+    std::size_t primitives = 0;
+    std::size_t values = 0;
+    KeptPrimitives kept;
+  };
+  std::vector<Piece> parts(pieces);
+  const auto each = [&](std::size_t p, const auto& take) {
+    const GA_Index end = std::min(total, GA_Index(p + 1) * kPiece);
+    for (GA_Index i = GA_Index(p) * kPiece; i < end; ++i) {
+      const Primitive primitive(detail, map.offsetFromIndex(i));
+      if (kind.keeps(primitive)) take(primitive);
     }
+  };
+  const auto pieces_in = [&](auto&& body) {
+    UTparallelFor(UT_BlockedRange<std::size_t>(0, pieces), [&](const UT_BlockedRange<std::size_t>& range) {
+      for (std::size_t p = range.begin(); p < range.end(); ++p) body(p);
+    });
+  };
+  pieces_in([&](std::size_t p) {
+    each(p, [&](const Primitive& primitive) {
+      ++parts[p].primitives;
+      parts[p].values += kind.width(primitive);
+    });
+  });
+  std::size_t primitives = 0;
+  std::size_t values = 0;
+  std::vector<std::size_t> first_primitive(pieces), first_value(pieces);
+  for (std::size_t p = 0; p < pieces; ++p) {
+    first_primitive[p] = primitives;
+    first_value[p] = values;
+    primitives += parts[p].primitives;
+    values += parts[p].values;
   }
-  return kept;
+  Walked walked;
+  walked.values = common::large_vector<std::uint64_t>(values);
+  if (typed) walked.types.resize(primitives);
+  const PointIndexer index(detail);
+  pieces_in([&](std::size_t p) {
+    std::uint64_t* out = walked.values.data() + first_value[p];
+    std::size_t at = first_primitive[p];
+    KeptPrimitives& kept = parts[p].kept;
+    each(p, [&](const Primitive& primitive) {
+      out = kind.write(primitive, index, out);
+      if (typed) walked.types[at++] = kind.type(primitive);
+      kept.primitives.append(primitive.offset, 1);
+      if (primitive.vertices.isTrivial()) {
+        kept.vertices.append(primitive.vertices.trivialStart(), primitive.vertex_count());
+      } else {
+        for (GA_Size v = 0; v < primitive.vertex_count(); ++v) kept.vertices.append(primitive.vertex(v), 1);
+      }
+    });
+  });
+  for (const Piece& part : parts) {
+    walked.kept.primitives.append(part.kept.primitives);
+    walked.kept.vertices.append(part.kept.vertices);
+  }
+  return walked;
+}
+
+// Writes a primitive's vertex count, then the point index of each of its vertices.
+std::uint64_t* write_counted(const Primitive& primitive, const PointIndexer& index, std::uint64_t* out) {
+  const GA_Size n = primitive.vertex_count();
+  *out++ = static_cast<std::uint64_t>(n);
+  for (GA_Size i = 0; i < n; ++i) *out++ = index(primitive, i);
+  return out;
 }
 
 bool is_tetrahedron(const Primitive& primitive) { return primitive.type() == GA_PRIMTETRAHEDRON; }
 bool is_polygon(const Primitive& primitive) { return primitive.type() == GA_PRIMPOLY; }
 bool is_triangle(const Primitive& primitive) { return is_polygon(primitive) && primitive.vertex_count() == 3; }
-
-// Room for the counted list of a detail's primitives: a count and a point per vertex.
-std::size_t counted_list_bound(const GA_Detail& detail) {
-  return static_cast<std::size_t>(detail.getNumVertices() + detail.getNumPrimitives());
-}
 
 // The mesh `make` makes from the coordinates (releasing its topology lists), with the detail's
 // attributes added; throws `nothing_kept` when the walk kept no primitive.
@@ -119,50 +181,52 @@ PointCloud build_pointcloud(const GU_Detail& detail) {
 
 PolyMesh build_polymesh(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
-  const PointIndexer index(detail);
-  std::vector<std::uint64_t> polygons;
-  common::reserve_large(polygons, counted_list_bound(detail));
-  const KeptPrimitives kept = walk_primitives(detail, is_polygon, [&](const Primitive& primitive) {
-    const GA_Size n = primitive.vertex_count();
-    polygons.push_back(static_cast<std::uint64_t>(n));
-    for (GA_Size i = 0; i < n; ++i) polygons.push_back(index(primitive, i));
-  });
-  return finish_build(detail, kept, "No polygons found", export_polymesh_attributes, [&](const auto& coords) {
-    return make_polymesh(coords, std::exchange(polygons, {}));
+  struct Polygons {
+    bool keeps(const Primitive& p) const { return is_polygon(p); }
+    std::size_t width(const Primitive& p) const { return 1 + static_cast<std::size_t>(p.vertex_count()); }
+    std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
+      return write_counted(p, index, out);
+    }
+    CellType type(const Primitive&) const { return CellType::Triangle; }
+  };
+  Walked walked = walk_primitives(detail, Polygons{}, false);
+  return finish_build(detail, walked.kept, "No polygons found", export_polymesh_attributes, [&](const auto& coords) {
+    return make_polymesh(coords, std::exchange(walked.values, {}));
   });
 }
 
 TetMesh build_tetmesh(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
-  const PointIndexer index(detail);
-  std::vector<std::uint64_t> tets;
-  common::reserve_large(tets, static_cast<std::size_t>(detail.getNumVertices()));
-  const KeptPrimitives kept = walk_primitives(detail, is_tetrahedron, [&](const Primitive& primitive) {
-    for (GA_Size i = 0; i < 4; ++i) tets.push_back(index(primitive, i));
-  });
-  return finish_build(detail, kept, "No tetrahedra found", export_tetmesh_attributes, [&](const auto& coords) {
-    return make_tetmesh(coords, std::exchange(tets, {}));
+  struct Tetrahedra {
+    bool keeps(const Primitive& p) const { return is_tetrahedron(p); }
+    std::size_t width(const Primitive&) const { return 4; }
+    std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
+      for (GA_Size i = 0; i < 4; ++i) *out++ = index(p, i);
+      return out;
+    }
+    CellType type(const Primitive&) const { return CellType::Tetrahedron; }
+  };
+  Walked walked = walk_primitives(detail, Tetrahedra{}, false);
+  return finish_build(detail, walked.kept, "No tetrahedra found", export_tetmesh_attributes, [&](const auto& coords) {
+    return make_tetmesh(coords, std::exchange(walked.values, {}));
   });
 }
 
 UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
-  const PointIndexer index(detail);
-  std::vector<std::uint64_t> cells;
-  std::vector<CellType> types;
-  common::reserve_large(cells, counted_list_bound(detail));
-  common::reserve_large(types, static_cast<std::size_t>(detail.getNumPrimitives()));
-  const auto keeps = [](const Primitive& primitive) { return is_tetrahedron(primitive) || is_triangle(primitive); };
-  const KeptPrimitives kept = walk_primitives(detail, keeps, [&](const Primitive& primitive) {
-    const bool tetrahedron = is_tetrahedron(primitive);
-    const GA_Size n = tetrahedron ? 4 : 3;
-    types.push_back(tetrahedron ? CellType::Tetrahedron : CellType::Triangle);
-    cells.push_back(static_cast<std::uint64_t>(n));
-    for (GA_Size i = 0; i < n; ++i) cells.push_back(index(primitive, i));
-  });
-  return finish_build(detail, kept, "No primitivies found", export_unstructured_mesh_attributes,
+  struct TrianglesAndTetrahedra {
+    bool keeps(const Primitive& p) const { return is_tetrahedron(p) || is_triangle(p); }
+    std::size_t width(const Primitive& p) const { return is_tetrahedron(p) ? 5 : 4; }
+    std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
+      return write_counted(p, index, out);
+    }
+    CellType type(const Primitive& p) const { return is_tetrahedron(p) ? CellType::Tetrahedron : CellType::Triangle; }
+  };
+  Walked walked = walk_primitives(detail, TrianglesAndTetrahedra{}, true);
+  return finish_build(detail, walked.kept, "No primitivies found", export_unstructured_mesh_attributes,
                       [&](const auto& coords) {
-                        return make_unstructured_mesh(coords, std::exchange(cells, {}), std::exchange(types, {}));
+                        return make_unstructured_mesh(coords, std::exchange(walked.values, {}),
+                                                      std::exchange(walked.types, {}));
                       });
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,18 @@ std::atomic<std::uint64_t> write_epoch{1};
 std::atomic<std::uint32_t> next_ordinal{1};
 std::atomic<std::uint64_t> host_nanoseconds{0};
 thread_local int host_depth = 0;
+// While a thread runs a piece of a parallel loop, its host time goes to the loop's count.
+thread_local std::atomic<std::uint64_t>* piece_host_ns = nullptr;
+
+void addHostTime(std::uint64_t ns) {
+  (piece_host_ns ? *piece_host_ns : host_nanoseconds).fetch_add(ns, std::memory_order_relaxed);
+}
+
+std::uint64_t nowNs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
 
 // The host's worker threads, started on first use and kept for the life of the library. One
 // loop uses them at a time; a loop started while another runs (from another thread, or from
@@ -70,8 +83,6 @@ class UT_Workers {
   }
 
   void serve() {
-    // A worker's calls belong to the loop whose piece it runs.
-    host_depth = 1;
     std::uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -116,13 +127,44 @@ std::size_t UTparallelPieces(int subscribe_ratio) {
   return static_cast<std::size_t>(UT_Thread::getNumProcessors()) * static_cast<std::size_t>(std::max(1, subscribe_ratio));
 }
 
+// A loop's share of its wall time that is the host's: the time its pieces spent in the host's
+// calls over all the time they ran, on whatever threads.
+struct TimedLoop {
+  void (*task)(void*, std::size_t);
+  void* context;
+  std::atomic<std::uint64_t> host_ns{0};
+  std::atomic<std::uint64_t> piece_ns{0};
+};
+
+void runTimedPiece(void* loop_context, std::size_t t) {
+  auto& loop = *static_cast<TimedLoop*>(loop_context);
+  std::atomic<std::uint64_t>* const outer = piece_host_ns;
+  const int depth = host_depth;
+  piece_host_ns = &loop.host_ns;
+  host_depth = 0;
+  const std::uint64_t start = nowNs();
+  loop.task(loop.context, t);
+  loop.piece_ns.fetch_add(nowNs() - start, std::memory_order_relaxed);
+  host_depth = depth;
+  piece_host_ns = outer;
+}
+
 void UTrunParallelTasks(std::size_t tasks, void (*task)(void*, std::size_t), void* context) {
-  const UT_HostCall call;
   write_epoch.fetch_add(1, std::memory_order_acq_rel);
+  // Inside a host call the whole loop is the host's.
+  const bool in_host_call = host_depth > 0;
+  TimedLoop loop{task, context};
+  const std::uint64_t start = nowNs();
   const auto threads = static_cast<unsigned>(
       std::min<std::size_t>(tasks, static_cast<std::size_t>(UT_Thread::getNumProcessors())));
-  if (threads <= 1 || !workers().tryRun(threads, tasks, task, context)) {
-    for (std::size_t t = 0; t < tasks; ++t) task(context, t);
+  if (threads <= 1 || !workers().tryRun(threads, tasks, runTimedPiece, &loop)) {
+    for (std::size_t t = 0; t < tasks; ++t) runTimedPiece(&loop, t);
+  }
+  const std::uint64_t wall = nowNs() - start;
+  const std::uint64_t pieces = loop.piece_ns.load();
+  if (!in_host_call && pieces > 0) {
+    addHostTime(static_cast<std::uint64_t>(static_cast<double>(wall) * static_cast<double>(loop.host_ns.load()) /
+                                           static_cast<double>(pieces)));
   }
   write_epoch.fetch_add(1, std::memory_order_acq_rel);
 }
@@ -142,9 +184,7 @@ UT_HostCall::~UT_HostCall() {
   --host_depth;
   if (!outermost_) return;
   const auto spent = std::chrono::steady_clock::now() - start_;
-  host_nanoseconds.fetch_add(
-      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()),
-      std::memory_order_relaxed);
+  addHostTime(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()));
 }
 
 void standin::setThreadLimit(int threads) { thread_limit.store(threads > 0 ? threads : 0, std::memory_order_relaxed); }

@@ -12,8 +12,8 @@ std::uint64_t UTwriteEpoch();
 // A small number of the calling thread, the same for its whole life.
 std::uint32_t UTthreadOrdinal();
 
-// Times the outermost stand-in call on a thread; calls made inside a parallel loop's pieces are
-// part of the loop's time, which the calling thread counts.
+// Times the outermost stand-in call on a thread. Of a parallel loop, the host's share counts:
+// its wall time times the part of its pieces' time that went to the host's calls.
 class UT_HostCall {
  public:
   UT_HostCall();

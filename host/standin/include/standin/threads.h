@@ -11,8 +11,9 @@ namespace standin {
 void setThreadLimit(int threads);
 
 // The time the stand-in has spent in its bulk calls (block reads and writes, builders, element
-// blocks, attribute creation, string writes, parallel loops with everything their pieces do),
-// summed over the life of the process, counting only the outermost call on each thread.
+// blocks, attribute creation, stream reads), summed over the life of the process, counting the
+// outermost call on each thread; of a parallel loop, its wall time times the part of its pieces'
+// time that went to such calls.
 std::uint64_t hostNanoseconds();
 
 }  // namespace standin
