@@ -29,8 +29,10 @@ plug-in into a host detail and back: `vtkhost info {in}`, `vtkhost convert {in} 
 time; or "bench", the in-process time of DIR/bench/road_bench (one iteration per run, the best
 counting): a load through the translator from the file into a fresh detail (freeing it left
 out), and a save from a detail loaded beforehand into bytes in memory, as VTK's times leave
-out everything but the read or the write. The peaks are still those of the commands, which
-are run once; a save's command loads its input first.
+out everything but the read or the write. With "bench" the tables also give the project's own
+stages apart from the stand-in host's work (road_bench's project_ms), against VTK's time. The
+peaks are still those of the commands, which are run once; a save's command loads its input
+first. --threads N limits road_bench's host, and so the plug-in, to N threads.
 """
 import argparse
 import json
@@ -95,10 +97,13 @@ def reference_child(mode, path, out):
 class Measure:
     def __init__(self):
         self.seconds = float("inf")
+        self.own_seconds = None  # the project's own stages, the best of the runs
         self.peak_kib = 0
         self.base_kib = 0
 
-    def add(self, seconds, peak_kib):
+    def add(self, seconds, peak_kib, own_seconds=None):
+        if own_seconds is not None:
+            self.own_seconds = own_seconds if self.own_seconds is None else min(self.own_seconds, own_seconds)
         self.seconds = min(self.seconds, seconds)
         self.peak_kib = max(self.peak_kib, peak_kib)
 
@@ -132,22 +137,23 @@ def project(template, build, path, out, m):
     m.add(seconds, peak_kib)
 
 
-def bench_run(build, inputs, path, load, save):
-    """One iteration of road_bench's load and save of `path`; adds their times to the two
-    measures, leaving their peaks."""
+def bench_run(build, inputs, path, load, save, threads):
+    """One iteration of road_bench's load and save of `path`; adds their times (and the
+    project's own) to the two measures, leaving their peaks."""
     argv = [str(build / "bench" / "road_bench"), f"--benchmark_filter=BM_(Load|Save)/{path.name}/",
-            "--benchmark_min_time=0.000001", "--benchmark_format=json", str(inputs)]
-    _, _, text = run(argv)
+            "--benchmark_min_time=0.000001", "--benchmark_format=json"]
+    argv += [f"--threads={threads}"] if threads else []
+    _, _, text = run(argv + [str(inputs)])
     times = {}
     for b in json.loads(text)["benchmarks"]:
         if b.get("error_occurred"):
             sys.exit(f"road_bench: {b['name']}: {b.get('error_message')}")
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
-        times[b["name"].split("/")[0]] = b["real_time"] * scale
+        times[b["name"].split("/")[0]] = (b["real_time"] * scale, b["project_ms"] * 1e-3)
     if set(times) != {"BM_Load", "BM_Save"}:
         sys.exit(f"road_bench gave no load and save of {path.name}")
-    load.add(times["BM_Load"], 0)
-    save.add(times["BM_Save"], 0)
+    load.add(times["BM_Load"][0], 0, times["BM_Load"][1])
+    save.add(times["BM_Save"][0], 0, times["BM_Save"][1])
 
 
 # ---- the table ---------------------------------------------------------------------------------
@@ -157,9 +163,12 @@ def mb(n_bytes):
 
 
 def table(title, rows):
-    head = ("file", "VTK s", "project s", "project/VTK", "VTK peak MB", "project peak MB", "file MB")
-    lines = [(name, f"{v.seconds:.3f}", f"{p.seconds:.3f}", f"{p.seconds / v.seconds:.2f}", mb(1024 * v.peak_kib),
-              mb(1024 * p.peak_kib), mb(size)) for name, size, v, p in rows]
+    own = all(p.own_seconds is not None for _, _, _, p in rows)
+    head = ("file", "VTK s", "project s", "project/VTK") + (("own s", "own/VTK") if own else ()) + (
+        "VTK peak MB", "project peak MB", "file MB")
+    lines = [(name, f"{v.seconds:.3f}", f"{p.seconds:.3f}", f"{p.seconds / v.seconds:.2f}")
+             + ((f"{p.own_seconds:.3f}", f"{p.own_seconds / v.seconds:.2f}") if own else ())
+             + (mb(1024 * v.peak_kib), mb(1024 * p.peak_kib), mb(size)) for name, size, v, p in rows]
     widths = [max(len(r[i]) for r in [head] + lines) for i in range(len(head))]
     print(title)
     for r in [head] + lines:
@@ -178,6 +187,7 @@ def main():
     ap.add_argument("--road", choices=sorted(ROADS), default="model", help="the default project commands")
     ap.add_argument("--timing", choices=("process", "bench"), default="process",
                     help="the project's time: the command's, or road_bench's")
+    ap.add_argument("--threads", type=int, default=0, help="with --timing bench: road_bench's host threads")
     ap.add_argument("--load-cmd", help="the project's load (default: the road's)")
     ap.add_argument("--save-cmd", help="the project's save (default: the road's)")
     args = ap.parse_args()
@@ -197,7 +207,7 @@ def main():
             for r in range(args.runs):
                 reference("load", path, out, m[0])
                 if args.timing == "bench":
-                    bench_run(build, inputs, path, m[1], m[3])
+                    bench_run(build, inputs, path, m[1], m[3], args.threads)
                     if r == 0:
                         for template, measure in ((args.load_cmd, m[1]), (args.save_cmd, m[3])):
                             peak = Measure()
