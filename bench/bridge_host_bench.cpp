@@ -9,6 +9,7 @@
 #include <GU/GU_Detail.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "brannoc/lib/bridge.hpp"
@@ -56,7 +57,7 @@ const bridge::UnstructuredMesh& unstructured_mesh() {
 const GU_Detail& detail() {
   static const GU_Detail* d = [] {
     auto* out = new GU_Detail;
-    bridge::host::add_polymesh(*out, polymesh());
+    if (!bridge::host::add_polymesh(*out, polymesh())) throw std::runtime_error("the add failed");
     return out;
   }();
   return *d;
@@ -72,7 +73,7 @@ template <class Handle, class Add>
 void load(benchmark::State& state, const Handle& mesh, Add&& add) {
   for (auto _ : state) {
     GU_Detail loaded;
-    add(loaded, mesh);
+    if (!add(loaded, mesh)) return state.SkipWithError("the add failed");
     benchmark::DoNotOptimize(loaded.getNumPrimitives());
   }
   state.SetBytesProcessed(state.iterations() * bridge_bytes());
@@ -90,12 +91,14 @@ void save(benchmark::State& state, Build&& build) {
 }
 
 void BM_AddPolymesh(benchmark::State& state) {
-  const auto add = [](GU_Detail& detail, const bridge::PolyMesh& mesh) { bridge::host::add_polymesh(detail, mesh); };
+  const auto add = [](GU_Detail& detail, const bridge::PolyMesh& mesh) {
+    return bridge::host::add_polymesh(detail, mesh);
+  };
   load(state, polymesh(), add);
 }
 void BM_AddUnstructuredMesh(benchmark::State& state) {
   const auto add = [](GU_Detail& detail, const bridge::UnstructuredMesh& mesh) {
-    bridge::host::add_unstructured_mesh(detail, mesh);
+    return bridge::host::add_unstructured_mesh(detail, mesh);
   };
   load(state, unstructured_mesh(), add);
 }

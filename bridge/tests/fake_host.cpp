@@ -40,24 +40,30 @@ void fail_if_asked(const GU_Detail& detail) {
 
 }  // namespace
 
-void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
+AddResult add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
   detail.calls.push_back({"add_pointcloud", &mesh});
   walk(detail, mesh, {AttribLocation::VERTEX});
+  return common::Ok;
 }
-void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
+AddResult add_polymesh(GU_Detail& detail, const PolyMesh& mesh) {
   detail.calls.push_back({"add_polymesh", &mesh});
   walk(detail, mesh, {AttribLocation::FACE, AttribLocation::FACEVERTEX, AttribLocation::VERTEX});
+  return common::Ok;
 }
-void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
+AddResult add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
   detail.calls.push_back({"add_tetmesh", &mesh});
   walk(detail, mesh, {AttribLocation::VERTEX, AttribLocation::CELL, AttribLocation::CELLVERTEX});
+  return common::Ok;
 }
-void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
+AddResult add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
   detail.calls.push_back({"add_unstructured_mesh", &mesh});
   walk(detail, mesh, {AttribLocation::CELL, AttribLocation::CELLVERTEX, AttribLocation::VERTEX});
+  return common::Ok;
 }
-void add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { add_polymesh(detail, std::as_const(mesh)); }
-void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh) { add_unstructured_mesh(detail, std::as_const(mesh)); }
+AddResult add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { return add_polymesh(detail, std::as_const(mesh)); }
+AddResult add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh) {
+  return add_unstructured_mesh(detail, std::as_const(mesh));
+}
 void update_points(GU_Detail& detail, const PointCloud& mesh) { detail.calls.push_back({"update_points", &mesh}); }
 
 PointCloud build_pointcloud(const GU_Detail& detail) {

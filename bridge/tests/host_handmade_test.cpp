@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
 
 #include "brannoc/lib/bridge.hpp"
@@ -42,26 +43,36 @@ TEST(HostHandMade, ClumpListsThatDoNotAddUp) {
     SCOPED_TRACE(c.warning);
     GU_Detail detail;
     const common::WarningCollector warnings;
-    add_unstructured_mesh(detail, c.mesh);
+    EXPECT_TRUE(add_unstructured_mesh(detail, c.mesh).ok());
     EXPECT_EQ(warnings.lines(), Strings{"WARNING: The mesh's primitives and their attributes are left out: " + c.warning});
     EXPECT_EQ(detail.getNumPoints(), 3);
     EXPECT_EQ(detail.getNumPrimitives(), 0);
   }
 }
 
-// What the load throws stops it there, with a warning; nothing leaves the call.
-TEST(HostHandMade, ExceptionsStayInTheLoad) {
+// What an add throws stops it there: it takes back all it had added, points, primitives and the
+// attributes it made, and returns the failure; nothing leaves the call.
+TEST(HostHandMade, AnAddStoppedPartWayTakesBackWhatItAdded) {
   PolyMesh mesh = make_polymesh(coords(3), U64s{3, 0, 1, 2});
   mesh.mesh().face_attributes.insert_new("big", polvane::Attribute::new_direct(std::vector<float>{1, 2, 3}));
   mesh.add_attrib_f32(AttribLocation::VERTEX, "p", 1, std::vector<float>{1, 2, 3});
   GU_Detail detail;
+  GEO_PrimPoly::build(&detail, 4);
+  detail.addTuple(GA_STORE_INT32, GA_ATTRIB_PRIMITIVE, GA_SCOPE_PUBLIC, "kept", 1);
   const common::WarningCollector warnings;
-  MeshVariant::from(std::move(mesh)).add_to_detail(detail);
-  EXPECT_EQ(warnings.lines(),
-            Strings{"WARNING: The mesh was not fully added to the detail: the primitive attribute \"big\" holds 3 "
-                    "elements for the 1 added"});
+  const AddResult lent = MeshVariant::from(std::move(mesh)).add_to_detail(detail);
+  ASSERT_FALSE(lent.ok());
+  EXPECT_EQ(lent.error(), "The mesh was not fully added to the detail: the primitive attribute \"big\" holds 3 "
+                          "elements for the 1 added");
+  EXPECT_EQ(warnings.lines(), Strings{});
+  EXPECT_EQ(detail.getNumPoints(), 4);
   EXPECT_EQ(detail.getNumPrimitives(), 1);
+  EXPECT_EQ(detail.getNumVertices(), 4);
   EXPECT_EQ(test::public_names(detail, GA_ATTRIB_POINT), Strings{"P"});
+  EXPECT_EQ(test::public_names(detail, GA_ATTRIB_PRIMITIVE), Strings{"kept"});
+  // What is left is what the detail held, less the offsets the add had used.
+  GEO_PrimPoly::build(&detail, 0);
+  EXPECT_EQ(detail.getNumPrimitiveOffsets(), 3);
 }
 
 }  // namespace

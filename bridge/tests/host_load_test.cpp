@@ -81,7 +81,7 @@ TEST(HostLoad, PolygonRunsAndStartsOnADetailWithGeometry) {
   mesh.add_attrib_i32(AttribLocation::FACE, "id", 1, as<std::int32_t>(iota(6, 10)));
   mesh.add_attrib_f32(AttribLocation::FACEVERTEX, "corner", 1, as<float>(iota(21)));
   mesh.add_attrib_i64(AttribLocation::VERTEX, "n", 2, as<std::int64_t>(iota(16)));
-  add_polymesh(detail, mesh);
+  EXPECT_TRUE(add_polymesh(detail, mesh).ok());
 
   EXPECT_EQ(builds_of(detail), Strings{"type 1 first 1 primitives 6 runs 3x2 4x3 3x1"});
   EXPECT_EQ(detail.getNumPoints(), 11);
@@ -171,7 +171,7 @@ TEST(HostLoad, EveryValueTypeAtEveryLocation) {
     }
   }
   GU_Detail detail;
-  add_polymesh(detail, mesh);
+  EXPECT_TRUE(add_polymesh(detail, mesh).ok());
   std::size_t k = 0;
   for (const auto& l : locations) {
     for (const auto& t : kTyped) check_typed(detail, l.owner, l.elements, t, names[k++].c_str());
@@ -188,7 +188,7 @@ TEST(HostLoad, ClumpsOfAnUnstructuredMesh) {
   mesh.add_attrib_i32(AttribLocation::CELL, "c", 1, as<std::int32_t>(iota(6, 1)));
   mesh.add_attrib_f64(AttribLocation::CELLVERTEX, "w", 1, iota(19, 1));
   GU_Detail detail;
-  add_unstructured_mesh(detail, mesh);
+  EXPECT_TRUE(add_unstructured_mesh(detail, mesh).ok());
 
   EXPECT_EQ(builds_of(detail), (Strings{"type 1 first 0 primitives 2 runs 3x2", "type 21 first 2 primitives 1",
                                         "type 1 first 3 primitives 3 runs 3x3"}));
@@ -207,7 +207,7 @@ TEST(HostLoad, TetrahedraInOneBuild) {
   mesh.add_attrib_f32(AttribLocation::VERTEX, "p", 1, as<float>(iota(5)));
   GU_Detail detail;
   detail.appendPointBlock(2);
-  add_tetmesh(detail, mesh);
+  EXPECT_TRUE(add_tetmesh(detail, mesh).ok());
   EXPECT_EQ(builds_of(detail), Strings{"type 21 first 0 primitives 2"});
   EXPECT_EQ(points_of(detail, 1), (std::vector<GA_Offset>{3, 4, 5, 6}));
   EXPECT_EQ(values_of(detail, GA_ATTRIB_PRIMITIVE, "t"), (Doubles{-1, 2}));
@@ -218,7 +218,7 @@ TEST(HostLoad, TetrahedraInOneBuild) {
 // Positions are stored as the nearest 32-bit floats; beyond their range, infinities.
 TEST(HostLoad, PositionsNarrowedTo32Bits) {
   GU_Detail detail;
-  add_pointcloud(detail, make_pointcloud(Doubles{0.1, 1e300, -1e300, 1e-50, 3, -4}));
+  EXPECT_TRUE(add_pointcloud(detail, make_pointcloud(Doubles{0.1, 1e300, -1e300, 1e-50, 3, -4})).ok());
   ASSERT_EQ(detail.getNumPoints(), 2);
   const float inf = std::numeric_limits<float>::infinity();
   EXPECT_EQ(detail.getPos3(0).x(), 0.1f);
@@ -236,9 +236,9 @@ TEST(HostLoad, EmptyTopologiesAndEmptyClouds) {
   PolyMesh poly = make_polymesh(coords(3), U64s{});
   poly.add_attrib_f32(AttribLocation::VERTEX, "p", 1, std::vector<float>{1, 2, 3});
   const std::function<void(GU_Detail&)> adds[] = {
-      [&](GU_Detail& d) { add_polymesh(d, poly); },
-      [&](GU_Detail& d) { add_tetmesh(d, make_tetmesh(coords(3), U64s{})); },
-      [&](GU_Detail& d) { add_unstructured_mesh(d, make_unstructured_mesh(coords(3), U64s{}, {})); },
+      [&](GU_Detail& d) { EXPECT_TRUE(add_polymesh(d, poly).ok()); },
+      [&](GU_Detail& d) { EXPECT_TRUE(add_tetmesh(d, make_tetmesh(coords(3), U64s{})).ok()); },
+      [&](GU_Detail& d) { EXPECT_TRUE(add_unstructured_mesh(d, make_unstructured_mesh(coords(3), U64s{}, {})).ok()); },
   };
   for (const auto& add : adds) {
     GU_Detail detail;
@@ -249,7 +249,7 @@ TEST(HostLoad, EmptyTopologiesAndEmptyClouds) {
   PointCloud cloud = make_pointcloud(Doubles{});
   cloud.add_attrib_f64(AttribLocation::VERTEX, "p", 2, Doubles{});
   GU_Detail detail;
-  add_pointcloud(detail, cloud);
+  EXPECT_TRUE(add_pointcloud(detail, cloud).ok());
   EXPECT_EQ(detail.getNumPoints(), 0);
   EXPECT_EQ(shape_of(detail, GA_ATTRIB_POINT, "p"), "point real64[2] public");
 }
@@ -262,7 +262,7 @@ TEST(HostLoad, NamesMadeValid) {
   cloud.add_attrib_i32(AttribLocation::VERTEX, "", 1, std::vector<std::int32_t>{1, 2});
   GU_Detail detail;
   const common::WarningCollector warnings;
-  add_pointcloud(detail, cloud);
+  EXPECT_TRUE(add_pointcloud(detail, cloud).ok());
   EXPECT_EQ(public_names(detail, GA_ATTRIB_POINT), (Strings{"P", "_2_temp_x"}));
   EXPECT_EQ(values_of(detail, GA_ATTRIB_POINT, "_2_temp_x"), (Doubles{1, 2}));
   EXPECT_EQ(warnings.lines(),
@@ -299,7 +299,7 @@ TEST(HostLoad, AttributesTheDetailCannotTakeAreNamed) {
                             nullptr, GA_ReuseStrategy()),
             nullptr);
   const common::WarningCollector warnings;
-  add_pointcloud(detail, cloud);
+  EXPECT_TRUE(add_pointcloud(detail, cloud).ok());
   EXPECT_EQ(warnings.lines(),
             (Strings{
                 "WARNING: The point attribute \"P\" is left out: \"P\" is the detail's point positions",
@@ -368,7 +368,7 @@ TEST(HostLoad, FaultyTopologyKeepsOnlyThePoints) {
     SCOPED_TRACE(c.what);
     GU_Detail detail;
     const common::WarningCollector warnings;
-    c.make().add_to_detail(detail);
+    EXPECT_TRUE(c.make().add_to_detail(detail).ok());
     EXPECT_EQ(warnings.lines(), Strings{fmt::format("{}{}", lead, c.warning)});
     EXPECT_EQ(detail.getNumPoints(), GA_Size(c.points));
     EXPECT_EQ(detail.getNumPrimitives(), 0);
@@ -400,8 +400,8 @@ TEST(HostLoad, LongMeshesGivenAwayAddAsLent) {
     MeshVariant mesh = make();
     GU_Detail lent;
     GU_Detail given;
-    mesh.add_to_detail(lent);
-    std::move(mesh).add_to_detail(given);
+    EXPECT_TRUE(mesh.add_to_detail(lent).ok());
+    EXPECT_TRUE(add_to_detail(given, std::move(mesh)).ok());
     EXPECT_EQ(builds_of(given), builds_of(lent));
     EXPECT_EQ(test::dump(given), test::dump(lent));
   }
@@ -421,7 +421,7 @@ TEST(HostLoad, LongAttributesOnAnyThreads) {
     cloud.add_attrib_i32(AttribLocation::VERTEX, "k", 1, as<std::int32_t>(iota(n, -9)));
     GU_Detail detail;
     detail.appendPointBlock(5);
-    MeshVariant::from(std::move(cloud)).add_to_detail(detail);
+    EXPECT_TRUE(MeshVariant::from(std::move(cloud)).add_to_detail(detail).ok());
     Doubles v(15, 0.0);
     Doubles k(5, 0.0);
     for (const double x : iota(3 * n, 2)) v.push_back(x);

@@ -59,7 +59,7 @@ std::string reloaded(const GU_Detail& saved, Build&& build) {
   auto mesh = build(saved);
   if (!mesh.ok()) return mesh.error().message;
   GU_Detail loaded;
-  MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded);
+  EXPECT_TRUE(MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded).ok());
   return test::dump(loaded);
 }
 
@@ -93,7 +93,7 @@ TEST(HostRoundTrip, PointCloud) {
             "Attrib(MissingAttributeValueCache)\n");
   ASSERT_TRUE(mesh.ok());
   GU_Detail loaded;
-  MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded);
+  EXPECT_TRUE(MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded).ok());
   // A point cloud holds no strings: everything else comes back.
   EXPECT_EQ(test::public_names(loaded, GA_ATTRIB_POINT),
             (std::vector<std::string>{"P", "point_i8", "point_i32", "point_i64", "point_f32", "point_f64"}));

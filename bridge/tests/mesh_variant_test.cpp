@@ -83,12 +83,12 @@ TEST(MeshVariant, AddToDetailLendsTheMeshToItsAddFunction) {
           }
         },
         static_cast<const MeshVariant::variant&>(c.variant));
-    c.variant.add_to_detail(detail);
+    EXPECT_TRUE(c.variant.add_to_detail(detail).ok());
     EXPECT_EQ(detail.calls, (std::vector<Call>{{c.function, mesh}}));
     EXPECT_EQ(c.variant.index(), static_cast<std::size_t>(&c - cases));  // still holds its mesh
   }
   GU_Detail detail;
-  MeshVariant().add_to_detail(detail);
+  EXPECT_TRUE(MeshVariant().add_to_detail(detail).ok());
   EXPECT_TRUE(detail.calls.empty());
 }
 
@@ -100,7 +100,7 @@ TEST(MeshVariant, TheHostWalksTheAttributes) {
   poly.add_attrib_str(AttribLocation::FACEVERTEX, "s", 1, std::vector<std::string_view>{"x"},
                       std::vector<std::int64_t>(7, 0));
   GU_Detail detail;
-  MeshVariant::from(std::move(poly)).add_to_detail(detail);
+  EXPECT_TRUE(MeshVariant::from(std::move(poly)).add_to_detail(detail).ok());
   EXPECT_EQ(detail.attributes, (std::vector<std::string>{"FACE id I8 1", "FACEVERTEX s STR 1", "VERTEX P2 F32 2"}));
 }
 

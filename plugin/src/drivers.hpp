@@ -7,7 +7,9 @@
 // poly-data load starts at the polygon mesh) and adds that mesh to the detail. Bytes that do
 // not parse fail with the reader's error text; a model that yields no mesh adds nothing and
 // succeeds, unless pieces it names were left out and nothing loads without them, or it would
-// open more piece files than a load may: that fails with the load order's error text. The
+// open more piece files than a load may: that fails with the load order's error text. An add
+// to the detail that something stops part-way (memory running out) fails with its text, and
+// the detail keeps nothing of it. The
 // readers' and conversions' warnings go to the warning sink. When the bytes come
 // from a file whose path is known, the pieces a parallel file names are found beside it;
 // otherwise relative to the working folder.

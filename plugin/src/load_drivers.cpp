@@ -62,8 +62,7 @@ LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first, cons
     if (!loaded) return Err{loaded.error().to_string()};
     mesh = mesh_variant(std::move(loaded).value());
   }
-  std::move(mesh).add_to_detail(detail);
-  return common::Ok;
+  return bridge::add_to_detail(detail, std::move(mesh));
 }
 
 }  // namespace

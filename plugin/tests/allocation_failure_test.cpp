@@ -94,7 +94,8 @@ class AllocationFailure : public testing::Test {
 };
 
 // A load copies the model's pieces, and so their value buffers (skelda::DataBuffer): the copy
-// of a buffer that runs out of memory must leave nothing half made behind.
+// of a buffer that runs out of memory must leave nothing half made behind. A load that runs out
+// fails, the detail holding none of its points and primitives.
 TEST_F(AllocationFailure, LoadsReturnAStatus) {
   for (const char* file : {"ugrid_legacy_v42_binary.vtk", "ugrid_appended_b64_zlib_h32_le.vtu", "par_poly_2p.pvtp"}) {
     SCOPED_TRACE(file);
@@ -104,14 +105,20 @@ TEST_F(AllocationFailure, LoadsReturnAStatus) {
       if (standin::translator(i)->acceptsExtension(path.c_str())) translator = standin::translator(i);
     }
     ASSERT_NE(translator, nullptr);
+    long left_behind = 0;
     const Outcome outcome = fail_each_allocation([&](auto arm) {
       GU_Detail detail;
       UT_IStream stream = standin::openFile(path.c_str());
       arm();
-      return translator->loadFromStream(&detail, stream).success();
+      const bool loaded = translator->loadFromStream(&detail, stream).success();
+      testsupport::allocation_hook = nullptr;
+      if (!loaded && (detail.getNumPoints() > 0 || detail.getNumPrimitives() > 0)) ++left_behind;
+      return loaded;
     });
     EXPECT_TRUE(outcome.finished);
     EXPECT_GT(outcome.failures, 10);
+    EXPECT_EQ(outcome.succeeded_anyway, 0);
+    EXPECT_EQ(left_behind, 0);
   }
 }
 

@@ -10,7 +10,8 @@
 // line on standard output and is never reported to the caller:
 //   Warning: failed to add attribute "Cd" at VERTEX, with error: WrongSize { expected_size: 8, given_size: 6 }
 //
-// Load: MeshVariant::add_to_detail lends the mesh to the host side's add function of its kind,
+// Load: MeshVariant::add_to_detail lends the mesh to the host side's add function of its kind
+// (bridge::add_to_detail gives it away),
 // which reads positions and topology (get_point_coords, get_indices, ...) and walks each
 // location with an AttribIter, reading every attribute through the export that its data_type
 // names (get_data_i8 .. get_data_f64, get_data_str).
@@ -344,6 +345,11 @@ UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::spa
 
 // ---- mesh variant ------------------------------------------------------------------------
 
+// An add that the host side stopped part-way (an exception, such as an allocation that
+// failed): its failure text, "The mesh was not fully added to the detail: std::bad_alloc";
+// what the add had made (elements and attributes) is gone from the detail again.
+using AddResult = common::Result<void, std::string>;
+
 // The member of a MeshVariant that holds no mesh.
 struct NoMesh {
   bool operator==(const NoMesh&) const = default;
@@ -373,13 +379,15 @@ class MeshVariant : public std::variant<TetMesh, PolyMesh, PointCloud, Unstructu
   PointCloud into_pointcloud() &&;
   UnstructuredMesh into_unstructured_mesh() &&;
 
-  // Lends the mesh to the host side's add function of its kind; nothing for no mesh.
-  void add_to_detail(GU_Detail& detail) const&;
-  // The same, giving the mesh away: the add frees what it no longer needs once the host holds
-  // it: an unstructured or polygon mesh's positions once the points are added, its vertex indices
-  // once their point numbers are made.
-  void add_to_detail(GU_Detail& detail) &&;
+  // Lends the mesh to the host side's add function of its kind (see AddResult); nothing, and
+  // success, for no mesh.
+  AddResult add_to_detail(GU_Detail& detail) const;
 };
+
+// The same, giving the mesh away: the add frees what it no longer needs once the host holds it:
+// an unstructured or polygon mesh's positions once the points are added, its vertex indices once
+// their point numbers are made.
+AddResult add_to_detail(GU_Detail& detail, MeshVariant mesh);
 
 // ---- builds --------------------------------------------------------------------------------
 
@@ -403,19 +411,20 @@ BuildResult<UnstructuredMesh> build_unstructured_mesh(const GU_Detail& detail);
 
 // ---- the host side -------------------------------------------------------------------------
 // Defined by the host side of the bridge (bridge/src/mesh). The add functions read the borrowed
-// mesh through the handle's queries and iterators, keep no reference to it, report nothing and
-// let no exception out: what they leave out (a topology that fails its checks, the rest of a
-// load that the host stopped) is named in a warning line. The build functions read the
-// container, make the mesh with make_* and add its attributes with the handle's adders; they
-// report a failure by throwing a std::exception with a message.
+// mesh through the handle's queries and iterators, keep no reference to it and let no
+// exception out: what they leave out on purpose (a topology that fails its checks) is named in
+// a warning line; an add stopped part-way takes back what it added and returns its failure
+// (AddResult). The build functions read the container, make the mesh with make_* and add its
+// attributes with the handle's adders; they report a failure by throwing a std::exception with a
+// message.
 
 namespace host {
-void add_pointcloud(GU_Detail& detail, const PointCloud& mesh);
-void add_polymesh(GU_Detail& detail, const PolyMesh& mesh);
-void add_polymesh(GU_Detail& detail, PolyMesh&& mesh);
-void add_tetmesh(GU_Detail& detail, const TetMesh& mesh);
-void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh);
-void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh);
+AddResult add_pointcloud(GU_Detail& detail, const PointCloud& mesh);
+AddResult add_polymesh(GU_Detail& detail, const PolyMesh& mesh);
+AddResult add_polymesh(GU_Detail& detail, PolyMesh&& mesh);
+AddResult add_tetmesh(GU_Detail& detail, const TetMesh& mesh);
+AddResult add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh);
+AddResult add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh);
 // Overwrites the positions of the container's first points with the cloud's, then writes the
 // cloud's vertex attributes onto them. Nothing on the mesh side calls it.
 void update_points(GU_Detail& detail, const PointCloud& mesh);

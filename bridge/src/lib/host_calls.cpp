@@ -73,26 +73,24 @@ auto run_build(Build&& build, const GU_Detail& detail) -> BuildResult<decltype(b
 
 }  // namespace
 
-void MeshVariant::add_to_detail(GU_Detail& detail) const& {
+AddResult MeshVariant::add_to_detail(GU_Detail& detail) const {
   struct Add {
     GU_Detail& detail;
-    void operator()(const TetMesh& mesh) const { host::add_tetmesh(detail, mesh); }
-    void operator()(const PolyMesh& mesh) const { host::add_polymesh(detail, mesh); }
-    void operator()(const PointCloud& mesh) const { host::add_pointcloud(detail, mesh); }
-    void operator()(const UnstructuredMesh& mesh) const { host::add_unstructured_mesh(detail, mesh); }
-    void operator()(const NoMesh&) const {}
+    AddResult operator()(const TetMesh& mesh) const { return host::add_tetmesh(detail, mesh); }
+    AddResult operator()(const PolyMesh& mesh) const { return host::add_polymesh(detail, mesh); }
+    AddResult operator()(const PointCloud& mesh) const { return host::add_pointcloud(detail, mesh); }
+    AddResult operator()(const UnstructuredMesh& mesh) const { return host::add_unstructured_mesh(detail, mesh); }
+    AddResult operator()(const NoMesh&) const { return common::Ok; }
   };
-  std::visit(Add{detail}, static_cast<const variant&>(*this));
+  return std::visit(Add{detail}, static_cast<const MeshVariant::variant&>(*this));
 }
 
-void MeshVariant::add_to_detail(GU_Detail& detail) && {
-  if (auto* mesh = std::get_if<UnstructuredMesh>(this)) {
-    host::add_unstructured_mesh(detail, std::move(*mesh));
-  } else if (auto* poly = std::get_if<PolyMesh>(this)) {
-    host::add_polymesh(detail, std::move(*poly));
-  } else {
-    std::as_const(*this).add_to_detail(detail);
+AddResult add_to_detail(GU_Detail& detail, MeshVariant mesh) {
+  if (auto* unstructured = std::get_if<UnstructuredMesh>(&mesh)) {
+    return host::add_unstructured_mesh(detail, std::move(*unstructured));
   }
+  if (auto* poly = std::get_if<PolyMesh>(&mesh)) return host::add_polymesh(detail, std::move(*poly));
+  return mesh.add_to_detail(detail);
 }
 
 BuildResult<PointCloud> build_pointcloud(const GU_Detail& detail) {

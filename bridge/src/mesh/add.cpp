@@ -1,16 +1,22 @@
 // Adding a mesh to a detail, for a load: its points in one block, its primitives with one
-// block build per polygon run list or clump, then one attribute pass per location. Nothing is
-// reported to the caller; a topology that fails its checks costs the primitives and their
-// attributes, with a warning line, and keeps the points.
+// block build per polygon run list or clump, then one attribute pass per location. A topology
+// that fails its checks costs the primitives and their attributes, with a warning line, and
+// keeps the points; an add that something stops part-way takes back all it added and reports
+// why.
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <optional>
+#include <set>
+#include <string>
 #include <limits>
 #include <span>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include <GA/GA_Range.h>
 #include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
@@ -31,6 +37,70 @@ namespace bridge::host {
 namespace {
 
 constexpr std::string_view kAddFailed = "The mesh was not fully added to the detail";
+
+// What a detail held before an add: the offsets in use and the names of its public attributes,
+// so that a failed add can take back what it made.
+class Before {
+ public:
+  explicit Before(const GU_Detail& detail)
+      : points_(detail.getNumPointOffsets()),
+        vertices_(detail.getNumVertexOffsets()),
+        primitives_(detail.getNumPrimitiveOffsets()) {
+    for (const GA_AttributeOwner owner : kOwners) {
+      for (auto it = detail.getAttributeDict(owner).begin(GA_SCOPE_PUBLIC); !it.atEnd(); ++it) {
+        names_[owner].insert(it.attrib()->getName().toStdString());
+      }
+    }
+  }
+
+  // Deletes the primitives, vertices and points the add made, then the attributes it created.
+  void restore(GU_Detail& detail) const {
+    detail.destroyPrimitiveOffsets(GA_Range(detail.getPrimitiveMap(), primitives_, detail.getNumPrimitiveOffsets()));
+    std::vector<GA_Offset> vertices;
+    for (const GA_Offset vertex : GA_Range(detail.getVertexMap(), vertices_, detail.getNumVertexOffsets())) {
+      vertices.push_back(vertex);
+    }
+    for (const GA_Offset vertex : vertices) detail.destroyVertexOffset(vertex);
+    detail.destroyPointOffsets(GA_Range(detail.getPointMap(), points_, detail.getNumPointOffsets()));
+    for (const GA_AttributeOwner owner : kOwners) {
+      std::vector<std::string> made;
+      for (auto it = detail.getAttributeDict(owner).begin(GA_SCOPE_PUBLIC); !it.atEnd(); ++it) {
+        const std::string name = it.attrib()->getName().toStdString();
+        if (!names_[owner].contains(name)) made.push_back(name);
+      }
+      for (const std::string& name : made) detail.destroyAttribute(owner, GA_SCOPE_PUBLIC, name.c_str());
+    }
+  }
+
+ private:
+  static constexpr GA_AttributeOwner kOwners[] = {GA_ATTRIB_VERTEX, GA_ATTRIB_POINT, GA_ATTRIB_PRIMITIVE};
+
+  GA_Offset points_;
+  GA_Offset vertices_;
+  GA_Offset primitives_;
+  std::array<std::set<std::string>, GA_ATTRIB_OWNER_N> names_;
+};
+
+// Runs an add. What it throws stops it: all it added is taken back, and the failure is its
+// text.
+template <class Body>
+AddResult run_add(GU_Detail& detail, Body&& body) noexcept {
+  std::optional<Before> before;
+  try {
+    before.emplace(detail);
+    body();
+    return common::Ok;
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    try {
+      if (before) before->restore(detail);
+      return common::Err{fmt::format("{}: {}", kAddFailed, exception_message(error))};
+    } catch (...) {
+      // Nothing is left to take back or tell with.
+      return common::Err{std::string()};
+    }
+  }
+}
 
 // Frees a given-away mesh's positions once the detail holds its points.
 template <class Handle>
@@ -63,8 +133,8 @@ void warn_left_out(const TopologyFault& fault) {
 
 }  // namespace
 
-void add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
-  run_guarded(kAddFailed, [&] {
+AddResult add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
+  return run_add(detail, [&] {
     const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const GA_Offset first_point = add_points(detail, positions);
@@ -77,8 +147,8 @@ namespace {
 
 // The add of a polygon mesh; with `owned` (the mesh itself, given away) its positions are freed
 // once the points are added and its polygon lists once the host's block is built.
-void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
-  run_guarded(kAddFailed, [&] {
+AddResult add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
+  return run_add(detail, [&] {
     const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const polvane::PolyMesh& faces = mesh.mesh();
@@ -117,12 +187,12 @@ void add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
 
 }  // namespace
 
-void add_polymesh(GU_Detail& detail, const PolyMesh& mesh) { add_polygons(detail, mesh, nullptr); }
+AddResult add_polymesh(GU_Detail& detail, const PolyMesh& mesh) { return add_polygons(detail, mesh, nullptr); }
 
-void add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { add_polygons(detail, mesh, &mesh); }
+AddResult add_polymesh(GU_Detail& detail, PolyMesh&& mesh) { return add_polygons(detail, mesh, &mesh); }
 
-void add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
-  run_guarded(kAddFailed, [&] {
+AddResult add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
+  return run_add(detail, [&] {
     const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const std::vector<std::uint64_t> tets = mesh.get_indices();
@@ -148,8 +218,8 @@ namespace {
 
 // The add of an unstructured mesh; with `owned` (the mesh itself, given away) its positions are
 // freed once the points are added and its vertex indices once the host's blocks are built.
-void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
-  run_guarded(kAddFailed, [&] {
+AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
+  return run_add(detail, [&] {
     const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
     const auto indices = mesh.indices();
@@ -204,9 +274,13 @@ void add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unstructu
 
 }  // namespace
 
-void add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) { add_unstructured(detail, mesh, nullptr); }
+AddResult add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh) {
+  return add_unstructured(detail, mesh, nullptr);
+}
 
-void add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh) { add_unstructured(detail, mesh, &mesh); }
+AddResult add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh) {
+  return add_unstructured(detail, mesh, &mesh);
+}
 
 void update_points(GU_Detail& detail, const PointCloud& mesh) {
   run_guarded("The points were not fully updated", [&] {

@@ -62,6 +62,7 @@ class GA_AttributeDict {
   // The attribute or group of that name, of any scope.
   GA_Attribute* findAny(bool group, const std::string& name) const;
   GA_Attribute* insert(std::unique_ptr<GA_Attribute> attrib);
+  void erase(const GA_Attribute* attrib);
 
   GA_AttributeOwner owner_;
   std::vector<std::unique_ptr<GA_Attribute>> attributes_;

@@ -13,6 +13,7 @@
 // instead.
 
 #include <array>
+#include <vector>
 
 #include <UT/UT_StringHolder.h>
 #include <UT/UT_Vector3.h>
@@ -84,6 +85,13 @@ class GA_Detail {
   // Deletes a live primitive and its vertices; with `and_points`, also the points that no
   // other vertex refers to. Throws std::out_of_range for any other offset.
   void destroyPrimitiveOffset(GA_Offset offset, bool and_points = false);
+  // The same for every point and every primitive of a range: the points that vertices refer to
+  // stay; returns the points deleted.
+  GA_Size destroyPointOffsets(const GA_Range& range);
+  void destroyPrimitiveOffsets(const GA_Range& range, bool and_points = false);
+  // Deletes a live vertex, taking it out of its primitive's list. Throws std::out_of_range for
+  // any other offset.
+  void destroyVertexOffset(GA_Offset offset);
 
   // Positions.
   GA_Attribute* getP() { return p_; }
@@ -157,6 +165,10 @@ class GA_Detail {
     return findAttribute(owner, GA_SCOPE_PUBLIC, name);
   }
 
+  // Deletes the attribute of that class, scope and name (not the positions); false when there
+  // is none.
+  bool destroyAttribute(GA_AttributeOwner owner, GA_AttributeScope scope, const UT_StringRef& name);
+
   // A new empty group of points, vertices or primitives; null for the detail class, a name
   // that is not a valid variable name, or one a group of that class has.
   GA_ElementGroup* createElementGroup(GA_AttributeOwner owner, const UT_StringHolder& name);
@@ -188,6 +200,10 @@ class GA_Detail {
   GA_Offset appendVertex(GA_Offset primitive, GA_Offset point);
   // Deletes a vertex: its offset stays vacant.
   void destroyVertex(GA_Offset vertex);
+  // Deletes a live primitive and its vertices.
+  void destroyPrimitive(GA_Offset primitive);
+  // Deletes the live points among `candidates` that no vertex refers to; returns how many.
+  GA_Size destroyUnusedPoints(std::vector<GA_Offset> candidates);
   // Whether a live vertex refers to the point.
   bool isPointUsed(GA_Offset point) const;
 

@@ -20,3 +20,9 @@ GA_Attribute* GA_AttributeDict::insert(std::unique_ptr<GA_Attribute> attrib) {
   names.emplace(added->getName().toStdString(), added);
   return added;
 }
+
+void GA_AttributeDict::erase(const GA_Attribute* attrib) {
+  auto& names = attrib->getScope() == GA_SCOPE_GROUP ? groups_ : names_;
+  names.erase(attrib->getName().toStdString());
+  std::erase_if(attributes_, [&](const std::unique_ptr<GA_Attribute>& a) { return a.get() == attrib; });
+}

@@ -1,5 +1,6 @@
 #include <GA/GA_Detail.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,12 @@
 namespace {
 
 bool isValidOwner(GA_AttributeOwner owner) { return owner >= GA_ATTRIB_VERTEX && owner < GA_ATTRIB_OWNER_N; }
+
+std::vector<GA_Offset> offsetsOf(const GA_Range& range) {
+  std::vector<GA_Offset> offsets;
+  for (const GA_Offset offset : range) offsets.push_back(offset);
+  return offsets;
+}
 
 bool isValidName(const UT_StringHolder& name) {
   UT_String copy(name.toStdString());
@@ -78,23 +85,66 @@ void GA_Detail::destroyVertex(GA_Offset vertex) {
   getVertexMap().destroyOffset(vertex);
 }
 
-void GA_Detail::destroyPrimitiveOffset(GA_Offset offset, bool and_points) {
-  checkPrimitive(offset);
+void GA_Detail::destroyPrimitive(GA_Offset offset) {
   const GA_OffsetListRef list = primitives_.vertexList(offset);
-  std::vector<GA_Offset> points;
-  for (GA_Size i = 0; i < list.size(); ++i) {
-    const GA_Offset vertex = list(i);
-    points.push_back(primitives_.vertex_point_[static_cast<std::size_t>(vertex)]);
-    destroyVertex(vertex);
-  }
+  for (GA_Size i = 0; i < list.size(); ++i) destroyVertex(list(i));
   primitives_.listed_.erase(offset);
   primitives_.listed_flag_[static_cast<std::size_t>(offset)] = 0;
   primitives_.entries_[static_cast<std::size_t>(offset)] = GA_PrimitiveList::Entry{};
   getPrimitiveMap().destroyOffset(offset);
-  if (!and_points) return;
-  for (const GA_Offset point : points) {
-    if (getPointMap().isOffsetActive(point) && !isPointUsed(point)) getPointMap().destroyOffset(point);
+}
+
+void GA_Detail::destroyPrimitiveOffset(GA_Offset offset, bool and_points) {
+  checkPrimitive(offset);
+  destroyPrimitiveOffsets(GA_Range(getPrimitiveMap(), offset, offset + 1), and_points);
+}
+
+GA_Size GA_Detail::destroyUnusedPoints(std::vector<GA_Offset> candidates) {
+  std::vector<uint8> used(static_cast<std::size_t>(getNumPointOffsets()), 0);
+  for (const GA_Offset vertex : getVertexRange()) {
+    const GA_Offset point = primitives_.vertex_point_[static_cast<std::size_t>(vertex)];
+    if (point >= 0) used[static_cast<std::size_t>(point)] = 1;
   }
+  GA_Size destroyed = 0;
+  for (const GA_Offset point : candidates) {
+    if (!getPointMap().isOffsetActive(point) || used[static_cast<std::size_t>(point)]) continue;
+    getPointMap().destroyOffset(point);
+    ++destroyed;
+  }
+  return destroyed;
+}
+
+GA_Size GA_Detail::destroyPointOffsets(const GA_Range& range) {
+  return destroyUnusedPoints(offsetsOf(range));
+}
+
+void GA_Detail::destroyPrimitiveOffsets(const GA_Range& range, bool and_points) {
+  std::vector<GA_Offset> points;
+  for (const GA_Offset primitive : offsetsOf(range)) {
+    const GA_OffsetListRef list = primitives_.vertexList(primitive);
+    for (GA_Size i = 0; and_points && i < list.size(); ++i) {
+      points.push_back(primitives_.vertex_point_[static_cast<std::size_t>(list(i))]);
+    }
+    destroyPrimitive(primitive);
+  }
+  if (and_points) destroyUnusedPoints(std::move(points));
+}
+
+void GA_Detail::destroyVertexOffset(GA_Offset offset) {
+  checkVertex(offset);
+  const GA_Offset primitive = primitives_.vertex_primitive_[static_cast<std::size_t>(offset)];
+  if (primitive != GA_INVALID_OFFSET) {
+    std::vector<GA_Offset>& list = primitives_.listedVertices(primitive);
+    std::erase(list, offset);
+  }
+  destroyVertex(offset);
+}
+
+bool GA_Detail::destroyAttribute(GA_AttributeOwner owner, GA_AttributeScope scope, const UT_StringRef& name) {
+  GA_Attribute* attrib = findAttribute(owner, scope, name);
+  if (!attrib || attrib == p_) return false;
+  dicts_[owner].erase(attrib);
+  return true;
 }
 
 void GA_Detail::setVertexPoint(GA_Offset vertex, GA_Offset point) {
