@@ -9,10 +9,9 @@
 // succeeds, unless pieces it names were left out and nothing loads without them, or it would
 // open more piece files than a load may: that fails with the load order's error text. An add
 // to the detail that something stops part-way (memory running out) fails with its text, and
-// the detail keeps nothing of it. The
-// readers' and conversions' warnings go to the warning sink. When the bytes come
-// from a file whose path is known, the pieces a parallel file names are found beside it;
-// otherwise relative to the working folder.
+// the detail keeps nothing of it. The readers' and conversions' warnings go to the warning
+// sink. When the bytes come from a file whose path is known, the pieces a parallel file names
+// are found beside it; otherwise relative to the working folder.
 //
 // A save builds a mesh of its kind from the detail, converts it to a model and writes the
 // model as one block of bytes: legacy binary (".vtk" drivers), or XML with inline Base64
