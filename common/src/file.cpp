@@ -6,28 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "common/debug.hpp"
+#include "common/temp_file.hpp"
 
 namespace common {
-
-namespace {
-
-// Names already taken are tried again with new suffixes this many times.
-constexpr int kTempAttempts = 100;
-
-// Six letters or digits, different on every call.
-std::string random_suffix() {
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937_64 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  std::string out(6, ' ');
-  for (char& c : out) c = kChars[pick(engine)];
-  return out;
-}
-
-}  // namespace
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
@@ -74,13 +57,7 @@ Result<void, IoError> write_file(const std::string& path, std::span<const std::u
   // umask, or the directory's default ACL), so the process umask, which other threads read
   // when they create files, is never touched.
   std::string tmp;
-  int created = -1;
-  for (int attempt = 0; attempt < kTempAttempts && created < 0; ++attempt) {
-    tmp = path + ".tmp" + random_suffix();
-    created = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (created < 0 && errno != EEXIST) break;
-  }
-  FileDescriptor fd(created);
+  FileDescriptor fd(create_file_beside(path, tmp));
   if (fd.get() < 0) return Err{IoError::from_errno(errno)};
 
   auto fail = [&](int code) -> Result<void, IoError> {

@@ -70,6 +70,17 @@ TEST_F(FileTest, WriteLeavesTheUmaskAlone) {
   EXPECT_EQ(files, 1u);
 }
 
+// The temporary file's name is short: a target name at the system's limit (255 bytes) is
+// written too.
+TEST_F(FileTest, WriteTakesANameAtTheSystemsLimit) {
+  const fs::path target = dir_ / (std::string(251, 'n') + ".bin");
+  ASSERT_TRUE(write_file(target.string(), std::vector<std::uint8_t>{7}).ok());
+  EXPECT_EQ(read_file(target.string()).value(), std::vector<std::uint8_t>{7});
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
 TEST_F(FileTest, WriteFailureLeavesNothing) {
   const fs::path missing = dir_ / "no_such_dir" / "a.bin";
   const auto r = write_file(missing.string(), std::vector<std::uint8_t>{1});
