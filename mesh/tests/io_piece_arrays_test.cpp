@@ -102,7 +102,10 @@ std::string not_exact(const char* from, const char* to) {
 TEST(PieceArrays, ValueTypesOfPiecesAgree) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  using skelda::Bit;
+  using Bits = std::vector<Bit>;
   using Bytes = std::vector<std::uint8_t>;
+  using Chars = std::vector<std::int8_t>;
   using Floats = std::vector<float>;
   using Doubles = std::vector<double>;
   using Ints = std::vector<std::int32_t>;
@@ -128,10 +131,8 @@ TEST(PieceArrays, ValueTypesOfPiecesAgree) {
        not_exact("unsigned_long", "long")},
       {"the largest long as a double", Doubles{1, 2, 3}, Longs{0, 0, std::numeric_limits<std::int64_t>::max()},
        std::nullopt, not_exact("long", "double")},
-      {"bits as chars", std::vector<std::int8_t>{-1, 2, 3}, std::vector<skelda::Bit>{skelda::Bit{0}, skelda::Bit{1}, skelda::Bit{1}},
-       std::vector<std::int8_t>{-1, 2, 3, 0, 1, 1}},
-      {"bits and bytes import alike", std::vector<skelda::Bit>{skelda::Bit{1}, skelda::Bit{0}, skelda::Bit{1}},
-       Bytes{200, 0, 1}, Bytes{1, 0, 1, 200, 0, 1}},
+      {"bits as chars", Chars{-1, 2, 3}, Bits{Bit{0}, Bit{1}, Bit{1}}, Chars{-1, 2, 3, 0, 1, 1}},
+      {"bits and bytes import alike", Bits{Bit{1}, Bit{0}, Bit{1}}, Bytes{200, 0, 1}, Bytes{1, 0, 1, 200, 0, 1}},
       {"another shape", Floats{1, 2, 3}, Floats(9), std::nullopt,
        left_out("point", "a", "piece 1 gives it 3 components, piece 0 1 component"), 3},
   };

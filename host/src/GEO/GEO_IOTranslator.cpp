@@ -128,7 +128,9 @@ int keep_mode(const std::string& target, int fd) {
 // An output stream buffer that writes to a file descriptor and keeps the first write error.
 class FdOutBuf final : public std::streambuf {
  public:
-  explicit FdOutBuf(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kSize)) { setp(buffer_.get(), buffer_.get() + kSize); }
+  explicit FdOutBuf(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kSize)) {
+    setp(buffer_.get(), buffer_.get() + kSize);
+  }
   // The errno of the first failed write, else 0.
   int error() const { return error_; }
 

@@ -182,10 +182,10 @@ bool reads_in_order(const std::vector<model::Attribute>& attributes, std::uint64
   };
   return std::all_of(attributes.begin(), attributes.end(), [&](const model::Attribute& attribute) {
     if (const auto* field = std::get_if<model::Field>(&attribute)) {
-      return is_reserved_field(field->name) || std::all_of(field->data_array.begin(), field->data_array.end(),
-                                                     [&](const skelda::FieldArray& array) {
-                                                       return whole(array.data, field_array_import_shape(array.elem));
-                                                     });
+      return is_reserved_field(field->name) ||
+             std::all_of(field->data_array.begin(), field->data_array.end(), [&](const skelda::FieldArray& array) {
+               return whole(array.data, field_array_import_shape(array.elem));
+             });
     }
     const auto& array = std::get<model::DataArray>(attribute);
     return whole(array.data, import_shape(array.elem));
