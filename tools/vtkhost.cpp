@@ -3,9 +3,13 @@
 // and loads and saves geometry through the stand-in's detail and streams.
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -24,6 +28,7 @@
 #include <UT/UT_IStream.h>
 #include <standin/dump.h>
 #include <standin/registry.h>
+#include <standin/saves.h>
 #include <standin/streams.h>
 
 #include "common/debug.hpp"
@@ -87,11 +92,15 @@ int load(const std::string& path, GU_Detail& detail) {
 }
 
 // The translator writes a temporary file beside OUT and renames it over OUT only when the
-// whole file is written.
+// whole file is written. A failure the system reports is named by its text.
 int save(const std::string& path, const GU_Detail& detail) {
   GEO_IOTranslator* translator = translator_for(path);
   if (!translator) return fail(kUsage, "no translator takes " + quote(path));
-  if (!translator->fileSaveToFile(&detail, path.c_str()).success()) return fail(kFailed, "cannot save " + quote(path));
+  errno = 0;
+  if (!translator->fileSaveToFile(&detail, path.c_str()).success()) {
+    const int code = errno;
+    return fail(kFailed, "cannot save " + quote(path) + (code != 0 ? std::string(": ") + std::strerror(code) : ""));
+  }
   return kOk;
 }
 
@@ -176,9 +185,32 @@ int run(std::vector<std::string> args) {
   return status;
 }
 
+// Ends the program as the signal would, once the temporary file of a save in progress is
+// removed: the signal, blocked while this runs, is delivered again with its default action
+// when it returns.
+extern "C" void end_on_signal(int number) {
+  standin::removePendingSaves();
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+// SIGINT and SIGTERM end the program through end_on_signal; one ignored at the start (as
+// nohup sets) stays ignored.
+void remove_saves_on_signals() {
+  struct sigaction action {};
+  action.sa_handler = end_on_signal;
+  sigemptyset(&action.sa_mask);
+  for (const int number : {SIGINT, SIGTERM}) sigaddset(&action.sa_mask, number);
+  for (const int number : {SIGINT, SIGTERM}) {
+    struct sigaction previous {};
+    if (sigaction(number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) sigaction(number, &action, nullptr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  remove_saves_on_signals();
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {

@@ -300,6 +300,29 @@ TEST(StringInsertion, Refusals) {
   EXPECT_EQ(s.get_str(1), "y");
 }
 
+// The checks in order: tuple size, location, element count, name, indices inside the table.
+// Each row breaks the check it names and every later one.
+TEST(StringInsertion, CheckOrder) {
+  PolyMesh poly = test::small_polymesh();  // 4 vertices
+  const std::vector<std::string_view> table{"x", "y", "z"};
+  poly.add_attrib_str(L::VERTEX, "taken", 1, table, std::vector<std::int64_t>{0, 1, 2, 0});
+  const std::vector<std::int64_t> three_past{0, 1, 9};
+  const std::vector<std::int64_t> four_past{0, 1, 9, 0};
+  check_output({
+      {"tuple size", [&] { poly.add_attrib_str(L::CELL, "taken", 2, table, three_past); },
+       string_line("taken", "CELL", "UnsupportedTupleSize(2)")},
+      {"location", [&] { poly.add_attrib_str(L::CELL, "taken", 1, table, three_past); },
+       string_line("taken", "CELL", "Internal")},
+      {"element count", [&] { poly.add_attrib_str(L::VERTEX, "taken", 1, table, three_past); },
+       string_line("taken", "VERTEX", "Attrib(WrongSize { expected_size: 4, given_size: 3 })")},
+      {"name", [&] { poly.add_attrib_str(L::VERTEX, "taken", 1, table, four_past); },
+       string_line("taken", "VERTEX", "Attrib(AlreadyExists(\"taken\"))")},
+      {"indices", [&] { poly.add_attrib_str(L::VERTEX, "free", 1, table, four_past); },
+       string_line("free", "VERTEX", "Attrib(IndexOutOfBounds { len: 3, index: 9 })")},
+  });
+  EXPECT_EQ(test::names_at(poly, L::VERTEX), std::vector<std::string>{"taken"});
+}
+
 // An index past the table is refused like the other faults, with the warning line and nothing
 // added, instead of stopping the process.
 TEST(StringInsertion, IndexPastTheTableIsRefused) {

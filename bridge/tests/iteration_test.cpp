@@ -120,6 +120,26 @@ TEST(Iteration, HandlesKeepTheirNames) {
   EXPECT_EQ(Attribute().name(), "");
 }
 
+// A handle's name stays where it is when the handle moves, so a view taken before the move
+// still reads it: moved into another handle, or moved by a vector that grows (the handle's old
+// place then freed). The names are short, as texts a string keeps inside itself are.
+TEST(Iteration, NameViewsOutliveAMoveOfTheHandle) {
+  const PointCloud cloud = cloud_with({"uv", "w"});
+  AttribIter iter = cloud.attrib_iter(AttribLocation::VERTEX);
+  Attribute first = iter.next();
+  const std::string_view uv = first.name();
+  const Attribute moved = std::move(first);
+  EXPECT_EQ(uv, "uv");
+  EXPECT_EQ(moved.name(), "uv");
+
+  std::vector<Attribute> kept;
+  kept.reserve(1);
+  kept.push_back(iter.next());
+  const std::string_view w = kept[0].name();
+  kept.emplace_back();
+  EXPECT_EQ(w, "w");
+}
+
 TEST(Iteration, DataTypes) {
   polvane::PointCloud m;
   m.vertex_positions.data.resize(1, polvane::Position{});

@@ -6,59 +6,41 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "common/debug.hpp"
+#include "common/temp_file.hpp"
 
 namespace common {
 
-namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
   }
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-// Names already taken are tried again with new suffixes this many times.
-constexpr int kTempAttempts = 100;
-
-// Six letters or digits, different on every call.
-std::string random_suffix() {
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937_64 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  std::string out(6, ' ');
-  for (char& c : out) c = kChars[pick(engine)];
-  return out;
+  return *this;
 }
 
-}  // namespace
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
-Result<std::vector<std::uint8_t>, IoError> read_file(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<RegularFile, IoError> open_regular_file(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) return Err{IoError::from_errno(errno)};
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Err{IoError::from_errno(errno)};
   if (!S_ISREG(st.st_mode)) return Err{IoError::custom(IoErrorKind::InvalidInput, "not a regular file: " + escaped(path))};
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Err{IoError::from_errno(errno)};
+  return RegularFile{std::move(fd), static_cast<std::uint64_t>(st.st_size)};
+}
 
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+Result<std::vector<std::uint8_t>, IoError> read_file(const std::string& path) {
+  const RegularFile file = TRY(open_regular_file(path));
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::read(file.fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return Err{IoError::from_errno(errno)};
@@ -75,13 +57,7 @@ Result<void, IoError> write_file(const std::string& path, std::span<const std::u
   // umask, or the directory's default ACL), so the process umask, which other threads read
   // when they create files, is never touched.
   std::string tmp;
-  int created = -1;
-  for (int attempt = 0; attempt < kTempAttempts && created < 0; ++attempt) {
-    tmp = path + ".tmp" + random_suffix();
-    created = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (created < 0 && errno != EEXIST) break;
-  }
-  Fd fd(created);
+  FileDescriptor fd(create_file_beside(path, tmp));
   if (fd.get() < 0) return Err{IoError::from_errno(errno)};
 
   auto fail = [&](int code) -> Result<void, IoError> {

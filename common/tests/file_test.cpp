@@ -1,5 +1,6 @@
 #include "common/file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -69,12 +70,46 @@ TEST_F(FileTest, WriteLeavesTheUmaskAlone) {
   EXPECT_EQ(files, 1u);
 }
 
+// The temporary file's name is short: a target name at the system's limit (255 bytes) is
+// written too.
+TEST_F(FileTest, WriteTakesANameAtTheSystemsLimit) {
+  const fs::path target = dir_ / (std::string(251, 'n') + ".bin");
+  ASSERT_TRUE(write_file(target.string(), std::vector<std::uint8_t>{7}).ok());
+  EXPECT_EQ(read_file(target.string()).value(), std::vector<std::uint8_t>{7});
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
 TEST_F(FileTest, WriteFailureLeavesNothing) {
   const fs::path missing = dir_ / "no_such_dir" / "a.bin";
   const auto r = write_file(missing.string(), std::vector<std::uint8_t>{1});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, IoErrorKind::NotFound);
   EXPECT_FALSE(fs::exists(missing));
+}
+
+// A regular file opens for blocking reads; anything else is refused with one error, a FIFO
+// without waiting for a writer (one is held open here, so that a blocking open would not wait).
+TEST_F(FileTest, OnlyRegularFilesOpen) {
+  const fs::path file = dir_ / "a.bin";
+  ASSERT_TRUE(write_file(file.string(), std::vector<std::uint8_t>{1, 2, 3}).ok());
+  const auto opened = open_regular_file(file.string());
+  ASSERT_TRUE(opened.ok());
+  EXPECT_EQ(opened.value().size, 3u);
+  EXPECT_EQ(::fcntl(opened.value().fd.get(), F_GETFL) & O_NONBLOCK, 0);
+
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const FileDescriptor writer(::open(fifo.c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_GE(writer.get(), 0);
+  for (const fs::path& path : {fifo, dir_}) {
+    SCOPED_TRACE(path.string());
+    const auto refused = open_regular_file(path.string());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), IoError::custom(IoErrorKind::InvalidInput, "not a regular file: " + path.string()));
+  }
+  EXPECT_EQ(open_regular_file((dir_ / "missing").string()).error().kind, IoErrorKind::NotFound);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,18 @@ TEST(VtkhostConvert, SavesWhatTheDetailHolds) {
   EXPECT_TRUE(run_vtkhost({"info", legacy}).out.starts_with("points 6\nprimitives 2: polygon 2\nvertices 6\n"));
 }
 
+// The temporary file's name is short: an output name of 254 bytes, within the system's limit
+// of 255, is saved like any other.
+TEST(VtkhostConvert, SavesUnderANameNearTheSystemsLimit) {
+  const testsupport::TempDir tmp;
+  const fs::path out = tmp.path() / (std::string(250, 'n') + ".vtp");
+  const auto converted = run_vtkhost({"convert", house(), out.string()});
+  EXPECT_EQ(converted.status, 0);
+  EXPECT_EQ(converted.err, kNoCornerField);
+  EXPECT_EQ(run_vtkhost({"info", out.string()}).out, kHouseAsVtp);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
+}
+
 TEST(VtkhostCommands, UsageErrorsAndUnknownExtensionsExitWith2) {
   const testsupport::TempDir tmp;
   const std::string out = (tmp.path() / "out.vtu").string();
@@ -116,9 +129,10 @@ TEST(VtkhostCommands, FailedLoadsAndSavesExitWith1AndLeaveNoFile) {
        "Cannot load the file as Visualization ToolKit (VTK) Unstructured Grid in XML Format: XML error: "
        "Deserialization error: Expecting Start event\nvtkhost: cannot load \"" +
            garbage.string() + "\"\n"},
-      {{"convert", house(), missing_folder.string()}, "vtkhost: cannot save \"" + missing_folder.string() + "\"\n"},
+      {{"convert", house(), missing_folder.string()},
+       "vtkhost: cannot save \"" + missing_folder.string() + "\": No such file or directory\n"},
       {{"convert", house(), folder_in_the_way.string()},
-       kNoCornerField + "vtkhost: cannot save \"" + folder_in_the_way.string() + "\"\n"},
+       kNoCornerField + "vtkhost: cannot save \"" + folder_in_the_way.string() + "\": Is a directory\n"},
       {{"--plugin", (tmp.path() / "none.so").string(), "info", house()},
        "vtkhost: cannot load the plug-in \"" + (tmp.path() / "none.so").string() + "\": " +
            (tmp.path() / "none.so").string() + ": cannot open shared object file: No such file or directory\n"},

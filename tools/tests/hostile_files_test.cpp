@@ -3,6 +3,7 @@
 // that quote the file quote it escaped and short.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,33 @@ TEST(HostileFiles, PointIdsJoinedAcrossPiecesNeverWrap) {
     EXPECT_EQ(wraps.status, 1);
     EXPECT_EQ(wraps.out, "");
     EXPECT_EQ(wraps.err, "a point index of a piece does not fit a 64-bit count once the pieces are joined\n");
+  }
+}
+
+// A file that is not a regular file is refused at once, alone or as a piece: a FIFO without a
+// writer would hold a plain open for ever. Each run is stopped, if need be, by killing it.
+TEST(HostileFiles, AFifoIsRefusedWithoutWaiting) {
+  const testsupport::TempDir tmp;
+  std::ofstream(tmp.path() / "first.vtu", std::ios::binary) << triangle_piece("0 1 2");
+  const fs::path fifo = tmp.path() / "fifo.vtu";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path parallel = tmp.path() / "two.pvtu";
+  std::ofstream(parallel, std::ios::binary) << testsupport::parallel_grid_doc({"first.vtu", "fifo.vtu"});
+  const std::string refused = "Custom { kind: InvalidInput, error: \"not a regular file: " + fifo.string() + "\" }";
+  const struct {
+    fs::path file;
+    std::string err;
+  } runs[] = {
+      {fifo, "XML error: I/O error: " + refused + "\n"},
+      {parallel, "Skelda error: XML(IO(" + refused + "))\n"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.file.filename().string());
+    const auto r =
+        testsupport::run_command({"timeout", "--kill-after=5", "60", VTKMODEL_PATH, "describe", run.file.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, run.err);
   }
 }
 

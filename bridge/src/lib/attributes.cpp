@@ -54,7 +54,7 @@ std::string_view TupleVecStr::get_str(std::uint64_t i) const {
 // ---- Attribute -----------------------------------------------------------------------------
 
 Attribute::Attribute(std::string name, const polvane::Attribute& attribute)
-    : name_(std::move(name)), attribute_(&attribute) {}
+    : name_(std::make_unique<const std::string>(std::move(name))), attribute_(&attribute) {}
 
 DataType Attribute::data_type() const {
   return attribute_ == nullptr ? DataType::UNSUPPORTED : classify(attribute_->elem_type()).data_type;

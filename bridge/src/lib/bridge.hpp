@@ -153,8 +153,8 @@ class TupleVecStr {
   std::uint64_t tuple_size_ = 0;
 };
 
-// One attribute of a mesh: its name (a copy of its own) and a reference to the attribute in
-// the mesh, or no attribute.
+// One attribute of a mesh: its name (a copy of its own, which a move of the handle leaves in
+// place) and a reference to the attribute in the mesh, or no attribute.
 class Attribute {
  public:
   // No attribute: data_type UNSUPPORTED, every export empty with tuple size 0.
@@ -165,7 +165,9 @@ class Attribute {
   Attribute(const Attribute&) = delete;
   Attribute& operator=(const Attribute&) = delete;
 
-  std::string_view name() const { return name_; }
+  // The name, valid until the handle that holds it (this one, or one it was moved into) is
+  // released; empty for no attribute.
+  std::string_view name() const { return name_ ? std::string_view(*name_) : std::string_view(); }
   // The element type as the host side sees it: single values and tuples of 2 to 16 values of
   // i8, i32, i64, f32 or f64, the shared string (STR), or UNSUPPORTED.
   DataType data_type() const;
@@ -188,7 +190,9 @@ class Attribute {
   TupleVecStr get_data_str() const;
 
  private:
-  std::string name_;
+  // On the heap: a short name's characters sit inside its std::string, which a move of the
+  // handle would move.
+  std::unique_ptr<const std::string> name_;
   const polvane::Attribute* attribute_ = nullptr;
 };
 

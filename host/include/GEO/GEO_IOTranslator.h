@@ -38,8 +38,12 @@ class GEO_IOTranslator {
   virtual GA_Detail::IOStatus loadFromStream(GEO_Detail* detail, UT_IStream& stream) = 0;
   // Writes `detail` (which may be null) to the stream.
   virtual GA_Detail::IOStatus saveToStream(const GEO_Detail* detail, std::ostream& stream) = 0;
-  // Saves to a file. By default: saveToStream into a temporary file beside `filename`, renamed
-  // over it only when the save succeeds and every byte is written, so a failure leaves no
-  // partly written file; the temporary file is removed on failure.
+  // Saves to a file. By default: saveToStream into a new temporary file in the folder of
+  // `filename`, under a short unpredictable name and created exclusively (nothing there is
+  // followed or truncated), renamed over `filename` only when the save succeeds and every byte
+  // is written, so a failure leaves no partly written file; the temporary file is removed on
+  // failure, and by the stand-in's removePendingSaves (standin/saves.h) when a signal ends the process.
+  // A file replaced keeps its permission bits; a new one gets the ordinary mode under the
+  // umask. On failure errno holds the system's error code, or 0 when saveToStream failed.
   virtual GA_Detail::IOStatus fileSaveToFile(const GEO_Detail* detail, const char* filename);
 };

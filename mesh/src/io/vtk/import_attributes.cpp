@@ -25,22 +25,38 @@ std::optional<ElementShape> components_up_to(std::uint32_t n, std::uint32_t max)
   return ElementShape{n, false};
 }
 
+// Scalars and texture coordinates take up to this many components.
+constexpr std::uint32_t kMaxScalarComponents = 4;
+
 struct ShapeOfKind {
   using R = std::optional<ElementShape>;
   R operator()(const ek::ColorScalars&) const { return std::nullopt; }
   R operator()(const ek::LookupTable&) const { return std::nullopt; }
-  R operator()(const ek::Scalars& s) const { return components_up_to(s.num_comp, 4); }
+  R operator()(const ek::Scalars& s) const { return components_up_to(s.num_comp, kMaxScalarComponents); }
   R operator()(const ek::Vectors&) const { return ElementShape{3, false}; }
   R operator()(const ek::Normals&) const { return ElementShape{3, false}; }
-  R operator()(const ek::TCoords& t) const { return components_up_to(t.n, 4); }
+  R operator()(const ek::TCoords& t) const { return components_up_to(t.n, kMaxScalarComponents); }
   R operator()(const ek::Tensors&) const { return ElementShape{9, true}; }
   R operator()(const ek::Generic& g) const { return components_up_to(g.n, kMaxTupleSize); }
 };
 
-bool is_reserved(std::string_view name) {
-  const auto names = special_attribute_names();
-  return std::find(names.begin(), names.end(), name) != names.end();
+std::string components_why(std::string_view what, std::size_t max, std::uint32_t n) {
+  return fmt::format("{} take 1 to {} components, not {}", what, max, n);
 }
+
+// Why ShapeOfKind gives none; empty for the kinds it always shapes.
+struct WhyNoShape {
+  std::string operator()(const ek::ColorScalars&) const { return "colour scalars make no mesh attribute"; }
+  std::string operator()(const ek::LookupTable&) const { return "lookup tables make no mesh attribute"; }
+  std::string operator()(const ek::Scalars& s) const {
+    return components_why("scalars", kMaxScalarComponents, s.num_comp);
+  }
+  std::string operator()(const ek::TCoords& t) const {
+    return components_why("texture coordinates", kMaxScalarComponents, t.n);
+  }
+  std::string operator()(const ek::Generic& g) const { return components_why("attributes", kMaxTupleSize, g.n); }
+  std::string operator()(const auto&) const { return {}; }
+};
 
 // The import of one buffer as elements of `shape` at location Loc; a Bit buffer's bytes as u8.
 template <class Loc, class M>
@@ -100,6 +116,23 @@ std::optional<ElementShape> face_vertex_import_shape(std::uint32_t components) {
   return components_up_to(components, kMaxImportComponents<FaceVertexIndex>);
 }
 
+std::string why_no_import_shape(const skelda::ElementKind& kind) {
+  return std::visit(WhyNoShape{}, static_cast<const skelda::ElementKind::variant&>(kind));
+}
+
+std::string why_no_field_array_shape(std::uint32_t components) {
+  return components_why("attributes", kMaxTupleSize, components);
+}
+
+std::string why_no_face_vertex_shape(std::uint32_t components) {
+  return components_why("face-vertex attributes", kMaxImportComponents<FaceVertexIndex>, components);
+}
+
+bool is_reserved_field(std::string_view name) {
+  const auto names = special_attribute_names();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 template <class Loc, class M>
 std::vector<model::Attribute> import_vtk_attributes(std::vector<model::Attribute> attributes, M& mesh,
                                                     IndexList source_cell_indices) {
@@ -107,7 +140,7 @@ std::vector<model::Attribute> import_vtk_attributes(std::vector<model::Attribute
   reserved.reserve(attributes.size());
   for (model::Attribute& attribute : attributes) {
     if (auto* field = std::get_if<model::Field>(&attribute)) {
-      if (is_reserved(field->name)) {
+      if (is_reserved_field(field->name)) {
         reserved.push_back(std::move(attribute));
         continue;
       }
@@ -149,10 +182,10 @@ bool reads_in_order(const std::vector<model::Attribute>& attributes, std::uint64
   };
   return std::all_of(attributes.begin(), attributes.end(), [&](const model::Attribute& attribute) {
     if (const auto* field = std::get_if<model::Field>(&attribute)) {
-      return is_reserved(field->name) || std::all_of(field->data_array.begin(), field->data_array.end(),
-                                                     [&](const skelda::FieldArray& array) {
-                                                       return whole(array.data, field_array_import_shape(array.elem));
-                                                     });
+      return is_reserved_field(field->name) ||
+             std::all_of(field->data_array.begin(), field->data_array.end(), [&](const skelda::FieldArray& array) {
+               return whole(array.data, field_array_import_shape(array.elem));
+             });
     }
     const auto& array = std::get<model::DataArray>(attribute);
     return whole(array.data, import_shape(array.elem));
@@ -162,7 +195,7 @@ bool reads_in_order(const std::vector<model::Attribute>& attributes, std::uint64
 bool has_face_vertex_field(const std::vector<model::Attribute>& cell_data) {
   return std::any_of(cell_data.begin(), cell_data.end(), [](const model::Attribute& attribute) {
     const auto* field = std::get_if<model::Field>(&attribute);
-    return field != nullptr && is_reserved(field->name);
+    return field != nullptr && is_reserved_field(field->name);
   });
 }
 
@@ -170,7 +203,7 @@ void import_face_vertex_field(std::vector<model::Attribute> reserved, PolyMesh& 
                               std::span<const std::uint64_t> face_vertex_sources) {
   for (model::Attribute& attribute : reserved) {
     auto* field = std::get_if<model::Field>(&attribute);
-    if (field == nullptr || !is_reserved(field->name)) continue;
+    if (field == nullptr || !is_reserved_field(field->name)) continue;
     for (skelda::FieldArray& array : field->data_array) {
       if (const auto shape = face_vertex_import_shape(array.elem)) {
         const auto imported = import_buffer<FaceVertexIndex>(mesh, array.name, array.data, *shape, face_vertex_sources);

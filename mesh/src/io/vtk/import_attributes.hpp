@@ -3,13 +3,15 @@
 //
 // Every data array and every array of a field whose kind and component count name an element
 // type (import_shape) is imported with import_vtk_array under the array's own name, its value
-// type taken from its buffer (Bit as u8). An array that names no element type is dropped
-// silently; one whose import fails costs one warning line on standard error, and the walk goes
-// on. Fields with a reserved name (special_attribute_names) are not imported but handed back.
+// type taken from its buffer (Bit as u8). An array that names no element type is passed over
+// (a load names it when it loads the pieces: piece_arrays.hpp); one whose import fails costs
+// one warning line on standard error, and the walk goes on. Fields with a reserved name
+// (special_attribute_names) are not imported but handed back.
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,14 @@ std::optional<ElementShape> import_shape(const skelda::ElementKind& kind);
 std::optional<ElementShape> field_array_import_shape(std::uint32_t components);
 // The shape an array of the reserved face-vertex field imports as: 1 to 4 components.
 std::optional<ElementShape> face_vertex_import_shape(std::uint32_t components);
+// Why each of the three gives no shape, for a warning line: "scalars take 1 to 4 components,
+// not 5", "colour scalars make no mesh attribute". Empty for a kind that always has a shape.
+std::string why_no_import_shape(const skelda::ElementKind& kind);
+std::string why_no_field_array_shape(std::uint32_t components);
+std::string why_no_face_vertex_shape(std::uint32_t components);
+
+// Whether a field of this name is reserved (special_attribute_names).
+bool is_reserved_field(std::string_view name);
 
 // Whether every array of `attributes` that imports holds exactly `n` whole elements: reading
 // them in order is then reading them through the list 0, 1, ..., n - 1.
@@ -63,9 +73,10 @@ extern template std::vector<skelda::model::Attribute> import_vtk_attributes<Vert
     std::vector<skelda::model::Attribute>, PointCloud&, IndexList);
 
 // Imports every array of 1 to 4 components of the fields named "face_vertex_attributes" in
-// `reserved` (what the face import handed back; anything else is dropped silently) as a
-// face-vertex attribute of `mesh`, reading tuple face_vertex_sources[k] for corner k. A refused
-// array costs one warning line (kFaceVertexWarning).
+// `reserved` (what the face import handed back; other arrays are passed over, as
+// import_vtk_attributes passes over arrays without a shape) as a face-vertex attribute of
+// `mesh`, reading tuple face_vertex_sources[k] for corner k. A refused array costs one warning
+// line (kFaceVertexWarning).
 void import_face_vertex_field(std::vector<skelda::model::Attribute> reserved, PolyMesh& mesh,
                               std::span<const std::uint64_t> face_vertex_sources);
 // Some field of `cell_data` is one that import_face_vertex_field reads (the face import hands

@@ -8,6 +8,7 @@
 #include "common/large_storage.hpp"
 #include "common/parallel.hpp"
 #include "common/warning.hpp"
+#include "polvane/io/vtk/piece_arrays.hpp"
 #include "skelda/model/load_chain.hpp"
 
 namespace polvane::io {
@@ -37,6 +38,10 @@ common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<m
       out.leave_out(i, loaded.error().to_string());
     }
   }
+  std::vector<skelda::Attributes*> data;
+  data.reserve(out.entries_.size());
+  for (Entry& entry : out.entries_) data.push_back(entry.record ? &entry.record->data : nullptr);
+  check_piece_arrays(data);
   return out;
 }
 

@@ -40,7 +40,8 @@ using PieceMesh = common::Result<std::optional<M>, LeftOut>;
 // conversions the load tries. The records held in the model are moved out of it; the pieces kept
 // in other files are loaded through one chain (skelda::LoadChain), so that a load opens at most
 // skelda::kMaxPieceFiles files in all. A piece that fails to load is left out with one warning
-// line.
+// line. Once loaded, the pieces' arrays are checked (check_piece_arrays): what no mesh can hold
+// is removed, named in one warning line.
 template <class P>
 class LoadedPieces {
  public:
