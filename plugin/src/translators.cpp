@@ -90,6 +90,16 @@ GA_Detail::IOStatus load_from_stream(const Format& format, GEO_Detail* detail, U
   return false;
 }
 
+bool refuses_parallel_name(const Format& format, const char* filename) noexcept {
+  if (!format.parallel_extension || !filename) return false;
+  const char* extension = std::strrchr(filename, '.');
+  if (!extension || std::strchr(extension, '/') || std::strcmp(extension, format.parallel_extension) != 0) return false;
+  report("Cannot save the file as {}: a {} file names pieces kept in files of their own, which a save does not "
+         "write; save as {} instead",
+         format.label, format.parallel_extension, format.extensions.front());
+  return true;
+}
+
 GA_Detail::IOStatus save_to_stream(const Format& format, const GEO_Detail* detail, std::ostream& stream) noexcept {
   if (!detail) return true;
   follow_host_threads();
@@ -122,11 +132,21 @@ GA_Detail::IOStatus save_to_stream(const Format& format, const GEO_Detail* detai
 
 }  // namespace plugin
 
-constinit const plugin::Format GEO_Skelda::kFormat{"Visualization ToolKit (VTK) Legacy Format", plugin::kLegacyExtensions,
-                                         plugin::load_vtk, plugin::save_unstructured_mesh_vtk,
-                                         plugin::save_pointcloud_vtk};
+constinit const plugin::Format GEO_Skelda::kFormat{"Visualization ToolKit (VTK) Legacy Format",
+                                                   plugin::kLegacyExtensions,
+                                                   nullptr,
+                                                   plugin::load_vtk,
+                                                   plugin::save_unstructured_mesh_vtk,
+                                                   plugin::save_pointcloud_vtk};
 constinit const plugin::Format GEO_VtuIO::kFormat{"Visualization ToolKit (VTK) Unstructured Grid in XML Format",
-                                        plugin::kVtuExtensions, plugin::load_vtu, plugin::save_unstructured_mesh_vtu,
-                                        plugin::save_pointcloud_vtu};
-constinit const plugin::Format GEO_VtpIO::kFormat{"Visualization ToolKit (VTK) Poly Data in XML Format", plugin::kVtpExtensions,
-                                        plugin::load_vtp, plugin::save_polymesh_vtp, plugin::save_pointcloud_vtp};
+                                                  plugin::kVtuExtensions,
+                                                  ".pvtu",
+                                                  plugin::load_vtu,
+                                                  plugin::save_unstructured_mesh_vtu,
+                                                  plugin::save_pointcloud_vtu};
+constinit const plugin::Format GEO_VtpIO::kFormat{"Visualization ToolKit (VTK) Poly Data in XML Format",
+                                                  plugin::kVtpExtensions,
+                                                  ".pvtp",
+                                                  plugin::load_vtp,
+                                                  plugin::save_polymesh_vtp,
+                                                  plugin::save_pointcloud_vtp};

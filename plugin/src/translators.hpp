@@ -11,6 +11,8 @@
 // for ".vtk" and ".vtu", a polygon mesh for ".vtp"), or, when that driver fails, the point
 // cloud driver's. A write that throws or leaves the stream failed fails the save.
 // Neither lets an exception out. A null detail loads and saves nothing, successfully.
+// A save to a file named as a parallel file (".pvtu", ".pvtp") is refused with one line: such a
+// file names pieces kept in files of their own, which a save does not write.
 
 #include <optional>
 #include <span>
@@ -26,6 +28,7 @@ namespace plugin {
 struct Format {
   const char* label;
   std::span<const char* const> extensions;  // with their leading point, in test order
+  const char* parallel_extension;           // the one of them a save refuses, or null
   LoadDriver load;
   SaveResult (*first_save)(const GU_Detail&);
   SaveResult (*second_save)(const GU_Detail&);  // the point cloud
@@ -34,6 +37,8 @@ struct Format {
 int accepts_extension(const Format& format, const char* name);
 GA_Detail::IOStatus load_from_stream(const Format& format, GEO_Detail* detail, UT_IStream& stream) noexcept;
 GA_Detail::IOStatus save_to_stream(const Format& format, const GEO_Detail* detail, std::ostream& stream) noexcept;
+// Whether a save to `filename` is refused for its parallel name; says why in one line.
+bool refuses_parallel_name(const Format& format, const char* filename) noexcept;
 
 // The host's interface over the format Self::kFormat.
 template <class Self>
@@ -48,6 +53,10 @@ class Translator : public GEO_IOTranslator {
   }
   GA_Detail::IOStatus saveToStream(const GEO_Detail* detail, std::ostream& stream) override {
     return save_to_stream(Self::kFormat, detail, stream);
+  }
+  GA_Detail::IOStatus fileSaveToFile(const GEO_Detail* detail, const char* filename) override {
+    if (refuses_parallel_name(Self::kFormat, filename)) return false;
+    return GEO_IOTranslator::fileSaveToFile(detail, filename);
   }
 };
 

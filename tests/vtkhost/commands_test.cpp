@@ -133,6 +133,14 @@ TEST(VtkhostCommands, FailedLoadsAndSavesExitWith1AndLeaveNoFile) {
        "vtkhost: cannot save \"" + missing_folder.string() + "\": No such file or directory\n"},
       {{"convert", house(), folder_in_the_way.string()},
        kNoCornerField + "vtkhost: cannot save \"" + folder_in_the_way.string() + "\": Is a directory\n"},
+      {{"convert", house(), (tmp.path() / "out.pvtu").string()},
+       "Cannot save the file as Visualization ToolKit (VTK) Unstructured Grid in XML Format: a .pvtu file names "
+       "pieces kept in files of their own, which a save does not write; save as .vtu instead\nvtkhost: cannot save "
+       "\"" + (tmp.path() / "out.pvtu").string() + "\"\n"},
+      {{"convert", house(), (tmp.path() / "out.pvtp").string()},
+       "Cannot save the file as Visualization ToolKit (VTK) Poly Data in XML Format: a .pvtp file names pieces kept "
+       "in files of their own, which a save does not write; save as .vtp instead\nvtkhost: cannot save \"" +
+           (tmp.path() / "out.pvtp").string() + "\"\n"},
       {{"--plugin", (tmp.path() / "none.so").string(), "info", house()},
        "vtkhost: cannot load the plug-in \"" + (tmp.path() / "none.so").string() + "\": " +
            (tmp.path() / "none.so").string() + ": cannot open shared object file: No such file or directory\n"},
