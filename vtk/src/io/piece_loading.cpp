@@ -1,9 +1,12 @@
 #include "skelda/io/piece_loading.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "skelda/io/file_io.hpp"
 #include "skelda/model/vtk.hpp"
 
 namespace skelda {
@@ -24,6 +27,15 @@ fs::path identity(const std::string& path) {
   if (!ec) return p;
   p = fs::absolute(path, ec);
   return ec ? fs::path(path).lexically_normal() : p.lexically_normal();
+}
+
+// The file `path` that `guard` entered, read; a file opened again in the load draws its values
+// on the load's allowance, and fails the load (FailedToLoadPieceData) once that is spent.
+common::Result<Vtk, ModelError> import_piece_file(const std::string& path, const LoadChain::Guard& guard,
+                                                  const LoadChain& chain) {
+  auto vtk = import_file(path, guard.allowance());
+  if (!vtk && chain.limit_reached()) return Err{failed_to_load()};
+  return TRY(std::move(vtk));
 }
 
 template <class P> struct SetOf;
@@ -52,7 +64,7 @@ Loading<P> load_piece(model::Piece<P> piece, const std::optional<std::string>& b
   }
   const std::string path = resolve_piece_path(std::get<model::piece::Source>(piece).path, base_path);
   const auto guard = TRY(chain.enter(path));
-  Vtk vtk = TRY(Vtk::import_file(path));
+  Vtk vtk = TRY(import_piece_file(path, guard, chain));
   return first_piece_of<P>(std::move(vtk.data), path, chain);
 }
 
@@ -69,7 +81,7 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
             if (!source) continue;
             const std::string path = resolve_piece_path(source->path, vtk.file_path);
             const auto guard = TRY(chain.enter(path));
-            Vtk loaded = TRY(Vtk::import_file(path));
+            Vtk loaded = TRY(import_piece_file(path, guard, chain));
             TRY(load_all(loaded, chain));
             // A file of another kind would give no piece: the load fails instead of losing it.
             if (!std::holds_alternative<Set>(loaded.data)) return Err{ModelError(model_error::PieceDataMismatch{})};
@@ -107,9 +119,22 @@ common::Result<LoadChain::Guard, ModelError> LoadChain::enter(const std::string&
     limit_reached_ = true;
     return Err{failed_to_load()};
   }
+  if (repeated_values_.refused()) return Err{failed_to_load()};
   ++opened_;
   files_.push_back(std::move(id));
-  return Guard(*this);
+  struct stat st {};
+  const bool repeated = ::stat(path.c_str(), &st) == 0 &&
+                        !seen_.emplace(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)).second;
+  return Guard(*this, repeated);
+}
+
+bool ValueAllowance::take(std::uint64_t n) {
+  if (refused_ || n > left_) {
+    refused_ = true;
+    return false;
+  }
+  left_ -= n;
+  return true;
 }
 
 std::string resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path) {

@@ -15,22 +15,32 @@ namespace polvane::io {
 namespace model = skelda::model;
 using common::Err;
 
+// The points of a record whose points are decoded.
+template <class P>
+PiecePoints points_of(const P& record) {
+  return {record.num_points(), std::holds_alternative<skelda::Values<skelda::Bit>>(static_cast<const skelda::BufferStorage&>(record.points))};
+}
+
 template <class P>
 common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<model::Piece<P>> pieces,
-                                                                   const std::optional<std::string>& base_path) {
+                                                                   const std::optional<std::string>& base_path,
+                                                                   std::shared_ptr<skelda::xml::DeferredArrays> rest) {
   LoadedPieces out;
   out.entries_.resize(pieces.size());
+  out.rest_ = std::move(rest);
   skelda::LoadChain chain(base_path);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     Entry& entry = out.entries_[i];
     if (auto* held = std::get_if<model::piece::Inline<P>>(&pieces[i])) {
       entry.record = std::move(held->data.get());
+      entry.points = out.rest_ ? PiecePoints{out.rest_->num_points(i), false} : points_of(*entry.record);
       continue;
     }
     if (const auto* source = std::get_if<model::piece::Source>(&pieces[i])) entry.file = source->path;
     auto loaded = pieces[i].load_piece_data(chain);
     if (loaded) {
       entry.record = std::move(loaded).value();
+      entry.points = points_of(*entry.record);
     } else if (chain.limit_reached()) {
       return Err{MeshIoError(MeshFormatError(mesh_format_error::Vtk{ExternalError::of(loaded.error())}))};
     } else {
@@ -38,6 +48,16 @@ common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<m
     }
   }
   return out;
+}
+
+template <class P>
+common::Result<void, skelda::XmlError> LoadedPieces<P>::fill_arrays(skelda::xml::PieceArrays arrays) {
+  if (!rest_) return common::Ok;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].record) TRY(rest_->fill(i, *entries_[i].record, arrays));
+  }
+  rest_.reset();
+  return common::Ok;
 }
 
 template <class P>
@@ -63,12 +83,15 @@ void LoadedPieces<P>::leave_out(std::size_t i, std::string_view why) {
 template class LoadedPieces<skelda::UnstructuredGridPiece>;
 template class LoadedPieces<skelda::PolyDataPiece>;
 
-common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::Vtk vtk) {
+common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::xml::CellsFirst model) {
+  skelda::Vtk& vtk = model.vtk;
   if (auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
-    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(std::move(grid->pieces), vtk.file_path)));
+    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(std::move(grid->pieces), vtk.file_path,
+                                                                             std::move(model.rest))));
   }
   if (auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
-    return ModelPieces(TRY(LoadedPieces<skelda::PolyDataPiece>::load(std::move(poly->pieces), vtk.file_path)));
+    return ModelPieces(
+        TRY(LoadedPieces<skelda::PolyDataPiece>::load(std::move(poly->pieces), vtk.file_path, std::move(model.rest))));
   }
   return ModelPieces();
 }
@@ -98,7 +121,7 @@ common::Result<common::LargeVector<Position>, LeftOut> piece_positions(const ske
       [](const auto& values) -> common::Result<common::LargeVector<Position>, LeftOut> {
         using T = typename std::decay_t<decltype(values)>::value_type;
         if constexpr (std::is_same_v<T, skelda::Bit>) {
-          return Err{LeftOut{"its points are Bit values"}};
+          return Err{bit_points()};
         } else {
           auto out = common::unset_vector<Position>(values.size() / 3);
           const T* v = values.data();
@@ -149,6 +172,8 @@ common::Result<const skelda::XmlCellVertices*, LeftOut> checked_section(std::opt
   if (!section) return &kNone;
   return TRY(checked_cells(*section, first_cell));
 }
+
+LeftOut bit_points() { return {"its points are Bit values"}; }
 
 LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types) {
   return {fmt::format("it has {} cells but {} cell types", cells, types)};
