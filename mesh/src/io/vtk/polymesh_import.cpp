@@ -236,7 +236,7 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
 
   FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
   // One face per cell of the polys, then of the strips. When every index the faces read names a
-  // point, the polys give the mesh a face and the attempt succeeds: the faces take their indices.
+  // point, the faces take the polys' indices.
   const auto in_range = [&](const skelda::XmlCellVertices& cells) {
     return all_below(std::span(cells.connectivity).first(used_indices(cells)), positions.size());
   };
