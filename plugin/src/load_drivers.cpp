@@ -63,7 +63,7 @@ LoadResult add_mesh(GU_Detail& detail, ModelResult model, FirstAttempt first, co
   }
   const auto read = plan->read_arrays();
   if (bytes_read) bytes_read();
-  if (!read) return Err{read.error().to_string()};
+  if (!read) return Err{std::visit([](const auto& e) { return e.to_string(); }, read.error())};
   bridge::MeshVariant mesh = mesh_variant(std::move(plan).value().make());
   std::move(mesh).add_to_detail(detail);
   return common::Ok;

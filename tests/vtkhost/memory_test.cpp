@@ -103,8 +103,8 @@ void write_text(const fs::path& path, const std::string& text) {
   testsupport::write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-// Files of 1 to 4 MB whose blocks hold 1 GiB of points and no cell: nothing of them is kept, so
-// the load decodes none of the points.
+// Files of 1 to 4 MB whose blocks hold 1 GiB of points and no cell, alone and as pieces: nothing
+// of them is kept, so the load decodes none of the points.
 TEST(LoadMemory, AFileThatKeepsNothingDecodesNothing) {
   constexpr std::uint64_t kPoints = (std::uint64_t{1} << 30) / 12;
   struct Case {
@@ -114,14 +114,21 @@ TEST(LoadMemory, AFileThatKeepsNothingDecodesNothing) {
   };
   const Case cases[] = {{"zlib_32k.vtu", 32 << 10, "ZLib"}, {"zlib_1m.vtu", 1 << 20, "ZLib"}, {"lz4_1m.vtu", 1 << 20, "LZ4"}};
   const testsupport::TempDir tmp;
+  std::vector<std::string> names;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path file = tmp.path() / c.name;
-    write_text(file, points_only_grid(kPoints, c.block, c.compressor));
-    ASSERT_LT(fs::file_size(file), std::uintmax_t{5} << 20);
-    const auto loaded = run_within_limit({"info", file.string()});
+    write_text(tmp.path() / c.name, points_only_grid(kPoints, c.block, c.compressor));
+    ASSERT_LT(fs::file_size(tmp.path() / c.name), std::uintmax_t{5} << 20);
+    names.push_back(c.name);
+  }
+  // Each file alone, and all of them as the pieces of a parallel file.
+  write_text(tmp.path() / "all.pvtu", testsupport::parallel_grid_doc(names));
+  names.push_back("all.pvtu");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto loaded = run_within_limit({"info", (tmp.path() / name).string()});
     EXPECT_EQ(loaded.status, 0) << loaded.err;
-    EXPECT_EQ(loaded.err, "WARNING: The data set's " + std::to_string(kPoints) +
+    const std::uint64_t points = name == "all.pvtu" ? 3 * kPoints : kPoints;
+    EXPECT_EQ(loaded.err, "WARNING: The data set's " + std::to_string(points) +
                               " points and 0 cells make no mesh: nothing of it is loaded\n");
     EXPECT_TRUE(loaded.out.starts_with("points 0\nprimitives 0\n")) << loaded.out;
   }

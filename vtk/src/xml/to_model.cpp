@@ -436,15 +436,32 @@ common::Result<void, XmlError> DeferredArrays::fill(std::size_t piece, PolyDataP
   return common::Ok;
 }
 
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> held,
+                                                          std::span<const std::uint8_t> bytes, ValueAllowance* allowance);
+
 common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::span<const std::uint8_t> bytes) {
+  return parse_xml_cells_first(nullptr, bytes, nullptr);
+}
+
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                          ValueAllowance* allowance) {
+  const std::span<const std::uint8_t> view(*bytes);
+  return parse_xml_cells_first(std::move(bytes), view, allowance);
+}
+
+// parse_xml_cells_first of `bytes`, held by `held` when it is set.
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> held,
+                                                          std::span<const std::uint8_t> bytes, ValueAllowance* allowance) {
   VTKFile file = TRY(read_vtk_file(bytes, ReadContents::Borrowed).map_error([](DeError e) { return XmlError(std::move(e)); }));
   if (file.data_set_type != file.data_set.type()) {
     return Err{XmlError(ValidationError(validation_error::DataSetMismatch{}))};
   }
   if (file.data_set_type >= DataSetType::PImageData) {  // the parallel types follow the serial ones
-    return CellsFirst{TRY(into_vtk(std::move(file))), nullptr};
+    return CellsFirst{TRY(into_vtk(std::move(file), allowance)), nullptr};
   }
   auto rest = std::make_shared<DeferredArrays>(std::move(file.appended_data), encoding_of(file));
+  rest->bytes_ = std::move(held);
+  rest->budget_.draw_values_on(allowance);
   Decoder decoder{rest->appended_, rest->info_, rest->budget_};
   model::DataSet data =
       TRY(std::visit(CellsFirstModel{decoder, rest->pieces_}, static_cast<DataSet::variant&>(file.data_set))

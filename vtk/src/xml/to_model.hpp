@@ -86,8 +86,10 @@ class DeferredArrays {
   common::Result<void, XmlError> fill(std::size_t piece, PolyDataPiece& into, PieceArrays arrays);
 
  private:
-  friend common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::span<const std::uint8_t> bytes);
+  friend common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>>,
+                                                                    std::span<const std::uint8_t>, ValueAllowance*);
 
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;  // the document's bytes, when held here
   std::optional<AppendedData> appended_;
   EncodingInfo info_;
   DecodeBudget budget_;
@@ -108,5 +110,9 @@ struct CellsFirst {
 // parallel document whole. The records of `rest` view `bytes`, which must outlive it. Fails as
 // parse_xml_bytes fails for what it decodes.
 common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::span<const std::uint8_t> bytes);
+// The same of a document whose bytes `rest` holds, every array's values drawn on `allowance` when
+// there is one (DecodeBudget::draw_values_on).
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                          ValueAllowance* allowance);
 
 }  // namespace skelda::xml

@@ -15,6 +15,11 @@ namespace polvane::io {
 namespace model = skelda::model;
 using common::Err;
 
+// The error of a load that has opened the most piece files it may, from the piece's.
+MeshIoError chain_error(const skelda::ModelError& piece) {
+  return MeshFormatError(mesh_format_error::Vtk{ExternalError::of(piece)});
+}
+
 // The points of a record whose points are decoded.
 template <class P>
 PiecePoints points_of(const P& record) {
@@ -27,22 +32,24 @@ common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<m
                                                                    std::shared_ptr<skelda::xml::DeferredArrays> rest) {
   LoadedPieces out;
   out.entries_.resize(pieces.size());
-  out.rest_ = std::move(rest);
-  skelda::LoadChain chain(base_path);
+  out.chain_ = std::make_unique<skelda::LoadChain>(base_path);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     Entry& entry = out.entries_[i];
     if (auto* held = std::get_if<model::piece::Inline<P>>(&pieces[i])) {
       entry.record = std::move(held->data.get());
-      entry.points = out.rest_ ? PiecePoints{out.rest_->num_points(i), false} : points_of(*entry.record);
+      entry.points = rest ? PiecePoints{rest->num_points(i), false} : points_of(*entry.record);
+      entry.rest = rest;
+      entry.rest_piece = i;
       continue;
     }
     if (const auto* source = std::get_if<model::piece::Source>(&pieces[i])) entry.file = source->path;
-    auto loaded = pieces[i].load_piece_data(chain);
+    auto loaded = skelda::load_piece_cells_first(std::move(pieces[i]), *out.chain_);
     if (loaded) {
-      entry.record = std::move(loaded).value();
-      entry.points = points_of(*entry.record);
-    } else if (chain.limit_reached()) {
-      return Err{MeshIoError(MeshFormatError(mesh_format_error::Vtk{ExternalError::of(loaded.error())}))};
+      entry.points = loaded->rest ? PiecePoints{loaded->num_points, false} : points_of(loaded->record);
+      entry.record = std::move(loaded->record);
+      entry.rest = std::move(loaded->rest);
+    } else if (out.chain_->limit_reached()) {
+      return Err{chain_error(loaded.error())};
     } else {
       out.leave_out(i, loaded.error().to_string());
     }
@@ -51,13 +58,22 @@ common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<m
 }
 
 template <class P>
-common::Result<void, skelda::XmlError> LoadedPieces<P>::fill_arrays(skelda::xml::PieceArrays arrays) {
-  if (!rest_) return common::Ok;
+common::Result<bool, ReadFailure> LoadedPieces<P>::fill_arrays(skelda::xml::PieceArrays arrays) {
+  bool left_out = false;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].record) TRY(rest_->fill(i, *entries_[i].record, arrays));
+    Entry& entry = entries_[i];
+    if (!entry.record || !entry.rest) continue;
+    auto filled = entry.rest->fill(entry.rest_piece, *entry.record, arrays);
+    entry.rest.reset();
+    if (filled) continue;
+    // The model's own pieces have no file of their own.
+    if (!entry.file) return Err{ReadFailure(skelda::VtkError(std::move(filled).error()))};
+    if (chain_->limit_reached()) return Err{ReadFailure(chain_error(skelda::model_error::FailedToLoadPieceData{}))};
+    entry.record.reset();
+    leave_out(i, skelda::ModelError(skelda::VtkError(std::move(filled).error())).to_string());
+    left_out = true;
   }
-  rest_.reset();
-  return common::Ok;
+  return left_out;
 }
 
 template <class P>

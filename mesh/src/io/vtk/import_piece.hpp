@@ -19,6 +19,7 @@
 #include "polvane/mesh/point_cloud.hpp"
 #include "polvane/mesh/polymesh.hpp"
 #include "polvane/mesh/unstructured_mesh.hpp"
+#include "skelda/io/piece_loading.hpp"
 #include "skelda/model/vtk.hpp"
 #include "skelda/xml/to_model.hpp"
 
@@ -38,6 +39,10 @@ struct LeftOut {
 // kind (it is passed over without a word); or why it is left out.
 template <class M>
 using PieceMesh = common::Result<std::optional<M>, LeftOut>;
+
+// Why the arrays a load held back were not read: the reader's error for the model's own, the
+// load's error for the pieces in other files.
+using ReadFailure = std::variant<skelda::VtkError, MeshIoError>;
 
 // The points of a piece as a look at its cells sees them, before they are decoded: how many, and
 // whether they are Bit values.
@@ -66,8 +71,11 @@ class LoadedPieces {
   P* record(std::size_t i);
   // The points of piece `i`, decoded or not.
   PiecePoints points(std::size_t i) const { return entries_.at(i).points; }
-  // Decodes the arrays held back of every piece that loaded, as `arrays` names them.
-  common::Result<void, skelda::XmlError> fill_arrays(skelda::xml::PieceArrays arrays);
+  // Decodes the arrays held back of every piece that loaded, as `arrays` names them. A piece
+  // file whose arrays fail is left out (true when one was); the model's own arrays failing fail
+  // it, with the reader's error, and so does a piece file once the load's allowance for files
+  // opened again is spent (the chain's error, as load gives it).
+  common::Result<bool, ReadFailure> fill_arrays(skelda::xml::PieceArrays arrays);
   // Frees the record of piece `i`: the mesh has taken what it keeps of it.
   void release(std::size_t i) { entries_.at(i).record.reset(); }
   // Names piece `i` in a warning line, saying why it is left out; a line this load has given
@@ -88,10 +96,13 @@ class LoadedPieces {
     std::optional<P> record;
     std::optional<std::string> file;  // the path a Source piece names
     PiecePoints points;
+    std::shared_ptr<skelda::xml::DeferredArrays> rest;  // what holds back the record's other arrays
+    std::size_t rest_piece = 0;                         // the record's piece there
     bool left_out = false;
   };
   std::vector<Entry> entries_;
-  std::shared_ptr<skelda::xml::DeferredArrays> rest_;
+  // The chain of the load, which the arrays of piece files opened again draw on.
+  std::unique_ptr<skelda::LoadChain> chain_;
   std::unordered_set<std::string> warned_;
 };
 

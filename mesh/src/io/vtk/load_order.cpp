@@ -108,39 +108,50 @@ common::Result<LoadPlan, MeshIoError> LoadPlan::of(skelda::xml::CellsFirst model
   plan.pieces_ = TRY(load_model_pieces(std::move(model)));
   if (std::holds_alternative<std::monostate>(plan.pieces_)) return plan;
   plan.label_ = nullptr;
-  // The first kind of the load order whose conversion makes a mesh, told by its look.
-  if (first == FirstAttempt::UnstructuredMesh && unstructured_mesh_fits(plan.pieces_)) {
-    plan.kind_ = MeshKind::UnstructuredMesh;
-  } else if (polymesh_fits(plan.pieces_)) {
-    plan.kind_ = MeshKind::PolygonMesh;
-  } else if (point_cloud_fits(plan.pieces_)) {
-    plan.kind_ = MeshKind::PointCloud;
-  } else if (any_left_out(plan.pieces_)) {
-    return common::Err{MeshIoError(mesh_io_error::MissingMeshData{})};
-  }
-  // Counted before the conversion frees the records.
-  const CellCount cells = cells_of(plan.pieces_);
-  plan.points_ = cells.points;
-  plan.cells_ = cells.all;
-  plan.vertex_cells_ = cells.vertices;
-  if (plan.kind_ == MeshKind::PointCloud) plan.unnamed_points_ = points_without_vertex_cell(plan.pieces_);
+  plan.first_ = first;
+  TRY(plan.choose_kind());
   return plan;
 }
 
-common::Result<void, skelda::VtkError> LoadPlan::read_arrays() {
+common::Result<void, MeshIoError> LoadPlan::choose_kind() {
+  // The first kind of the load order whose conversion makes a mesh, told by its look.
+  kind_ = MeshKind::None;
+  if (first_ == FirstAttempt::UnstructuredMesh && unstructured_mesh_fits(pieces_)) {
+    kind_ = MeshKind::UnstructuredMesh;
+  } else if (polymesh_fits(pieces_)) {
+    kind_ = MeshKind::PolygonMesh;
+  } else if (point_cloud_fits(pieces_)) {
+    kind_ = MeshKind::PointCloud;
+  } else if (any_left_out(pieces_)) {
+    return common::Err{MeshIoError(mesh_io_error::MissingMeshData{})};
+  }
+  // Counted before the conversion frees the records.
+  const CellCount cells = cells_of(pieces_);
+  points_ = cells.points;
+  cells_ = cells.all;
+  vertex_cells_ = cells.vertices;
+  unnamed_points_ = kind_ == MeshKind::PointCloud ? points_without_vertex_cell(pieces_) : 0;
+  return common::Ok;
+}
+
+common::Result<void, ReadFailure> LoadPlan::read_arrays() {
   if (kind_ == MeshKind::None) return common::Ok;
   const auto arrays = kind_ == MeshKind::PointCloud ? skelda::xml::PieceArrays::PointsAndPointData
                                                     : skelda::xml::PieceArrays::All;
-  return std::visit(
-      [&](auto& pieces) -> common::Result<void, skelda::VtkError> {
+  const bool left_out = TRY(std::visit(
+      [&](auto& pieces) -> common::Result<bool, ReadFailure> {
         if constexpr (std::is_same_v<std::decay_t<decltype(pieces)>, std::monostate>) {
-          return common::Ok;
+          return false;
         } else {
-          TRY(pieces.fill_arrays(arrays));
-          return common::Ok;
+          return pieces.fill_arrays(arrays);
         }
       },
-      pieces_);
+      pieces_));
+  // Without the piece files left out, the kind may be a later one, which keeps no more.
+  if (left_out) {
+    if (auto chosen = choose_kind(); !chosen) return common::Err{ReadFailure(std::move(chosen).error())};
+  }
+  return common::Ok;
 }
 
 LoadedMesh LoadPlan::make() && {
@@ -178,6 +189,8 @@ LoadedMesh LoadPlan::make() && {
 
 common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(skelda::Vtk vtk, FirstAttempt first) {
   LoadPlan plan = TRY(LoadPlan::of({std::move(vtk), nullptr}, first));
+  // The model is whole: what is held back is in piece files.
+  if (auto read = plan.read_arrays(); !read) return common::Err{std::get<MeshIoError>(std::move(read).error())};
   return std::move(plan).make();
 }
 

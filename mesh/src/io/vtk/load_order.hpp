@@ -51,18 +51,24 @@ class LoadPlan {
   static common::Result<LoadPlan, MeshIoError> of(skelda::xml::CellsFirst model, FirstAttempt first);
 
   MeshKind kind() const { return kind_; }
-  // Decodes the arrays the model holds back that the kind keeps: none when it makes no mesh; a
-  // point cloud's points and point data; every other kind's points, point data and cell data.
-  // Fails with the reader's error for them.
-  common::Result<void, skelda::VtkError> read_arrays();
+  // Decodes the arrays the model and its piece files hold back that the kind keeps: none when it
+  // makes no mesh; a point cloud's points and point data; every other kind's points, point data
+  // and cell data. A piece file whose arrays fail is left out, and the kind is chosen again
+  // without it. Fails as the reader fails for the model's own arrays, and as mesh_in_load_order
+  // fails.
+  common::Result<void, ReadFailure> read_arrays();
   // The mesh, with the warning lines of the cells or points it leaves out or of the file that
   // makes none. The arrays must have been read.
   LoadedMesh make() &&;
 
  private:
   LoadPlan() = default;
+  // The kind and the counts of the pieces kept; MissingMeshData when no kind fits and a piece
+  // was left out.
+  common::Result<void, MeshIoError> choose_kind();
 
   ModelPieces pieces_;
+  FirstAttempt first_ = FirstAttempt::UnstructuredMesh;
   MeshKind kind_ = MeshKind::None;
   const char* label_ = nullptr;  // the data set that makes no mesh, for its warning
   std::uint64_t points_ = 0;     // the points and cells of the kept pieces, and the vertex cells
