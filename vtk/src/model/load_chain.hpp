@@ -21,10 +21,10 @@ inline constexpr std::size_t kMaxPieceFileDepth = 32;
 // The most piece files one load opens in all, counting a file each time it is named: files that
 // name each other's siblings many times over would otherwise be loaded without end.
 inline constexpr std::size_t kMaxPieceFiles = 16384;
-// The most bytes of values that the files one load opens again (a piece file named a second time,
-// by any path) decode in all. A file's first opening decodes on its own budget, bounded by its
-// bytes; one named again adds none, so naming one file many times cannot multiply what a load
-// holds.
+// The most bytes that the files one load opens again (a piece file named a second time, by any
+// path or link) read and decode in all. A file's first opening decodes on its own budget,
+// bounded by its bytes; one named again adds none, so naming one file many times cannot
+// multiply what a load holds.
 inline constexpr std::uint64_t kRepeatedFileValueBytes = std::uint64_t{64} << 20;
 
 // What is left of the values that the files a load opens again may decode.

@@ -3,6 +3,7 @@
 // points and cells, and the walk that converts the pieces of a data set in order and joins the
 // results.
 
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,8 +77,14 @@ class LoadedPieces {
   // it, with the reader's error, and so does a piece file once the load's allowance for files
   // opened again is spent (the chain's error, as load gives it).
   common::Result<bool, ReadFailure> fill_arrays(skelda::xml::PieceArrays arrays);
+  // What the last look found of piece `i` besides its count, for the conversion that follows it
+  // (empty when it kept nothing).
+  std::any& looked(std::size_t i) { return entries_.at(i).looked; }
   // Frees the record of piece `i`: the mesh has taken what it keeps of it.
-  void release(std::size_t i) { entries_.at(i).record.reset(); }
+  void release(std::size_t i) {
+    entries_.at(i).record.reset();
+    entries_.at(i).looked.reset();
+  }
   // Names piece `i` in a warning line, saying why it is left out; a line this load has given
   // already is not repeated, so the looks of a load order and its conversion name each fault once.
   void leave_out(std::size_t i, std::string_view why);
@@ -98,6 +105,7 @@ class LoadedPieces {
     PiecePoints points;
     std::shared_ptr<skelda::xml::DeferredArrays> rest;  // what holds back the record's other arrays
     std::size_t rest_piece = 0;                         // the record's piece there
+    std::any looked;
     bool left_out = false;
   };
   std::vector<Entry> entries_;
@@ -165,7 +173,8 @@ bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n);
 // cloud keeps.
 bool is_cloud_vertex_cell(skelda::model::CellType type, std::uint64_t n);
 
-// The pieces converted in order with `step` (record -> PieceMesh) and joined: the first mesh
+// The pieces converted in order with `step` (record -> PieceMesh, or record and what the look
+// found of it -> PieceMesh) and joined: the first mesh
 // is taken over whole, each further one is appended to it with `append(joined, piece_mesh)`.
 // `mesh` is none when no piece makes one; `every_piece_left_out` when there are pieces and
 // each failed to load or was left out by `step`.
@@ -189,7 +198,13 @@ Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
       ++left_out;
       continue;
     }
-    PieceMesh<M> made = step(*record);
+    PieceMesh<M> made = [&] {
+      if constexpr (std::is_invocable_v<Step&, P&, std::any&>) {
+        return step(*record, pieces.looked(i));
+      } else {
+        return step(*record);
+      }
+    }();
     pieces.release(i);
     if (!made) {
       pieces.leave_out(i, made.error().why);
@@ -214,7 +229,8 @@ using PieceLook = common::Result<std::optional<std::uint64_t>, LeftOut>;
 
 // The looks at the pieces that loaded, joined as join_pieces joins their meshes: the elements
 // made in all, and whether every piece failed to load or was left out by `look`
-// (record, PiecePoints -> PieceLook).
+// (record, PiecePoints -> PieceLook; or record, PiecePoints and a slot for what it finds, kept
+// for the conversion -> PieceLook).
 struct LookedAt {
   std::uint64_t made = 0;
   bool every_piece_left_out = false;
@@ -226,7 +242,13 @@ LookedAt look_at_pieces(LoadedPieces<P>& pieces, Look&& look) {
   std::size_t left_out = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     P* record = pieces.record(i);
-    PieceLook seen = record ? look(*record, pieces.points(i)) : PieceLook(std::nullopt);
+    PieceLook seen(std::nullopt);
+    if (record == nullptr) {
+    } else if constexpr (std::is_invocable_v<Look&, P&, PiecePoints, std::any&>) {
+      seen = look(*record, pieces.points(i), pieces.looked(i));
+    } else {
+      seen = look(*record, pieces.points(i));
+    }
     if (record == nullptr || !seen) {
       if (record) pieces.leave_out(i, seen.error().why);
       ++left_out;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -112,17 +113,24 @@ common::Result<KeptCells, LeftOut> checked_kept_cells(skelda::UnstructuredGridPi
   return kept_cells(types, cells, num_points, in_range);
 }
 
-PieceLook unstructured_grid_piece_look(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
+// The kept cells are left in `looked` for the conversion, which need not check them again.
+PieceLook unstructured_grid_piece_look(skelda::UnstructuredGridPiece& piece, PiecePoints points, std::any& looked) {
+  looked.reset();
   if (points.bit) return Err{bit_points()};
-  return TRY(checked_kept_cells(piece, points.count)).count;
+  KeptCells kept = TRY(checked_kept_cells(piece, points.count));
+  const std::uint64_t count = kept.count;
+  if (count > 0) looked = std::move(kept);
+  return count;
 }
 
-// A piece's mesh: it takes from the record what it keeps.
-PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece) {
+// A piece's mesh: it takes from the record what it keeps; the kept cells are those the look left
+// in `looked`, when it did.
+PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece, std::any& looked) {
   auto positions = TRY(piece_positions(piece.points));
   piece.points = skelda::DataBuffer();
   // The kept cells and their clumps; their indices are gathered once all is known.
-  KeptCells kept = TRY(checked_kept_cells(piece, positions.size()));
+  auto* seen = std::any_cast<KeptCells>(&looked);
+  KeptCells kept = seen ? std::move(*seen) : TRY(checked_kept_cells(piece, positions.size()));
   skelda::XmlCellVertices& cells = std::get<skelda::XmlCellVertices>(piece.cells.cell_verts);
   common::LargeVector<std::uint64_t>& conn = cells.connectivity;
   Mesh mesh;
