@@ -2,9 +2,11 @@
 // The load and save drivers: what the translators call to turn a file's bytes into geometry in
 // a detail, and a detail into a file's bytes.
 //
-// A load parses the bytes (legacy for load_vtk, XML for load_vtu and load_vtp), converts the
-// model into the first mesh kind of the load order (polvane::io::mesh_in_load_order; a
-// poly-data load starts at the polygon mesh) and adds that mesh to the detail. Bytes that do
+// A load parses the bytes (legacy for load_vtk, XML for load_vtu and load_vtp, whose arrays
+// other than the cells wait: skelda::xml::parse_xml_cells_first), finds the first mesh kind of
+// the load order by a look at the cells (polvane::io::LoadPlan; a poly-data load starts at the
+// polygon mesh), decodes the arrays that kind keeps, frees the bytes, converts the model into
+// that kind alone and adds the mesh to the detail. Bytes that do
 // not parse fail with the reader's error text; a model that yields no mesh adds nothing and
 // succeeds, unless pieces it names were left out and nothing loads without them, or it would
 // open more piece files than a load may: that fails with the load order's error text. An add

@@ -1,5 +1,6 @@
 #include "plugin/drivers.hpp"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -16,23 +17,23 @@ namespace {
 
 using common::Err;
 using polvane::io::FirstAttempt;
-using ModelResult = common::Result<skelda::Vtk, std::string>;
+using ModelResult = common::Result<skelda::xml::CellsFirst, std::string>;
 
 ModelResult read_legacy(ByteView bytes) {
   const common::StageScope stage(common::Stage::Decode);
   auto parsed = skelda::parser::parse_legacy(bytes);
   if (!parsed.is_done()) return Err{skelda::parser::to_vtk_error(parsed.failure()).to_string()};
-  return std::move(parsed).done().value;
+  return skelda::xml::CellsFirst{std::move(parsed).done().value, nullptr};
 }
 
-// The model of an XML document, placed at `file_path` so that the pieces of a parallel file
-// are found beside it.
+// The model of an XML document, cells first, placed at `file_path` so that the pieces of a
+// parallel file are found beside it.
 ModelResult read_xml(ByteView bytes, const std::optional<std::string>& file_path) {
   const common::StageScope stage(common::Stage::Decode);
-  auto vtk = skelda::xml::parse_xml_bytes(bytes);
-  if (!vtk) return Err{vtk.error().to_string()};
-  vtk->file_path = file_path;
-  return std::move(vtk).value();
+  auto model = skelda::xml::parse_xml_cells_first(bytes);
+  if (!model) return Err{model.error().to_string()};
+  model->vtk.file_path = file_path;
+  return std::move(model).value();
 }
 
 bridge::MeshVariant mesh_variant(polvane::io::LoadedMesh mesh) {
@@ -51,16 +52,32 @@ bridge::MeshVariant mesh_variant(polvane::io::LoadedMesh mesh) {
       std::move(mesh));
 }
 
-LoadResult add_mesh(GU_Detail& detail, ModelResult vtk, FirstAttempt first, const BytesRead& bytes_read) {
-  if (bytes_read) bytes_read();
-  if (!vtk) return Err{std::move(vtk).error()};
-  // The model goes as soon as its mesh is made: the add reads only the mesh.
+// The mesh kind is chosen from the cells before any other array is decoded, so that what the
+// load will not keep is never decoded; the bytes go once the model holds what it keeps, and
+// each piece's record once the mesh has taken it.
+LoadResult add_mesh(GU_Detail& detail, ModelResult model, FirstAttempt first, const BytesRead& bytes_read) {
+  if (!model) {
+    if (bytes_read) bytes_read();
+    return Err{std::move(model).error()};
+  }
+  std::optional<polvane::io::LoadPlan> plan;
+  {
+    // The piece files are read and the kept arrays decoded.
+    const common::StageScope stage(common::Stage::Decode);
+    auto planned = polvane::io::LoadPlan::of(std::move(model).value(), first);
+    if (!planned) {
+      if (bytes_read) bytes_read();
+      return Err{planned.error().to_string()};
+    }
+    plan.emplace(std::move(planned).value());
+    const auto read = plan->read_arrays();
+    if (bytes_read) bytes_read();
+    if (!read) return Err{std::visit([](const auto& e) { return e.to_string(); }, read.error())};
+  }
   bridge::MeshVariant mesh;
   {
     const common::StageScope stage(common::Stage::ToMesh);
-    auto loaded = polvane::io::mesh_in_load_order(std::move(vtk).value(), first);
-    if (!loaded) return Err{loaded.error().to_string()};
-    mesh = mesh_variant(std::move(loaded).value());
+    mesh = mesh_variant(std::move(*plan).make());
   }
   return bridge::add_to_detail(detail, std::move(mesh));
 }

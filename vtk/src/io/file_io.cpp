@@ -66,11 +66,14 @@ std::optional<std::string> path_extension(const std::filesystem::path& path) {
   return ext.substr(1);
 }
 
-common::Result<Vtk, VtkError> Vtk::import_file(const std::filesystem::path& path) {
+common::Result<Vtk, VtkError> Vtk::import_file(const std::filesystem::path& path) { return skelda::import_file(path, nullptr); }
+
+common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance) {
   const auto extension = path_extension(path);
   if (!extension) return Err{unknown_extension(std::nullopt)};
   if (*extension == kLegacyExtension) {
     const std::vector<std::uint8_t> bytes = TRY(common::read_file(path.string()));
+    if (allowance && !allowance->take(bytes.size())) return Err{ModelError(model_error::FailedToLoadPieceData{})};
     auto parsed = parser::parse_legacy(bytes);
     if (!parsed.is_done()) return Err{parser::to_vtk_error(parsed.failure())};
     return std::move(parsed).done().value;
@@ -81,7 +84,7 @@ common::Result<Vtk, VtkError> Vtk::import_file(const std::filesystem::path& path
   auto file = xml::read_vtk_file(bytes.value(), xml::ReadContents::Borrowed);
   if (!file) return Err{XmlError(std::move(file).error())};
   TRY(check_fits(file->data_set_type, file_type));
-  Vtk vtk = TRY(xml::into_vtk(std::move(file).value()));
+  Vtk vtk = TRY(xml::into_vtk(std::move(file).value(), allowance));
   vtk.file_path = path.string();
   return vtk;
 }

@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include "common/debug.hpp"
+#include "common/result.hpp"
+#include "skelda/model/errors.hpp"
+#include "skelda/model/load_chain.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda {
@@ -37,5 +40,13 @@ struct FileType {
 // The extension of a path's last component: the text after its last ".", empty when it ends
 // with "."; none when it has no "." or only a leading one, or is not UTF-8.
 std::optional<std::string> path_extension(const std::filesystem::path& path);
+
+struct Vtk;
+
+// Vtk::import_file, the values it decodes drawn on `allowance` when there is one (a file that a
+// load opens again): every XML array by the bytes of its values before it is decoded, a legacy
+// file by its bytes before it is parsed. Once the allowance is spent the read fails with
+// FailedToLoadPieceData.
+common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance);
 
 }  // namespace skelda

@@ -1,10 +1,15 @@
 #include "skelda/io/piece_loading.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "common/file.hpp"
+#include "skelda/io/file_io.hpp"
 #include "skelda/model/vtk.hpp"
+#include "skelda/xml/from_model.hpp"
 
 namespace skelda {
 
@@ -24,6 +29,15 @@ fs::path identity(const std::string& path) {
   if (!ec) return p;
   p = fs::absolute(path, ec);
   return ec ? fs::path(path).lexically_normal() : p.lexically_normal();
+}
+
+// The file `path` that `guard` entered, read; a file opened again in the load draws its values
+// on the load's allowance, and fails the load (FailedToLoadPieceData) once that is spent.
+common::Result<Vtk, ModelError> import_piece_file(const std::string& path, const LoadChain::Guard& guard,
+                                                  const LoadChain& chain) {
+  auto vtk = import_file(path, guard.allowance());
+  if (!vtk && chain.limit_reached()) return Err{failed_to_load()};
+  return TRY(std::move(vtk));
 }
 
 template <class P> struct SetOf;
@@ -52,7 +66,7 @@ Loading<P> load_piece(model::Piece<P> piece, const std::optional<std::string>& b
   }
   const std::string path = resolve_piece_path(std::get<model::piece::Source>(piece).path, base_path);
   const auto guard = TRY(chain.enter(path));
-  Vtk vtk = TRY(Vtk::import_file(path));
+  Vtk vtk = TRY(import_piece_file(path, guard, chain));
   return first_piece_of<P>(std::move(vtk.data), path, chain);
 }
 
@@ -69,7 +83,7 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
             if (!source) continue;
             const std::string path = resolve_piece_path(source->path, vtk.file_path);
             const auto guard = TRY(chain.enter(path));
-            Vtk loaded = TRY(Vtk::import_file(path));
+            Vtk loaded = TRY(import_piece_file(path, guard, chain));
             TRY(load_all(loaded, chain));
             // A file of another kind would give no piece: the load fails instead of losing it.
             if (!std::holds_alternative<Set>(loaded.data)) return Err{ModelError(model_error::PieceDataMismatch{})};
@@ -91,7 +105,57 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
       static_cast<model::DataSet::variant&>(vtk.data));
 }
 
+// The serial XML file of a piece record's kind, which a load reads cells first.
+template <class P> struct SerialFile;
+template <> struct SerialFile<UnstructuredGridPiece> {
+  static constexpr std::string_view extension = "vtu";
+  static constexpr xml::DataSetType type = xml::DataSetType::UnstructuredGrid;
+};
+template <> struct SerialFile<PolyDataPiece> {
+  static constexpr std::string_view extension = "vtp";
+  static constexpr xml::DataSetType type = xml::DataSetType::PolyData;
+};
+
+// The first piece of the serial XML file `path` of P's kind, cells first, as import_file and
+// first_piece_of read it; a file opened again draws its bytes and values on `allowance`.
+template <class P>
+common::Result<CellsFirstPiece<P>, VtkError> first_piece_cells_first(const std::string& path, ValueAllowance* allowance) {
+  auto bytes = common::read_file(path);
+  if (!bytes) return Err{XmlError(std::move(bytes).error())};
+  if (allowance && !allowance->take(bytes->size())) return Err{failed_to_load()};
+  auto held = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes).value());
+  xml::CellsFirst model = TRY(xml::parse_xml_cells_first(std::move(held), allowance));
+  // Parallel documents and other data sets come back with nothing held back.
+  if (!model.rest || xml::serial_data_set_type(model.vtk.data) != SerialFile<P>::type) {
+    return Err{XmlError(xml_error::TypeExtensionMismatch{})};
+  }
+  auto& pieces = std::get<typename SetOf<P>::type>(model.vtk.data).pieces;
+  if (pieces.empty()) return Err{ModelError(model_error::MissingPieceData{})};
+  P record = std::move(std::get<model::piece::Inline<P>>(pieces.front()).data.get());
+  return CellsFirstPiece<P>{std::move(record), model.rest->num_points(0), std::move(model.rest)};
+}
+
 }  // namespace
+
+template <class P>
+common::Result<CellsFirstPiece<P>, ModelError> load_piece_cells_first(model::Piece<P> piece, LoadChain& chain) {
+  const auto* source = std::get_if<model::piece::Source>(&piece);
+  const std::string path = source ? resolve_piece_path(source->path, chain.base_path()) : std::string();
+  if (source == nullptr || path_extension(path) != SerialFile<P>::extension) {
+    P record = TRY(std::move(piece).load_piece_data(chain));
+    const std::uint64_t num_points = record.num_points();
+    return CellsFirstPiece<P>{std::move(record), num_points, nullptr};
+  }
+  const auto guard = TRY(chain.enter(path));
+  auto read = first_piece_cells_first<P>(path, guard.allowance());
+  if (!read && chain.limit_reached()) return Err{failed_to_load()};
+  return TRY(std::move(read));
+}
+
+template common::Result<CellsFirstPiece<UnstructuredGridPiece>, ModelError> load_piece_cells_first(
+    model::Piece<UnstructuredGridPiece>, LoadChain&);
+template common::Result<CellsFirstPiece<PolyDataPiece>, ModelError> load_piece_cells_first(model::Piece<PolyDataPiece>,
+                                                                                           LoadChain&);
 
 LoadChain::LoadChain(const std::optional<std::string>& base_path) : base_path_(base_path) {
   if (base_path) files_.push_back(identity(*base_path));
@@ -107,9 +171,22 @@ common::Result<LoadChain::Guard, ModelError> LoadChain::enter(const std::string&
     limit_reached_ = true;
     return Err{failed_to_load()};
   }
+  if (repeated_values_.refused()) return Err{failed_to_load()};
   ++opened_;
   files_.push_back(std::move(id));
-  return Guard(*this);
+  struct stat st {};
+  const bool repeated = ::stat(path.c_str(), &st) == 0 &&
+                        !seen_.emplace(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)).second;
+  return Guard(*this, repeated);
+}
+
+bool ValueAllowance::take(std::uint64_t n) {
+  if (refused_ || n > left_) {
+    refused_ = true;
+    return false;
+  }
+  left_ -= n;
+  return true;
 }
 
 std::string resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path) {

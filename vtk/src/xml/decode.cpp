@@ -399,6 +399,7 @@ Checked<DecodedArray> decode_array(DataArray array, std::uint64_t num_tuples, co
   if (!expected) {
     return Err{ValidationError(validation_error::DataArraySizeMismatch{std::move(array.name), UINT64_MAX, 0})};
   }
+  TRY(budget.take_values(array_bytes(*expected, array.scalar_type)));
   DataBuffer data;
   switch (array.format) {
     case DataArrayFormat::Appended:
@@ -434,6 +435,11 @@ DecodeBudget::DecodeBudget(const std::optional<AppendedData>& appended) : left_(
 common::Result<void, ValidationError> DecodeBudget::take(std::uint64_t n) {
   if (n > left_) return Err{ValidationError(validation_error::AppendedDataReused{{}, n, left_})};
   left_ -= n;
+  return common::Ok;
+}
+
+common::Result<void, ValidationError> DecodeBudget::take_values(std::uint64_t n) {
+  if (values_ && !values_->take(n)) return Err{ValidationError(ModelError(model_error::FailedToLoadPieceData{}))};
   return common::Ok;
 }
 

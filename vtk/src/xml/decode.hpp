@@ -10,6 +10,7 @@
 #include "common/result.hpp"
 #include "skelda/model/data_buffer.hpp"
 #include "skelda/model/errors.hpp"
+#include "skelda/model/load_chain.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {
@@ -30,8 +31,17 @@ class DecodeBudget {
   // is taken.
   common::Result<void, ValidationError> take(std::uint64_t n);
 
+  // The values of every array of the file, inline ones too, drawn on `allowance` (which must
+  // outlive the budget) by their bytes before they are decoded: the budget of a file that a
+  // load opens again (skelda::ValueAllowance).
+  void draw_values_on(ValueAllowance* allowance) { values_ = allowance; }
+  // Takes the `n` bytes of an array's values from the allowance; Model(FailedToLoadPieceData)
+  // once it is spent. Nothing to take without one.
+  common::Result<void, ValidationError> take_values(std::uint64_t n);
+
  private:
   std::uint64_t left_;
+  ValueAllowance* values_ = nullptr;
 };
 
 // One decoded array: the record's name and component count with its values.

@@ -5,6 +5,7 @@
 
 #include "skelda/xml/to_model.hpp"
 
+#include "common/internal_error.hpp"
 #include "common/parallel.hpp"
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/decode.hpp"
@@ -71,19 +72,30 @@ struct Decoder {
     }
     return std::move(*v);
   }
-  Checked<DataBuffer> points(common::OptionalBox<Points>& points, std::uint64_t num_points) const {
+  // A point-based piece has points of 3 components.
+  static Checked<std::monostate> check_points(const common::OptionalBox<Points>& points) {
     if (!points) return Err{invalid_format()};
     if (points->data.num_comp != 3) {
       return Err{ValidationError(validation_error::InvalidPointComponents{points->data.num_comp})};
     }
+    return std::monostate{};
+  }
+  Checked<DataBuffer> points(common::OptionalBox<Points>& points, std::uint64_t num_points) const {
+    TRY(check_points(points));
     return values(std::move(points->data), num_points);
+  }
+  Checked<std::vector<model::Attribute>> point_data(Piece& piece_record, std::uint64_t num_points) const {
+    return attributes_from_xml(std::move(piece_record.point_data).into_inner(), num_points, appended, info, budget,
+                               ArraySection{piece, "PointData"});
+  }
+  Checked<std::vector<model::Attribute>> cell_data(Piece& piece_record, std::uint64_t num_cells) const {
+    return attributes_from_xml(std::move(piece_record.cell_data).into_inner(), num_cells, appended, info, budget,
+                               ArraySection{piece, "CellData"});
   }
   Checked<Attributes> attributes(Piece& piece_record, std::uint64_t num_points, std::uint64_t num_cells) const {
     // Each list is made before the record, so a failure leaves nothing half built.
-    auto point = TRY(attributes_from_xml(std::move(piece_record.point_data).into_inner(), num_points, appended, info,
-                                         budget, ArraySection{piece, "PointData"}));
-    auto cell = TRY(attributes_from_xml(std::move(piece_record.cell_data).into_inner(), num_cells, appended, info, budget,
-                                        ArraySection{piece, "CellData"}));
+    auto point = TRY(point_data(piece_record, num_points));
+    auto cell = TRY(cell_data(piece_record, num_cells));
     return Attributes{std::move(point), std::move(cell)};
   }
   // Offsets of `num_cells` cells, then the connectivity they end in. The offsets may not
@@ -146,15 +158,27 @@ Checked<StructuredGridPiece> structured_piece(Piece piece, const Extent& whole, 
   return StructuredGridPiece{to_model_extent(extent), std::move(points), std::move(data)};
 }
 
-Checked<UnstructuredGridPiece> unstructured_piece(Piece piece, const Decoder& d) {
+// The cells of an unstructured piece, its points checked but not decoded.
+Checked<UnstructuredGridPiece> unstructured_cells(Piece& piece, const Decoder& d) {
   model::Cells cells;
   if (piece.cells) cells = TRY(d.cells(std::move(*piece.cells), piece.number_of_cells));
-  DataBuffer points = TRY(d.points(piece.points, piece.number_of_points));
-  Attributes data = TRY(d.attributes(piece, piece.number_of_points, piece.number_of_cells));
-  return UnstructuredGridPiece{std::move(points), std::move(cells), std::move(data)};
+  TRY(Decoder::check_points(piece.points));
+  return UnstructuredGridPiece{DataBuffer(), std::move(cells), Attributes{}};
 }
 
-Checked<PolyDataPiece> poly_piece(Piece piece, const Decoder& d) {
+Checked<UnstructuredGridPiece> unstructured_piece(Piece piece, const Decoder& d) {
+  UnstructuredGridPiece out = TRY(unstructured_cells(piece, d));
+  out.points = TRY(d.points(piece.points, piece.number_of_points));
+  out.data = TRY(d.attributes(piece, piece.number_of_points, piece.number_of_cells));
+  return out;
+}
+
+std::uint64_t poly_cell_count(const Piece& piece) {
+  return std::uint64_t{piece.number_of_verts} + piece.number_of_lines + piece.number_of_strips + piece.number_of_polys;
+}
+
+// The four sections of a poly-data piece, its points checked but not decoded.
+Checked<PolyDataPiece> poly_cells(Piece& piece, const Decoder& d) {
   PolyDataPiece out;
   const auto section = [&](common::OptionalBox<Topo>& topo, std::uint32_t n,
                            std::optional<CellVertices>& into) -> Checked<std::monostate> {
@@ -165,10 +189,14 @@ Checked<PolyDataPiece> poly_piece(Piece piece, const Decoder& d) {
   TRY(section(piece.lines, piece.number_of_lines, out.lines));
   TRY(section(piece.strips, piece.number_of_strips, out.strips));
   TRY(section(piece.polys, piece.number_of_polys, out.polys));
+  TRY(Decoder::check_points(piece.points));
+  return out;
+}
+
+Checked<PolyDataPiece> poly_piece(Piece piece, const Decoder& d) {
+  PolyDataPiece out = TRY(poly_cells(piece, d));
   out.points = TRY(d.points(piece.points, piece.number_of_points));
-  const std::uint64_t num_cells = std::uint64_t{piece.number_of_verts} + piece.number_of_lines +
-                                  piece.number_of_strips + piece.number_of_polys;
-  out.data = TRY(d.attributes(piece, piece.number_of_points, num_cells));
+  out.data = TRY(d.attributes(piece, piece.number_of_points, poly_cell_count(piece)));
   return out;
 }
 
@@ -181,6 +209,12 @@ Checked<std::vector<model::Piece<P>>> convert_pieces(std::vector<Piece>& pieces,
     out.emplace_back(P(TRY(convert(std::move(pieces[static_cast<std::size_t>(d.piece)])))));
   }
   return out;
+}
+
+// How the arrays of `file` are encoded: its byte order, its header type (UInt64 when absent) and
+// its compressor.
+EncodingInfo encoding_of(const VTKFile& file) {
+  return EncodingInfo{file.byte_order, file.header_type.value_or(ScalarType::UInt64), file.compressor, 0};
 }
 
 // ---- parallel data sets -----------------------------------------------------------------
@@ -317,10 +351,13 @@ common::Result<model::Coordinates, ValidationError> coordinates_from_xml(Coordin
   return Decoder{appended, info, budget}.coordinates(std::move(coords), nx, ny, nz);
 }
 
-common::Result<Vtk, XmlError> into_vtk(VTKFile file) {
+common::Result<Vtk, XmlError> into_vtk(VTKFile file) { return into_vtk(std::move(file), nullptr); }
+
+common::Result<Vtk, XmlError> into_vtk(VTKFile file, ValueAllowance* allowance) {
   if (file.data_set_type != file.data_set.type()) return Err{ValidationError(validation_error::DataSetMismatch{})};
-  const EncodingInfo info{file.byte_order, file.header_type.value_or(ScalarType::UInt64), file.compressor, 0};
+  const EncodingInfo info = encoding_of(file);
   DecodeBudget budget(file.appended_data);
+  budget.draw_values_on(allowance);
   Decoder decoder{file.appended_data, info, budget};
   model::DataSet data = TRY(std::visit(ToModel{decoder}, static_cast<DataSet::variant&>(file.data_set)));
   return Vtk{file.version, {}, file.byte_order, std::move(data), std::nullopt};
@@ -330,6 +367,106 @@ common::Result<Vtk, VtkError> parse_xml_bytes(std::span<const std::uint8_t> byte
   // The records are views of `bytes` until the model holds the values.
   VTKFile file = TRY(read_vtk_file(bytes, ReadContents::Borrowed).map_error([](DeError e) { return XmlError(std::move(e)); }));
   return TRY(into_vtk(std::move(file)));
+}
+
+// ---- cells first ----------------------------------------------------------------------------
+
+namespace {
+
+// The cells of the pieces of a serial data set that makes a mesh, their other arrays held back in
+// `rest`; the data sets that make none without their pieces.
+struct CellsFirstModel {
+  Decoder& d;
+  std::vector<Piece>& rest;
+
+  template <class P, class Set, class Cells>
+  Checked<model::DataSet> pieces_of(std::vector<Piece>& pieces, Set out, Cells&& cells) const {
+    out.pieces.reserve(pieces.size());
+    for (d.piece = 0; d.piece < pieces.size(); ++d.piece) {
+      Piece& piece = pieces[static_cast<std::size_t>(d.piece)];
+      out.pieces.emplace_back(P(TRY(cells(piece, d))));
+      rest.push_back(std::move(piece));
+    }
+    return model::DataSet(std::move(out));
+  }
+  Checked<model::DataSet> operator()(data_set::UnstructuredGrid& s) const {
+    return pieces_of<UnstructuredGridPiece>(s.record.pieces, model::data_set::UnstructuredGrid{}, unstructured_cells);
+  }
+  Checked<model::DataSet> operator()(data_set::PolyData& s) const {
+    return pieces_of<PolyDataPiece>(s.record.pieces, model::data_set::PolyData{}, poly_cells);
+  }
+  Checked<model::DataSet> operator()(data_set::ImageData& s) const {
+    const auto& r = s.record;
+    return model::DataSet(model::data_set::ImageData{to_model_extent(r.whole_extent), r.origin, r.spacing, std::nullopt, {}});
+  }
+  Checked<model::DataSet> operator()(data_set::RectilinearGrid& s) const {
+    return model::DataSet(model::data_set::RectilinearGrid{to_model_extent(s.record.whole_extent), std::nullopt, {}});
+  }
+  Checked<model::DataSet> operator()(data_set::StructuredGrid& s) const {
+    return model::DataSet(model::data_set::StructuredGrid{to_model_extent(s.record.whole_extent), std::nullopt, {}});
+  }
+  template <class Parallel>
+  Checked<model::DataSet> operator()(Parallel&) const {
+    throw common::InternalError("a parallel document is read whole");
+  }
+};
+
+}  // namespace
+
+DeferredArrays::DeferredArrays(std::optional<AppendedData> appended, EncodingInfo info)
+    : appended_(std::move(appended)), info_(info), budget_(appended_) {}
+
+common::Result<void, XmlError> DeferredArrays::fill(std::size_t piece, UnstructuredGridPiece& into, PieceArrays arrays) {
+  Piece& record = pieces_.at(piece);
+  const Decoder d{appended_, info_, budget_, piece};
+  into.points = TRY(d.points(record.points, record.number_of_points));
+  into.data.point = TRY(d.point_data(record, record.number_of_points));
+  if (arrays == PieceArrays::All) into.data.cell = TRY(d.cell_data(record, record.number_of_cells));
+  record = Piece{};
+  return common::Ok;
+}
+
+common::Result<void, XmlError> DeferredArrays::fill(std::size_t piece, PolyDataPiece& into, PieceArrays arrays) {
+  Piece& record = pieces_.at(piece);
+  const Decoder d{appended_, info_, budget_, piece};
+  into.points = TRY(d.points(record.points, record.number_of_points));
+  into.data.point = TRY(d.point_data(record, record.number_of_points));
+  if (arrays == PieceArrays::All) into.data.cell = TRY(d.cell_data(record, poly_cell_count(record)));
+  record = Piece{};
+  return common::Ok;
+}
+
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> held,
+                                                          std::span<const std::uint8_t> bytes, ValueAllowance* allowance);
+
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::span<const std::uint8_t> bytes) {
+  return parse_xml_cells_first(nullptr, bytes, nullptr);
+}
+
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                          ValueAllowance* allowance) {
+  const std::span<const std::uint8_t> view(*bytes);
+  return parse_xml_cells_first(std::move(bytes), view, allowance);
+}
+
+// parse_xml_cells_first of `bytes`, held by `held` when it is set.
+common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> held,
+                                                          std::span<const std::uint8_t> bytes, ValueAllowance* allowance) {
+  VTKFile file = TRY(read_vtk_file(bytes, ReadContents::Borrowed).map_error([](DeError e) { return XmlError(std::move(e)); }));
+  if (file.data_set_type != file.data_set.type()) {
+    return Err{XmlError(ValidationError(validation_error::DataSetMismatch{}))};
+  }
+  if (file.data_set_type >= DataSetType::PImageData) {  // the parallel types follow the serial ones
+    return CellsFirst{TRY(into_vtk(std::move(file), allowance)), nullptr};
+  }
+  auto rest = std::make_shared<DeferredArrays>(std::move(file.appended_data), encoding_of(file));
+  rest->bytes_ = std::move(held);
+  rest->budget_.draw_values_on(allowance);
+  Decoder decoder{rest->appended_, rest->info_, rest->budget_};
+  model::DataSet data =
+      TRY(std::visit(CellsFirstModel{decoder, rest->pieces_}, static_cast<DataSet::variant&>(file.data_set))
+              .map_error([](ValidationError e) { return XmlError(std::move(e)); }));
+  return CellsFirst{Vtk{file.version, {}, file.byte_order, std::move(data), std::nullopt}, std::move(rest)};
 }
 
 }  // namespace skelda::xml

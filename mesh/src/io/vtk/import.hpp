@@ -1,9 +1,10 @@
 #pragma once
 // The VTK-to-mesh conversions: a model of the unstructured-grid or poly-data kind becomes one
 // mesh, its pieces converted in order and joined, their point and cell data imported as
-// attributes (import_attributes.hpp). Each reads the model and never changes it. A load tries
-// them in order (mesh_in_load_order, load_order.hpp): unstructured_mesh_from_vtk (not for
-// ".vtp"), then polymesh_from_vtk when its mesh has a face, then point_cloud_from_vtk.
+// attributes (import_attributes.hpp). Each reads the model and never changes it. A load makes
+// the first of them that fits, found by a look at the cells (LoadPlan, load_order.hpp):
+// unstructured_mesh_from_vtk (not for ".vtp"), then polymesh_from_vtk when its mesh has a face,
+// then point_cloud_from_vtk.
 //
 // Each call is one load: the pieces kept in other files are read through one chain, so that
 // it opens at most skelda::kMaxPieceFiles files in all; beyond that the conversion fails (the

@@ -16,33 +16,73 @@ namespace polvane::io {
 namespace model = skelda::model;
 using common::Err;
 
+// The error of a load that has opened the most piece files it may, from the piece's.
+MeshIoError chain_error(const skelda::ModelError& piece) {
+  return MeshFormatError(mesh_format_error::Vtk{ExternalError::of(piece)});
+}
+
+// The points of a record whose points are decoded.
+template <class P>
+PiecePoints points_of(const P& record) {
+  return {record.num_points(), std::holds_alternative<skelda::Values<skelda::Bit>>(static_cast<const skelda::BufferStorage&>(record.points))};
+}
+
 template <class P>
 common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<model::Piece<P>> pieces,
-                                                                   const std::optional<std::string>& base_path) {
+                                                                   const std::optional<std::string>& base_path,
+                                                                   std::shared_ptr<skelda::xml::DeferredArrays> rest) {
   LoadedPieces out;
   out.entries_.resize(pieces.size());
-  skelda::LoadChain chain(base_path);
+  out.chain_ = std::make_unique<skelda::LoadChain>(base_path);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     Entry& entry = out.entries_[i];
     if (auto* held = std::get_if<model::piece::Inline<P>>(&pieces[i])) {
       entry.record = std::move(held->data.get());
+      entry.points = rest ? PiecePoints{rest->num_points(i), false} : points_of(*entry.record);
+      entry.rest = rest;
+      entry.rest_piece = i;
       continue;
     }
     if (const auto* source = std::get_if<model::piece::Source>(&pieces[i])) entry.file = source->path;
-    auto loaded = pieces[i].load_piece_data(chain);
+    auto loaded = skelda::load_piece_cells_first(std::move(pieces[i]), *out.chain_);
     if (loaded) {
-      entry.record = std::move(loaded).value();
-    } else if (chain.limit_reached()) {
-      return Err{MeshIoError(MeshFormatError(mesh_format_error::Vtk{ExternalError::of(loaded.error())}))};
+      entry.points = loaded->rest ? PiecePoints{loaded->num_points, false} : points_of(loaded->record);
+      entry.record = std::move(loaded->record);
+      entry.rest = std::move(loaded->rest);
+    } else if (out.chain_->limit_reached()) {
+      return Err{chain_error(loaded.error())};
     } else {
       out.leave_out(i, loaded.error().to_string());
     }
   }
-  std::vector<skelda::Attributes*> data;
-  data.reserve(out.entries_.size());
-  for (Entry& entry : out.entries_) data.push_back(entry.record ? &entry.record->data : nullptr);
-  check_piece_arrays(data);
   return out;
+}
+
+template <class P>
+void LoadedPieces<P>::check_arrays() {
+  std::vector<skelda::Attributes*> data;
+  data.reserve(entries_.size());
+  for (Entry& entry : entries_) data.push_back(entry.record && !entry.left_out ? &entry.record->data : nullptr);
+  check_piece_arrays(data);
+}
+
+template <class P>
+common::Result<bool, ReadFailure> LoadedPieces<P>::fill_arrays(skelda::xml::PieceArrays arrays) {
+  bool left_out = false;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = entries_[i];
+    if (!entry.record || !entry.rest) continue;
+    auto filled = entry.rest->fill(entry.rest_piece, *entry.record, arrays);
+    entry.rest.reset();
+    if (filled) continue;
+    // The model's own pieces have no file of their own.
+    if (!entry.file) return Err{ReadFailure(skelda::VtkError(std::move(filled).error()))};
+    if (chain_->limit_reached()) return Err{ReadFailure(chain_error(skelda::model_error::FailedToLoadPieceData{}))};
+    entry.record.reset();
+    leave_out(i, skelda::ModelError(skelda::VtkError(std::move(filled).error())).to_string());
+    left_out = true;
+  }
+  return left_out;
 }
 
 template <class P>
@@ -68,12 +108,15 @@ void LoadedPieces<P>::leave_out(std::size_t i, std::string_view why) {
 template class LoadedPieces<skelda::UnstructuredGridPiece>;
 template class LoadedPieces<skelda::PolyDataPiece>;
 
-common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::Vtk vtk) {
+common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::xml::CellsFirst model) {
+  skelda::Vtk& vtk = model.vtk;
   if (auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
-    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(std::move(grid->pieces), vtk.file_path)));
+    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(std::move(grid->pieces), vtk.file_path,
+                                                                             std::move(model.rest))));
   }
   if (auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
-    return ModelPieces(TRY(LoadedPieces<skelda::PolyDataPiece>::load(std::move(poly->pieces), vtk.file_path)));
+    return ModelPieces(
+        TRY(LoadedPieces<skelda::PolyDataPiece>::load(std::move(poly->pieces), vtk.file_path, std::move(model.rest))));
   }
   return ModelPieces();
 }
@@ -103,7 +146,7 @@ common::Result<common::LargeVector<Position>, LeftOut> piece_positions(const ske
       [](const auto& values) -> common::Result<common::LargeVector<Position>, LeftOut> {
         using T = typename std::decay_t<decltype(values)>::value_type;
         if constexpr (std::is_same_v<T, skelda::Bit>) {
-          return Err{LeftOut{"its points are Bit values"}};
+          return Err{bit_points()};
         } else {
           auto out = common::unset_vector<Position>(values.size() / 3);
           const T* v = values.data();
@@ -154,6 +197,8 @@ common::Result<const skelda::XmlCellVertices*, LeftOut> checked_section(std::opt
   if (!section) return &kNone;
   return TRY(checked_cells(*section, first_cell));
 }
+
+LeftOut bit_points() { return {"its points are Bit values"}; }
 
 LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types) {
   return {fmt::format("it has {} cells but {} cell types", cells, types)};

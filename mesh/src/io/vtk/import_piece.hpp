@@ -3,8 +3,11 @@
 // points and cells, and the walk that converts the pieces of a data set in order and joins the
 // results.
 
+#include <any>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -17,7 +20,9 @@
 #include "polvane/mesh/point_cloud.hpp"
 #include "polvane/mesh/polymesh.hpp"
 #include "polvane/mesh/unstructured_mesh.hpp"
+#include "skelda/io/piece_loading.hpp"
 #include "skelda/model/vtk.hpp"
+#include "skelda/xml/to_model.hpp"
 
 namespace polvane::io {
 
@@ -36,33 +41,63 @@ struct LeftOut {
 template <class M>
 using PieceMesh = common::Result<std::optional<M>, LeftOut>;
 
-// The pieces of a data set for one load: each piece's record, read once however many
-// conversions the load tries. The records held in the model are moved out of it; the pieces kept
-// in other files are loaded through one chain (skelda::LoadChain), so that a load opens at most
-// skelda::kMaxPieceFiles files in all. A piece that fails to load is left out with one warning
-// line. Once loaded, the pieces' arrays are checked (check_piece_arrays): what no mesh can hold
-// is removed, named in one warning line.
+// Why the arrays a load held back were not read: the reader's error for the model's own, the
+// load's error for the pieces in other files.
+using ReadFailure = std::variant<skelda::VtkError, MeshIoError>;
+
+// The points of a piece as a look at its cells sees them, before they are decoded: how many, and
+// whether they are Bit values.
+struct PiecePoints {
+  std::uint64_t count = 0;
+  bool bit = false;
+};
+
+// The pieces of a data set for one load: each piece's record, read once. The records held in the
+// model are moved out of it; the pieces kept in other files are loaded through one chain
+// (skelda::LoadChain), so that a load opens at most skelda::kMaxPieceFiles files in all. A piece
+// that fails to load is left out with one warning line. The pieces of a model read cells first
+// hold only their cells until fill_arrays decodes the rest; check_arrays then removes what no mesh
+// can hold (check_piece_arrays), named in one warning line.
 template <class P>
 class LoadedPieces {
  public:
   // Loads `pieces`, the data set of a model read from `base_path` (the base of relative piece
-  // paths). Fails, with the chain's error, once the load has opened the most files it may.
+  // paths), whose other arrays `rest` holds back when there is one. Fails, with the chain's
+  // error, once the load has opened the most files it may.
   static common::Result<LoadedPieces, MeshIoError> load(std::vector<skelda::model::Piece<P>> pieces,
-                                                        const std::optional<std::string>& base_path);
+                                                        const std::optional<std::string>& base_path,
+                                                        std::shared_ptr<skelda::xml::DeferredArrays> rest);
 
   std::size_t size() const { return entries_.size(); }
-  // The record of piece `i`; null when it failed to load.
+  // The record of piece `i`; null when it failed to load, or once released.
   P* record(std::size_t i);
+  // The points of piece `i`, decoded or not.
+  PiecePoints points(std::size_t i) const { return entries_.at(i).points; }
+  // Decodes the arrays held back of every piece that loaded, as `arrays` names them. A piece
+  // file whose arrays fail is left out (true when one was); the model's own arrays failing fail
+  // it, with the reader's error, and so does a piece file once the load's allowance for files
+  // opened again is spent (the chain's error, as load gives it).
+  common::Result<bool, ReadFailure> fill_arrays(skelda::xml::PieceArrays arrays);
+  // Checks the decoded arrays of the pieces kept, together (check_piece_arrays).
+  void check_arrays();
+  // What the last look found of piece `i` besides its count, for the conversion that follows it
+  // (empty when it kept nothing).
+  std::any& looked(std::size_t i) { return entries_.at(i).looked; }
+  // Frees the record of piece `i`: the mesh has taken what it keeps of it.
+  void release(std::size_t i) {
+    entries_.at(i).record.reset();
+    entries_.at(i).looked.reset();
+  }
   // Names piece `i` in a warning line, saying why it is left out; a line this load has given
-  // already is not repeated, so the attempts of a load order name each fault once.
+  // already is not repeated, so the looks of a load order and its conversion name each fault once.
   void leave_out(std::size_t i, std::string_view why);
   // Some piece was left out.
   bool any_left_out() const { return !warned_.empty(); }
-  // Calls f(record) for each piece that loaded and was not left out.
+  // Calls f(record, points) for each piece that loaded and was not left out.
   template <class F>
   void for_each_kept(F&& f) const {
     for (const Entry& entry : entries_) {
-      if (!entry.left_out && entry.record) f(*entry.record);
+      if (!entry.left_out && entry.record) f(*entry.record, entry.points);
     }
   }
 
@@ -70,9 +105,15 @@ class LoadedPieces {
   struct Entry {
     std::optional<P> record;
     std::optional<std::string> file;  // the path a Source piece names
+    PiecePoints points;
+    std::shared_ptr<skelda::xml::DeferredArrays> rest;  // what holds back the record's other arrays
+    std::size_t rest_piece = 0;                         // the record's piece there
+    std::any looked;
     bool left_out = false;
   };
   std::vector<Entry> entries_;
+  // The chain of the load, which the arrays of piece files opened again draw on.
+  std::unique_ptr<skelda::LoadChain> chain_;
   std::unordered_set<std::string> warned_;
 };
 
@@ -82,18 +123,36 @@ extern template class LoadedPieces<skelda::PolyDataPiece>;
 // The pieces of a model's unstructured grid or poly data for one load; none for other data sets.
 using ModelPieces =
     std::variant<std::monostate, LoadedPieces<skelda::UnstructuredGridPiece>, LoadedPieces<skelda::PolyDataPiece>>;
-common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::Vtk vtk);
+common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::xml::CellsFirst model);
 // Some piece of `pieces` was left out.
 bool any_left_out(const ModelPieces& pieces);
 
-// The conversions of import.hpp over the pieces of one load.
+// The conversions of import.hpp over the pieces of one load, whose arrays are decoded. Each takes
+// from a piece's record what its mesh keeps and then releases the record.
 std::optional<Mesh> unstructured_mesh_from_pieces(ModelPieces& pieces);
 common::Result<PolyMesh, MeshIoError> polymesh_from_pieces(ModelPieces& pieces);
 common::Result<PointCloud, MeshIoError> point_cloud_from_pieces(ModelPieces& pieces);
 
+// Whether each conversion above makes its mesh of `pieces`, told by a look at their cells alone
+// (the points need not be decoded): an unstructured mesh with a cell, a polygon mesh with a face,
+// a point cloud (for an unstructured grid, with a point). The look leaves out the pieces that
+// the conversion would leave out, with the same warning line; it may turn cell lists into the XML
+// layout (checked_cells).
+bool unstructured_mesh_fits(ModelPieces& pieces);
+bool polymesh_fits(ModelPieces& pieces);
+bool point_cloud_fits(ModelPieces& pieces);
+
 // The points of a piece, three values each, converted to doubles in one pass; a trailing group
 // of one or two values is ignored. Left out for a Bit buffer.
 common::Result<common::LargeVector<Position>, LeftOut> piece_positions(const skelda::DataBuffer& points);
+// A piece whose points are Bit values.
+LeftOut bit_points();
+// The first index of the cells of `cells` (checked offsets; VTK cells first_cell ...) that
+// `keep(c, n)` keeps (cell c of n points) that names no point below `num_points`, as the warning
+// that leaves the piece out; none when every one does.
+template <class Keep>
+std::optional<LeftOut> first_missing_point(const skelda::XmlCellVertices& cells, std::uint64_t first_cell,
+                                           std::uint64_t num_points, Keep&& keep);
 
 // `cells` in the XML layout (a legacy list is turned into it in place, the same cells), once
 // every cell is found to lie inside the connectivity and to end at or after its start;
@@ -117,24 +176,15 @@ bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n);
 // cloud keeps.
 bool is_cloud_vertex_cell(skelda::model::CellType type, std::uint64_t n);
 
-// `value` itself when `take` (the record it belongs to is read no more), else a copy.
-template <class T>
-T hand_on(T& value, bool take) {
-  if (take) return std::move(value);
-  return value;
-}
-
-// The pieces converted in order with `step` (record -> PieceMesh) and joined: the first mesh
+// The pieces converted in order with `step` (record -> PieceMesh, or record and what the look
+// found of it -> PieceMesh) and joined: the first mesh
 // is taken over whole, each further one is appended to it with `append(joined, piece_mesh)`.
 // `mesh` is none when no piece makes one; `every_piece_left_out` when there are pieces and
 // each failed to load or was left out by `step`.
 //
-// `step` gets the record itself. A later attempt of the load reads the records again only when
-// this one makes no mesh of its kind, so a step may move arrays out of a record (hand_on) only
-// when the mesh it returns makes its attempt succeed whatever the other pieces give: a mesh with
-// a cell of its kind (see each conversion). Otherwise it copies what it keeps; it may turn a
-// record's cell lists into the XML layout (checked_cells). A step never takes a record's points,
-// cell types or cell offsets: the load counts them once an attempt has succeeded.
+// `step` gets the record itself and takes from it what it keeps (moving arrays out, freeing the
+// points once converted); it may turn a record's cell lists into the XML layout
+// (checked_cells). The record is released after its step.
 template <class M>
 struct Joined {
   std::optional<M> mesh;
@@ -151,7 +201,14 @@ Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
       ++left_out;
       continue;
     }
-    PieceMesh<M> made = step(*record);
+    PieceMesh<M> made = [&] {
+      if constexpr (std::is_invocable_v<Step&, P&, std::any&>) {
+        return step(*record, pieces.looked(i));
+      } else {
+        return step(*record);
+      }
+    }();
+    pieces.release(i);
     if (!made) {
       pieces.leave_out(i, made.error().why);
       ++left_out;
@@ -166,6 +223,62 @@ Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
   }
   out.every_piece_left_out = pieces.size() > 0 && left_out == pieces.size();
   return out;
+}
+
+// What a look at a piece's cells finds (see the *_fits functions): how many elements of its kind
+// the conversion would make of it; none when it holds nothing of the kind (passed over without a
+// word); or why it is left out.
+using PieceLook = common::Result<std::optional<std::uint64_t>, LeftOut>;
+
+// The looks at the pieces that loaded, joined as join_pieces joins their meshes: the elements
+// made in all, and whether every piece failed to load or was left out by `look`
+// (record, PiecePoints -> PieceLook; or record, PiecePoints and a slot for what it finds, kept
+// for the conversion -> PieceLook).
+struct LookedAt {
+  std::uint64_t made = 0;
+  bool every_piece_left_out = false;
+};
+
+template <class P, class Look>
+LookedAt look_at_pieces(LoadedPieces<P>& pieces, Look&& look) {
+  LookedAt out;
+  std::size_t left_out = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    P* record = pieces.record(i);
+    PieceLook seen(std::nullopt);
+    if (record == nullptr) {
+    } else if constexpr (std::is_invocable_v<Look&, P&, PiecePoints, std::any&>) {
+      seen = look(*record, pieces.points(i), pieces.looked(i));
+    } else {
+      seen = look(*record, pieces.points(i));
+    }
+    if (record == nullptr || !seen) {
+      if (record) pieces.leave_out(i, seen.error().why);
+      ++left_out;
+      continue;
+    }
+    out.made += seen->value_or(0);
+  }
+  out.every_piece_left_out = pieces.size() > 0 && left_out == pieces.size();
+  return out;
+}
+
+template <class Keep>
+std::optional<LeftOut> first_missing_point(const skelda::XmlCellVertices& cells, std::uint64_t first_cell,
+                                           std::uint64_t num_points, Keep&& keep) {
+  const std::span<const std::uint64_t> conn(cells.connectivity);
+  if (all_below(conn.first(cells.offsets.empty() ? 0 : cells.offsets.back()), num_points)) return std::nullopt;
+  std::uint64_t begin = 0;
+  for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
+    const std::uint64_t end = cells.offsets[c];
+    if (keep(c, end - begin)) {
+      for (std::uint64_t p = begin; p < end; ++p) {
+        if (conn[p] >= num_points) return names_missing_point(first_cell + c, conn[p], num_points);
+      }
+    }
+    begin = end;
+  }
+  return std::nullopt;
 }
 
 }  // namespace polvane::io

@@ -25,16 +25,16 @@ struct CellCount {
 
 CellCount cells_of(const ModelPieces& pieces) {
   CellCount n;
-  const auto add_grid = [&](const skelda::UnstructuredGridPiece& p) {
+  const auto add_grid = [&](const skelda::UnstructuredGridPiece& p, PiecePoints points) {
     n.all += p.cells.types.size();
-    n.points += p.num_points();
+    n.points += points.count;
     for (const model::CellType t : p.cells.types) {
       n.vertices += t == model::CellType::Vertex || t == model::CellType::PolyVertex;
     }
   };
-  const auto add_poly = [&](const skelda::PolyDataPiece& p) {
+  const auto add_poly = [&](const skelda::PolyDataPiece& p, PiecePoints points) {
     n.all += p.num_cells();
-    n.points += p.num_points();
+    n.points += points.count;
     n.vertices += p.num_verts();
   };
   if (const auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) grid->for_each_kept(add_grid);
@@ -43,7 +43,7 @@ CellCount cells_of(const ModelPieces& pieces) {
 }
 
 // The points of the kept pieces that no vertex cell names, which a point cloud leaves out; their
-// cell lists are in the XML layout once the cloud is made.
+// cell lists are in the XML layout once the look has found the cloud.
 std::uint64_t points_without_vertex_cell(const ModelPieces& pieces) {
   std::uint64_t unnamed = 0;
   const auto count = [&](std::uint64_t num_points, const skelda::XmlCellVertices& cells, auto&& keep) {
@@ -60,18 +60,18 @@ std::uint64_t points_without_vertex_cell(const ModelPieces& pieces) {
     }
     unnamed += static_cast<std::uint64_t>(std::count(named.begin(), named.end(), false));
   };
-  const auto add_grid = [&](const skelda::UnstructuredGridPiece& p) {
+  const auto add_grid = [&](const skelda::UnstructuredGridPiece& p, PiecePoints points) {
     const auto* cells = std::get_if<skelda::XmlCellVertices>(&p.cells.cell_verts);
     if (cells == nullptr) return;
-    count(p.num_points(), *cells, [&](std::size_t c, std::uint64_t n) {
+    count(points.count, *cells, [&](std::size_t c, std::uint64_t n) {
       return c < p.cells.types.size() && is_cloud_vertex_cell(p.cells.types[c], n);
     });
   };
-  const auto add_poly = [&](const skelda::PolyDataPiece& p) {
+  const auto add_poly = [&](const skelda::PolyDataPiece& p, PiecePoints points) {
     // Without vertex cells the cloud takes every point.
     if (p.num_verts() == 0) return;
     if (const auto* verts = std::get_if<skelda::XmlCellVertices>(&*p.verts)) {
-      count(p.num_points(), *verts, [](std::size_t, std::uint64_t) { return true; });
+      count(points.count, *verts, [](std::size_t, std::uint64_t) { return true; });
     }
   };
   if (const auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) grid->for_each_kept(add_grid);
@@ -102,40 +102,98 @@ FirstAttempt first_attempt_for_extension(std::string_view extension) {
   return extension == "vtp" || extension == "pvtp" ? FirstAttempt::PolygonMesh : FirstAttempt::UnstructuredMesh;
 }
 
-common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(skelda::Vtk vtk, FirstAttempt first) {
-  const char* label = data_set_label(vtk.data);
-  auto pieces = TRY(load_model_pieces(std::move(vtk)));
-  if (std::holds_alternative<std::monostate>(pieces)) {
-    common::warn(fmt::format("WARNING: The file holds {}, which makes no mesh: nothing of it is loaded", label));
-    return LoadedMesh();
+common::Result<LoadPlan, MeshIoError> LoadPlan::of(skelda::xml::CellsFirst model, FirstAttempt first) {
+  LoadPlan plan;
+  plan.label_ = data_set_label(model.vtk.data);
+  plan.pieces_ = TRY(load_model_pieces(std::move(model)));
+  if (std::holds_alternative<std::monostate>(plan.pieces_)) return plan;
+  plan.label_ = nullptr;
+  plan.first_ = first;
+  TRY(plan.choose_kind());
+  return plan;
+}
+
+common::Result<void, MeshIoError> LoadPlan::choose_kind() {
+  // The first kind of the load order whose conversion makes a mesh, told by its look.
+  kind_ = MeshKind::None;
+  if (first_ == FirstAttempt::UnstructuredMesh && unstructured_mesh_fits(pieces_)) {
+    kind_ = MeshKind::UnstructuredMesh;
+  } else if (polymesh_fits(pieces_)) {
+    kind_ = MeshKind::PolygonMesh;
+  } else if (point_cloud_fits(pieces_)) {
+    kind_ = MeshKind::PointCloud;
+  } else if (any_left_out(pieces_)) {
+    return common::Err{MeshIoError(mesh_io_error::MissingMeshData{})};
   }
-  // The cells are counted once the kind is found: the pieces it left out are named apart.
-  if (first == FirstAttempt::UnstructuredMesh) {
-    if (auto mesh = unstructured_mesh_from_pieces(pieces)) {
-      warn_cells_left_out(mesh->indices.num_cells(), cells_of(pieces).all, "mesh of triangles and tetrahedra");
-      return LoadedMesh(std::move(*mesh));
+  // Counted before the conversion frees the records.
+  const CellCount cells = cells_of(pieces_);
+  points_ = cells.points;
+  cells_ = cells.all;
+  vertex_cells_ = cells.vertices;
+  unnamed_points_ = kind_ == MeshKind::PointCloud ? points_without_vertex_cell(pieces_) : 0;
+  return common::Ok;
+}
+
+common::Result<void, ReadFailure> LoadPlan::read_arrays() {
+  if (kind_ == MeshKind::None) return common::Ok;
+  const auto arrays = kind_ == MeshKind::PointCloud ? skelda::xml::PieceArrays::PointsAndPointData
+                                                    : skelda::xml::PieceArrays::All;
+  const bool left_out = TRY(std::visit(
+      [&](auto& pieces) -> common::Result<bool, ReadFailure> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(pieces)>, std::monostate>) {
+          return false;
+        } else {
+          const bool any_left_out = TRY(pieces.fill_arrays(arrays));
+          pieces.check_arrays();
+          return any_left_out;
+        }
+      },
+      pieces_));
+  // Without the piece files left out, the kind may be a later one, which keeps no more.
+  if (left_out) {
+    if (auto chosen = choose_kind(); !chosen) return common::Err{ReadFailure(std::move(chosen).error())};
+  }
+  return common::Ok;
+}
+
+LoadedMesh LoadPlan::make() && {
+  switch (kind_) {
+    case MeshKind::UnstructuredMesh: {
+      Mesh mesh = std::move(unstructured_mesh_from_pieces(pieces_)).value();
+      warn_cells_left_out(mesh.indices.num_cells(), cells_, "mesh of triangles and tetrahedra");
+      return LoadedMesh(std::move(mesh));
     }
-  }
-  if (auto poly = polymesh_from_pieces(pieces); poly && poly->num_faces() > 0) {
-    warn_cells_left_out(poly->num_faces(), cells_of(pieces).all, "polygon mesh");
-    return LoadedMesh(std::move(poly).value());
-  }
-  if (auto cloud = point_cloud_from_pieces(pieces)) {
-    const CellCount cells = cells_of(pieces);
-    warn_cells_left_out(cells.vertices, cells.all, "point cloud");
-    if (const std::uint64_t unnamed = points_without_vertex_cell(pieces); unnamed > 0) {
-      common::warn(fmt::format("WARNING: {} of the data set's {} points are left out: a point cloud keeps the points "
-                               "its vertex cells name",
-                               unnamed, cells.points));
+    case MeshKind::PolygonMesh: {
+      PolyMesh poly = std::move(polymesh_from_pieces(pieces_)).value();
+      warn_cells_left_out(poly.num_faces(), cells_, "polygon mesh");
+      return LoadedMesh(std::move(poly));
     }
-    return LoadedMesh(std::move(cloud).value());
+    case MeshKind::PointCloud: {
+      PointCloud cloud = std::move(point_cloud_from_pieces(pieces_)).value();
+      warn_cells_left_out(vertex_cells_, cells_, "point cloud");
+      if (unnamed_points_ > 0) {
+        common::warn(fmt::format("WARNING: {} of the data set's {} points are left out: a point cloud keeps the points "
+                                 "its vertex cells name",
+                                 unnamed_points_, points_));
+      }
+      return LoadedMesh(std::move(cloud));
+    }
+    case MeshKind::None: break;
   }
-  if (any_left_out(pieces)) return common::Err{MeshIoError(mesh_io_error::MissingMeshData{})};
-  if (const CellCount held = cells_of(pieces); held.points > 0 || held.all > 0) {
+  if (label_ != nullptr) {
+    common::warn(fmt::format("WARNING: The file holds {}, which makes no mesh: nothing of it is loaded", label_));
+  } else if (points_ > 0 || cells_ > 0) {
     common::warn(fmt::format("WARNING: The data set's {} points and {} cells make no mesh: nothing of it is loaded",
-                             held.points, held.all));
+                             points_, cells_));
   }
   return LoadedMesh();
+}
+
+common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(skelda::Vtk vtk, FirstAttempt first) {
+  LoadPlan plan = TRY(LoadPlan::of({std::move(vtk), nullptr}, first));
+  // The model is whole: what is held back is in piece files.
+  if (auto read = plan.read_arrays(); !read) return common::Err{std::get<MeshIoError>(std::move(read).error())};
+  return std::move(plan).make();
 }
 
 }  // namespace polvane::io

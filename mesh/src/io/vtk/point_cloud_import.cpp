@@ -63,10 +63,43 @@ PointCloud cloud_of(common::LargeVector<Position> points, const std::vector<std:
   return cloud;
 }
 
-// The point cloud is the last attempt of a load: each step takes what it keeps from the record.
+// The points a piece's vertex cells name.
+PieceLook unstructured_grid_piece_vertices(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
+  if (points.bit) return Err{bit_points()};
+  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  const std::vector<model::CellType>& types = piece.cells.types;
+  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
+  const auto keep = [&](std::size_t c, std::uint64_t n) { return is_cloud_vertex_cell(types[c], n); };
+  if (auto missing = first_missing_point(cells, 0, points.count, keep)) return Err{std::move(*missing)};
+  std::uint64_t named = 0;
+  std::size_t dropped = 0;
+  std::uint64_t begin = 0;
+  for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
+    if (keep(c, cells.offsets[c] - begin)) {
+      named += cells.offsets[c] - begin;
+    } else {
+      ++dropped;
+    }
+    begin = cells.offsets[c];
+  }
+  if (named == 0 && dropped > 0) return std::nullopt;
+  return named;
+}
+
+PieceLook poly_data_piece_vertices(skelda::PolyDataPiece& piece, PiecePoints points) {
+  if (points.bit) return Err{bit_points()};
+  if (!piece.verts || piece.verts->num_cells() == 0) return points.count;
+  const skelda::XmlCellVertices& verts = *TRY(checked_cells(*piece.verts, 0));
+  const auto every_cell = [](std::size_t, std::uint64_t) { return true; };
+  if (auto missing = first_missing_point(verts, 0, points.count, every_cell)) return Err{std::move(*missing)};
+  return verts.offsets.empty() ? 0 : verts.offsets.back();
+}
+
+// Each step takes what it keeps from the record.
 PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::UnstructuredGridPiece& piece, CloudLists& lists) {
   lists.indices.clear();
   auto points = TRY(piece_positions(piece.points));
+  piece.points = skelda::DataBuffer();
   const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<model::CellType>& types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
@@ -80,6 +113,7 @@ PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::Unstructure
 PieceMesh<PointCloud> poly_data_piece_to_point_cloud(skelda::PolyDataPiece& piece, CloudLists& lists) {
   lists.indices.clear();
   auto points = TRY(piece_positions(piece.points));
+  piece.points = skelda::DataBuffer();
   // The reference library writes an empty Verts element for poly data of points alone.
   if (!piece.verts || piece.verts->num_cells() == 0) return cloud_of(std::move(points), nullptr, std::move(piece.data.point));
   const skelda::XmlCellVertices& verts = *TRY(checked_cells(*piece.verts, 0));
@@ -128,8 +162,16 @@ common::Result<PointCloud, MeshIoError> point_cloud_from_pieces(ModelPieces& pie
   return std::visit(PointCloudOfPieces{}, pieces);
 }
 
+bool point_cloud_fits(ModelPieces& pieces) {
+  if (auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) {
+    return look_at_pieces(*grid, unstructured_grid_piece_vertices).made > 0;
+  }
+  auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces);
+  return poly != nullptr && !look_at_pieces(*poly, poly_data_piece_vertices).every_piece_left_out;
+}
+
 common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = TRY(load_model_pieces(skelda::Vtk(vtk)));
+  auto pieces = TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
   return point_cloud_from_pieces(pieces);
 }
 

@@ -141,9 +141,35 @@ CellRule unstructured_cell_rule(CellType type, std::uint64_t n) {
   }
 }
 
-// A piece's mesh with a face makes the attempt succeed: it takes the record's attributes then.
+// The faces an unstructured-grid cell of n points makes under `rule`.
+std::uint64_t faces_of(CellRule rule, std::uint64_t n) {
+  return rule == CellRule::Face ? 1 : rule == CellRule::Segments ? n - 1 : 0;
+}
+
+PieceLook unstructured_grid_piece_faces(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
+  if (points.bit) return Err{bit_points()};
+  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  const std::vector<CellType>& types = piece.cells.types;
+  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
+  std::uint64_t faces = 0;
+  std::size_t dropped = 0;
+  std::uint64_t begin = 0;
+  for (std::size_t i = 0; i < cells.offsets.size(); ++i) {
+    const CellRule rule = unstructured_cell_rule(types[i], cells.offsets[i] - begin);
+    faces += faces_of(rule, cells.offsets[i] - begin);
+    dropped += rule == CellRule::Dropped;
+    begin = cells.offsets[i];
+  }
+  if (faces == 0 && dropped > 0) return std::nullopt;
+  const auto makes_faces = [&](std::size_t c, std::uint64_t n) { return faces_of(unstructured_cell_rule(types[c], n), n) > 0; };
+  if (auto missing = first_missing_point(cells, 0, points.count, makes_faces)) return Err{std::move(*missing)};
+  return faces;
+}
+
+// A piece's mesh: it takes from the record what it keeps.
 PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece& piece) {
   auto positions = TRY(piece_positions(piece.points));
+  piece.points = skelda::DataBuffer();
   const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<CellType>& types = piece.cells.types;
   const common::LargeVector<std::uint64_t>& conn = cells.connectivity;
@@ -163,14 +189,40 @@ PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGrid
   }
   if (faces.num_faces() == 0 && dropped > 0) return std::nullopt;
   if (faces.missing_point()) return Err{*faces.missing_point()};
-  const bool take = faces.num_faces() > 0;
-  return std::move(faces).into_mesh(std::move(positions), hand_on(piece.data, take));
+  piece.cells = {};
+  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
+}
+
+// The faces of a poly-data piece: one per cell of the polys and the strips, one per segment of
+// the lines; the first corner that names no point, in that order, leaves the piece out.
+PieceLook poly_data_piece_faces(skelda::PolyDataPiece& piece, PiecePoints points) {
+  if (points.bit) return Err{bit_points()};
+  const std::uint64_t first_line = piece.num_verts();
+  const std::uint64_t first_poly = first_line + piece.num_lines();
+  const std::uint64_t first_strip = first_poly + piece.num_polys();
+  TRY(checked_section(piece.verts, 0));
+  const skelda::XmlCellVertices& lines = *TRY(checked_section(piece.lines, first_line));
+  const skelda::XmlCellVertices& polys = *TRY(checked_section(piece.polys, first_poly));
+  const skelda::XmlCellVertices& strips = *TRY(checked_section(piece.strips, first_strip));
+  const auto every_cell = [](std::size_t, std::uint64_t) { return true; };
+  const auto segments = [](std::size_t, std::uint64_t n) { return n >= 2; };
+  if (auto missing = first_missing_point(polys, first_poly, points.count, every_cell)) return Err{std::move(*missing)};
+  if (auto missing = first_missing_point(strips, first_strip, points.count, every_cell)) return Err{std::move(*missing)};
+  if (auto missing = first_missing_point(lines, first_line, points.count, segments)) return Err{std::move(*missing)};
+  std::uint64_t faces = polys.offsets.size() + strips.offsets.size();
+  std::uint64_t begin = 0;
+  for (const std::uint64_t end : lines.offsets) {
+    faces += end - begin >= 2 ? end - begin - 1 : 0;
+    begin = end;
+  }
+  return faces;
 }
 
 // The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
 // verts, lines, polys, strips. The faces come as polys, strips, lines.
 PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
   auto positions = TRY(piece_positions(piece.points));
+  piece.points = skelda::DataBuffer();
   const std::uint64_t first_line = piece.num_verts();
   const std::uint64_t first_poly = first_line + piece.num_lines();
   const std::uint64_t first_strip = first_poly + piece.num_polys();
@@ -184,7 +236,7 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
 
   FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
   // One face per cell of the polys, then of the strips. When every index the faces read names a
-  // point, the polys give the mesh a face and the attempt succeeds: the faces take their indices.
+  // point, the faces take the polys' indices.
   const auto in_range = [&](const skelda::XmlCellVertices& cells) {
     return all_below(std::span(cells.connectivity).first(used_indices(cells)), positions.size());
   };
@@ -201,8 +253,7 @@ PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
     begin = end;
   }
   if (faces.missing_point()) return Err{*faces.missing_point()};
-  const bool take = faces.num_faces() > 0;
-  return std::move(faces).into_mesh(std::move(positions), hand_on(piece.data, take));
+  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
 }
 
 template <class P, class Step>
@@ -233,8 +284,16 @@ common::Result<PolyMesh, MeshIoError> polymesh_from_pieces(ModelPieces& pieces) 
   return std::visit(PolyMeshOfPieces{}, pieces);
 }
 
+bool polymesh_fits(ModelPieces& pieces) {
+  if (auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) {
+    return look_at_pieces(*grid, unstructured_grid_piece_faces).made > 0;
+  }
+  auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces);
+  return poly != nullptr && look_at_pieces(*poly, poly_data_piece_faces).made > 0;
+}
+
 common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = TRY(load_model_pieces(skelda::Vtk(vtk)));
+  auto pieces = TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
   return polymesh_from_pieces(pieces);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -100,24 +101,42 @@ common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> t
   return kept;
 }
 
-// A piece's mesh with a cell makes the attempt succeed: it takes from the record what it keeps.
-PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece) {
-  auto positions = TRY(piece_positions(piece.points));
+// The kept cells of a piece of `num_points` points, checked, and their clumps. Each kept cell's
+// indices are checked only when some index of the list is out of range.
+common::Result<KeptCells, LeftOut> checked_kept_cells(skelda::UnstructuredGridPiece& piece, std::uint64_t num_points) {
   skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::span<const model::CellType> types = piece.cells.types;
-  common::LargeVector<std::uint64_t>& conn = cells.connectivity;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
-
-  // The kept cells, checked, and their clumps; their indices are gathered once all is known.
-  // Each kept cell's indices are checked only when some index of the list is out of range.
-  const bool in_range = all_below(conn, positions.size());
+  const bool in_range = all_below(cells.connectivity, num_points);
   std::optional<KeptCells> every = in_range ? every_cell_kept(types, cells.offsets) : std::nullopt;
-  KeptCells kept = every ? std::move(*every) : TRY(kept_cells(types, cells, positions.size(), in_range));
+  if (every) return std::move(*every);
+  return kept_cells(types, cells, num_points, in_range);
+}
+
+// The kept cells are left in `looked` for the conversion, which need not check them again.
+PieceLook unstructured_grid_piece_look(skelda::UnstructuredGridPiece& piece, PiecePoints points, std::any& looked) {
+  looked.reset();
+  if (points.bit) return Err{bit_points()};
+  KeptCells kept = TRY(checked_kept_cells(piece, points.count));
+  const std::uint64_t count = kept.count;
+  if (count > 0) looked = std::move(kept);
+  return count;
+}
+
+// A piece's mesh: it takes from the record what it keeps; the kept cells are those the look left
+// in `looked`, when it did.
+PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece, std::any& looked) {
+  auto positions = TRY(piece_positions(piece.points));
+  piece.points = skelda::DataBuffer();
+  // The kept cells and their clumps; their indices are gathered once all is known.
+  auto* seen = std::any_cast<KeptCells>(&looked);
+  KeptCells kept = seen ? std::move(*seen) : TRY(checked_kept_cells(piece, positions.size()));
+  skelda::XmlCellVertices& cells = std::get<skelda::XmlCellVertices>(piece.cells.cell_verts);
+  common::LargeVector<std::uint64_t>& conn = cells.connectivity;
   Mesh mesh;
   mesh.types = std::move(kept.clump_kinds);
-  const bool take = kept.count > 0;
   common::LargeVector<std::uint64_t>& flat = mesh.indices.flat_indices;
-  if (take && kept.num_indices == conn.size()) {
+  if (kept.num_indices == conn.size()) {
     flat = std::move(conn);  // every cell kept, in order
   } else if (kept.all) {
     flat.assign(conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(kept.num_indices));  // and the rest dropped
@@ -141,10 +160,12 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
   }
   mesh.vertex_positions.data = std::move(positions);
 
-  if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(hand_on(piece.data.point, take), mesh);
+  conn = {};
+  cells.offsets = {};
+  if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(std::move(piece.data.point), mesh);
   if (mesh.indices.num_cells() > 0) {
     // Every cell kept: the cell data is read in order when that reads the same values.
-    std::vector<model::Attribute> cell_data = hand_on(piece.data.cell, take);
+    std::vector<model::Attribute> cell_data = std::move(piece.data.cell);
     if (kept.all && !reads_in_order(cell_data, kept.count)) {
       common::resize_large(kept.sources, kept.count);
       common::parallel_iota(kept.sources);
@@ -201,8 +222,13 @@ std::optional<Mesh> unstructured_mesh_from_pieces(ModelPieces& pieces) {
   return std::move(joined.mesh);
 }
 
+bool unstructured_mesh_fits(ModelPieces& pieces) {
+  auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces);
+  return grid != nullptr && look_at_pieces(*grid, unstructured_grid_piece_look).made > 0;
+}
+
 std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = load_model_pieces(skelda::Vtk(vtk));
+  auto pieces = load_model_pieces({skelda::Vtk(vtk), nullptr});
   if (!pieces) return std::nullopt;
   return unstructured_mesh_from_pieces(*pieces);
 }
