@@ -3,29 +3,25 @@
 #include <gtest/gtest.h>
 #include <standin/streams.h>
 
+#include "testsupport/support.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
+// Each test's files in a folder of its own, which no other run on the machine shares.
 class StreamFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) /
-           ("host_stream_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string write(const std::string& name, const std::string& bytes) {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
 
-  std::filesystem::path dir_;
+  const testsupport::TempDir tmp_;
+  const std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST(IStream, ReadsWhatIsLeftOfItsBytes) {

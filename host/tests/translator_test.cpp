@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <standin/registry.h>
 #include <standin/saves.h>
+
+#include "testsupport/support.hpp"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,17 +58,8 @@ class CountIO : public GEO_IOTranslator {
 
 class Translators : public testing::Test {
  protected:
-  void SetUp() override {
-    standin::clearTranslators();
-    dir_ = std::filesystem::path(testing::TempDir()) /
-           ("host_translator_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    standin::clearTranslators();
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { standin::clearTranslators(); }
+  void TearDown() override { standin::clearTranslators(); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static std::string read(const std::string& file) {
@@ -77,7 +70,9 @@ class Translators : public testing::Test {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
   }
 
-  std::filesystem::path dir_;
+  // Each test's files in a folder of its own, which no other run on the machine shares.
+  const testsupport::TempDir tmp_;
+  const std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(Translators, RegistryListsInOrderAndOwnsItsTranslators) {
