@@ -54,6 +54,34 @@ TEST(Construction, RefusedInput) {
   }
 }
 
+// A list given away makes the mesh its copy makes, or fails with the same text.
+TEST(Construction, ListsGivenAwayMakeTheSameMeshes) {
+  const std::vector<CellType> types{CellType::Triangle, CellType::Tetrahedron, CellType::Triangle};
+  const U64s lists[] = {{},
+                        {3, 0, 1, 2},
+                        {3, 0, 1, 2, 4, 0, 1, 2, 3, 4, 3, 2, 1, 0, 3, 2, 1, 0},
+                        {0, 0, 2, 1, 0},
+                        {3, 0, 1},
+                        {3, 0, 1, 2, 7, 0}};
+  const auto taken = [](const U64s& list) { return common::LargeVector<std::uint64_t>(list.begin(), list.end()); };
+  for (const U64s& list : lists) {
+    SCOPED_TRACE(testing::PrintToString(list));
+    std::string copied_poly, taken_poly, copied_mixed, taken_mixed;
+    const std::string copied_poly_error =
+        test::thrown_by([&] { copied_poly = common::debug_string(make_polymesh(coords(4), list)); });
+    const std::string taken_poly_error =
+        test::thrown_by([&] { taken_poly = common::debug_string(make_polymesh(coords(4), taken(list))); });
+    EXPECT_EQ(taken_poly_error, copied_poly_error);
+    EXPECT_EQ(taken_poly, copied_poly);
+    const std::string copied_mixed_error = test::thrown_by(
+        [&] { copied_mixed = common::debug_string(make_unstructured_mesh(coords(4), list, types)); });
+    const std::string taken_mixed_error = test::thrown_by(
+        [&] { taken_mixed = common::debug_string(make_unstructured_mesh(coords(4), taken(list), types)); });
+    EXPECT_EQ(taken_mixed_error, copied_mixed_error);
+    EXPECT_EQ(taken_mixed, copied_mixed);
+  }
+}
+
 TEST(Construction, Positions) {
   const std::vector<double> xyz{1, 2, 3, -4, 5.5, 1e300};
   const PointCloud cloud = make_pointcloud(xyz);

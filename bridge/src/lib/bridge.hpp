@@ -29,6 +29,7 @@
 // The mesh model itself stays opaque here: its types are only declared.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "common/debug.hpp"
+#include "common/large_storage.hpp"
 #include "common/result.hpp"
 
 class GU_Detail;  // the host's geometry container, opaque to the mesh side
@@ -338,6 +340,13 @@ PointCloud make_pointcloud(std::span<const double> coords);
 // Polygons in counted form: per polygon its vertex count n, then its n vertex indices. A count
 // running past the end of the list throws.
 PolyMesh make_polymesh(std::span<const double> coords, std::span<const std::uint64_t> polygons);
+// The same, the list's storage taken over for the mesh's vertex indices instead of copied (a
+// template, so that a braced list picks the copying form).
+PolyMesh make_polymesh_taking(std::span<const double> coords, common::LargeVector<std::uint64_t>&& polygons);
+template <std::same_as<common::LargeVector<std::uint64_t>> List>
+PolyMesh make_polymesh(std::span<const double> coords, List&& polygons) {
+  return make_polymesh_taking(coords, std::move(polygons));
+}
 // Four vertex indices per tetrahedron; a count that is not a multiple of 4 throws.
 TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64_t> tets);
 // Cells in counted form, with one type per cell. Maximal runs of cells of one vertex count
@@ -346,6 +355,15 @@ TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64
 // throws.
 UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::span<const std::uint64_t> cells,
                                         std::span<const CellType> types);
+// The same, the list's storage taken over for the mesh's vertex indices instead of copied.
+UnstructuredMesh make_unstructured_mesh_taking(std::span<const double> coords,
+                                               common::LargeVector<std::uint64_t>&& cells,
+                                               std::span<const CellType> types);
+template <std::same_as<common::LargeVector<std::uint64_t>> List>
+UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, List&& cells,
+                                        std::span<const CellType> types) {
+  return make_unstructured_mesh_taking(coords, std::move(cells), types);
+}
 
 // ---- mesh variant ------------------------------------------------------------------------
 

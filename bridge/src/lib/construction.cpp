@@ -1,3 +1,4 @@
+#include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
@@ -45,6 +46,12 @@ PolyMesh make_polymesh(std::span<const double> coords, std::span<const std::uint
   return PolyMesh(read_counted_list(positions_of(coords), polygons));
 }
 
+PolyMesh make_polymesh_taking(std::span<const double> coords, common::LargeVector<std::uint64_t>&& polygons) {
+  auto mesh = polvane::PolyMesh::new_from_face_list(positions_of(coords), std::move(polygons));
+  if (!mesh) throw BridgeException(mesh.error().to_string());
+  return PolyMesh(std::move(mesh).value());
+}
+
 TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64_t> tets) {
   auto positions = positions_of(coords);
   if (tets.size() % 4 != 0) throw BridgeException("Given tetrahedron index array size is not a multiple of 4.");
@@ -57,17 +64,16 @@ TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64
   return TetMesh(std::move(mesh));
 }
 
-// One pass over the counted list: the cells' indices back to back, in clumps of consecutive
-// cells with the same vertex count, each clump of the type of its first cell. A count running
-// past the end fails as the mesh model's reader of counted lists fails; a clump whose first
-// cell has no type fails after that.
-UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::span<const std::uint64_t> cells,
-                                        std::span<const CellType> types) {
-  auto positions = positions_of(coords);
-  polvane::Mesh mesh;
+namespace {
+
+// One pass over the counted list at `cells` (`len` numbers): the cells' indices back to back at
+// `out`, which may be `cells` itself (each cell moves down), in clumps of consecutive cells with
+// the same vertex count, each clump of the type of its first cell; returns the indices written.
+// A count running past the end fails as the mesh model's reader of counted lists fails (its
+// error), the cells already moved; a clump whose first cell has no type fails after that.
+std::size_t clump_cells(const std::uint64_t* cells, std::size_t len, std::uint64_t* out,
+                        std::span<const CellType> types, polvane::Mesh& mesh) {
   polvane::ClumpedIndices& clumped = mesh.indices;
-  common::LargeVector<std::uint64_t>& flat = clumped.flat_indices;
-  common::reserve_large(flat, cells.size());
   std::optional<std::size_t> untyped;  // the first clump-opening cell without a type
   const auto open_clump_at = [&](std::size_t cell) {
     if (cell >= types.size()) {
@@ -77,27 +83,53 @@ UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::spa
     if (!untyped) mesh.types.push_back(to_mesh_cell_type(types[cell]));
   };
   std::size_t cell = 0;
+  std::size_t written = 0;
   std::uint64_t size = 0;
-  for (std::size_t at = 0; at < cells.size(); ++cell) {
+  for (std::size_t at = 0; at < len; ++cell) {
     const std::uint64_t n = cells[at++];
-    if (n > cells.size() - at) read_counted_list({}, cells);  // throws the reader's error
+    if (n > len - at) throw BridgeException(polvane::FaceListError{len, len}.to_string());
     if (cell == 0 || n != size) {
       if (cell > 0) {
         clumped.clump_cell_offsets.push_back(cell);
-        clumped.clump_index_offsets.push_back(flat.size());
+        clumped.clump_index_offsets.push_back(written);
       }
       open_clump_at(cell);
       size = n;
     }
-    flat.insert(flat.end(), cells.begin() + static_cast<std::ptrdiff_t>(at),
-                cells.begin() + static_cast<std::ptrdiff_t>(at + n));
+    std::memmove(out + written, cells + at, n * sizeof(std::uint64_t));
+    written += n;
     at += n;
   }
   if (untyped) throw BridgeException(out_of_bounds(types.size(), *untyped));
   if (cell > 0) {
     clumped.clump_cell_offsets.push_back(cell);
-    clumped.clump_index_offsets.push_back(flat.size());
+    clumped.clump_index_offsets.push_back(written);
   }
+  return written;
+}
+
+}  // namespace
+
+UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::span<const std::uint64_t> cells,
+                                        std::span<const CellType> types) {
+  auto positions = positions_of(coords);
+  polvane::Mesh mesh;
+  common::LargeVector<std::uint64_t>& flat = mesh.indices.flat_indices;
+  flat = common::unset_vector<std::uint64_t>(cells.size());
+  flat.resize(clump_cells(cells.data(), cells.size(), flat.data(), types, mesh));
+  mesh.vertex_positions.data = std::move(positions);
+  return UnstructuredMesh(std::move(mesh));
+}
+
+UnstructuredMesh make_unstructured_mesh_taking(std::span<const double> coords,
+                                               common::LargeVector<std::uint64_t>&& cells,
+                                               std::span<const CellType> types) {
+  auto positions = positions_of(coords);
+  polvane::Mesh mesh;
+  const std::size_t kept = clump_cells(cells.data(), cells.size(), cells.data(), types, mesh);
+  common::release_pages(cells.data() + kept, (cells.size() - kept) * sizeof(std::uint64_t));
+  cells.resize(kept);
+  mesh.indices.flat_indices = std::move(cells);
   mesh.vertex_positions.data = std::move(positions);
   return UnstructuredMesh(std::move(mesh));
 }

@@ -71,7 +71,7 @@ class PointIndexer {
 // The kept primitives of a walk, the values of their cells, and their cell types when asked.
 struct Walked {
   KeptPrimitives kept;
-  std::vector<std::uint64_t> values;
+  common::LargeVector<std::uint64_t> values;
   std::vector<CellType> types;
 };
 
@@ -120,7 +120,7 @@ Walked walk_primitives(const GA_Detail& detail, const Kind& kind, bool typed) {
     values += parts[p].values;
   }
   Walked walked;
-  walked.values = common::large_vector<std::uint64_t>(values);
+  walked.values = common::unset_vector<std::uint64_t>(values);
   if (typed) walked.types.resize(primitives);
   const PointIndexer index(detail);
   pieces_in([&](std::size_t p) {
@@ -191,7 +191,7 @@ PolyMesh build_polymesh(const GU_Detail& detail) {
   };
   Walked walked = walk_primitives(detail, Polygons{}, false);
   return finish_build(detail, walked.kept, "No polygons found", export_polymesh_attributes, [&](const auto& coords) {
-    return make_polymesh(coords, std::exchange(walked.values, {}));
+    return make_polymesh(coords, std::move(walked.values));
   });
 }
 
@@ -225,8 +225,7 @@ UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
   Walked walked = walk_primitives(detail, TrianglesAndTetrahedra{}, true);
   return finish_build(detail, walked.kept, "No primitivies found", export_unstructured_mesh_attributes,
                       [&](const auto& coords) {
-                        return make_unstructured_mesh(coords, std::exchange(walked.values, {}),
-                                                      std::exchange(walked.types, {}));
+                        return make_unstructured_mesh(coords, std::move(walked.values), walked.types);
                       });
 }
 

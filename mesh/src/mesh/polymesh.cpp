@@ -1,5 +1,7 @@
 #include "polvane/mesh/polymesh.hpp"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "common/internal_error.hpp"
@@ -11,20 +13,47 @@ std::string FaceListError::to_string() const {
   return fmt::format("index out of bounds: the len is {} but the index is {}", len, index);
 }
 
+namespace {
+
+// The indices of the counted list at `list` (`len` numbers) written at `out` face after face,
+// which may be `list` itself (each face moves down), with the end offset of each face; false for
+// a count running past the end.
+bool read_faces(const std::uint64_t* list, std::size_t len, std::uint64_t* out, common::LargeVector<std::uint64_t>& offsets) {
+  std::size_t written = 0;
+  for (std::size_t p = 0; p < len;) {
+    const std::uint64_t n = list[p];
+    if (n > len - p - 1) return false;
+    std::memmove(out + written, list + p + 1, n * sizeof(std::uint64_t));
+    written += n;
+    offsets.push_back(written);
+    p += n + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 common::Result<PolyMesh, FaceListError> PolyMesh::new_from_face_list(common::LargeVector<Position> positions,
                                                                      std::span<const std::uint64_t> face_list) {
   PolyMesh mesh;
   mesh.vertex_positions.data = std::move(positions);
-  common::reserve_large(mesh.indices, face_list.size());
   const std::size_t len = face_list.size();
-  for (std::size_t p = 0; p < len;) {
-    const std::uint64_t n = face_list[p];
-    if (n > len - p - 1) return common::Err{FaceListError{len, len}};
-    mesh.indices.insert(mesh.indices.end(), face_list.begin() + static_cast<std::ptrdiff_t>(p + 1),
-                        face_list.begin() + static_cast<std::ptrdiff_t>(p + 1 + n));
-    mesh.offsets.push_back(mesh.indices.size());
-    p += n + 1;
-  }
+  mesh.indices = common::unset_vector<std::uint64_t>(len);
+  if (!read_faces(face_list.data(), len, mesh.indices.data(), mesh.offsets)) return common::Err{FaceListError{len, len}};
+  mesh.indices.resize(mesh.offsets.back());
+  return mesh;
+}
+
+common::Result<PolyMesh, FaceListError> PolyMesh::new_from_face_list(common::LargeVector<Position> positions,
+                                                                     common::LargeVector<std::uint64_t>&& face_list) {
+  PolyMesh mesh;
+  mesh.vertex_positions.data = std::move(positions);
+  const std::size_t len = face_list.size();
+  if (!read_faces(face_list.data(), len, face_list.data(), mesh.offsets)) return common::Err{FaceListError{len, len}};
+  const std::size_t kept = mesh.offsets.back();
+  common::release_pages(face_list.data() + kept, (len - kept) * sizeof(std::uint64_t));
+  face_list.resize(kept);
+  mesh.indices = std::move(face_list);
   return mesh;
 }
 

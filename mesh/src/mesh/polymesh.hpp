@@ -42,6 +42,10 @@ struct PolyMesh {
   // its n vertex indices (copied unchanged). A count running past the end is refused.
   static common::Result<PolyMesh, FaceListError> new_from_face_list(common::LargeVector<Position> positions,
                                                                     std::span<const std::uint64_t> face_list);
+  // The same, the list's own storage becoming the mesh's indices: the counts are taken out in
+  // place, and the storage past the indices given back.
+  static common::Result<PolyMesh, FaceListError> new_from_face_list(common::LargeVector<Position> positions,
+                                                                    common::LargeVector<std::uint64_t>&& face_list);
 
   // The length of `offsets` minus 1.
   std::size_t num_faces() const;
