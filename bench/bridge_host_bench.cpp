@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/host.hpp"
 #include "memcpy_baseline.hpp"
 
 namespace {

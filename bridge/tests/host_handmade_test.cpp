@@ -60,9 +60,9 @@ TEST(HostHandMade, AnAddStoppedPartWayTakesBackWhatItAdded) {
   GEO_PrimPoly::build(&detail, 4);
   detail.addTuple(GA_STORE_INT32, GA_ATTRIB_PRIMITIVE, GA_SCOPE_PUBLIC, "kept", 1);
   const common::WarningCollector warnings;
-  const AddResult lent = MeshVariant::from(std::move(mesh)).add_to_detail(detail);
-  ASSERT_FALSE(lent.ok());
-  EXPECT_EQ(lent.error(), "The mesh was not fully added to the detail: the primitive attribute \"big\" holds 3 "
+  const AddResult added = give_to_detail(detail, MeshVariant::from(std::move(mesh)));
+  ASSERT_FALSE(added.ok());
+  EXPECT_EQ(added.error(), "The mesh was not fully added to the detail: the primitive attribute \"big\" holds 3 "
                           "elements for the 1 added");
   EXPECT_EQ(warnings.lines(), Strings{});
   EXPECT_EQ(detail.getNumPoints(), 4);

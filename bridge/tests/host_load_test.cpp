@@ -368,7 +368,7 @@ TEST(HostLoad, FaultyTopologyKeepsOnlyThePoints) {
     SCOPED_TRACE(c.what);
     GU_Detail detail;
     const common::WarningCollector warnings;
-    EXPECT_TRUE(c.make().add_to_detail(detail).ok());
+    EXPECT_TRUE(add_to_detail(detail, c.make()).ok());
     EXPECT_EQ(warnings.lines(), Strings{fmt::format("{}{}", lead, c.warning)});
     EXPECT_EQ(detail.getNumPoints(), GA_Size(c.points));
     EXPECT_EQ(detail.getNumPrimitives(), 0);
@@ -400,8 +400,8 @@ TEST(HostLoad, LongMeshesGivenAwayAddAsLent) {
     MeshVariant mesh = make();
     GU_Detail lent;
     GU_Detail given;
-    EXPECT_TRUE(mesh.add_to_detail(lent).ok());
-    EXPECT_TRUE(add_to_detail(given, std::move(mesh)).ok());
+    EXPECT_TRUE(add_to_detail(lent, mesh).ok());
+    EXPECT_TRUE(give_to_detail(given, std::move(mesh)).ok());
     EXPECT_EQ(builds_of(given), builds_of(lent));
     EXPECT_EQ(test::dump(given), test::dump(lent));
   }
@@ -421,7 +421,7 @@ TEST(HostLoad, LongAttributesOnAnyThreads) {
     cloud.add_attrib_i32(AttribLocation::VERTEX, "k", 1, as<std::int32_t>(iota(n, -9)));
     GU_Detail detail;
     detail.appendPointBlock(5);
-    EXPECT_TRUE(MeshVariant::from(std::move(cloud)).add_to_detail(detail).ok());
+    EXPECT_TRUE(give_to_detail(detail, MeshVariant::from(std::move(cloud))).ok());
     Doubles v(15, 0.0);
     Doubles k(5, 0.0);
     for (const double x : iota(3 * n, 2)) v.push_back(x);

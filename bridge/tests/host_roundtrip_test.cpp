@@ -59,7 +59,7 @@ std::string reloaded(const GU_Detail& saved, Build&& build) {
   auto mesh = build(saved);
   if (!mesh.ok()) return mesh.error().message;
   GU_Detail loaded;
-  EXPECT_TRUE(MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded).ok());
+  EXPECT_TRUE(give_to_detail(loaded, MeshVariant::from(std::move(mesh).value())).ok());
   return test::dump(loaded);
 }
 
@@ -68,7 +68,7 @@ TEST(HostRoundTrip, PolygonMesh) {
   add_positions(saved, 7);
   test::add_polygons(saved, 0, {3, 0, 1, 2, 4, 2, 1, 3, 4, 5, 4, 3, 5, 6, 0});
   add_every_class(saved);
-  EXPECT_EQ(reloaded(saved, bridge::build_polymesh), test::dump(saved));
+  EXPECT_EQ(reloaded(saved, bridge::host::build_polymesh), test::dump(saved));
 }
 
 TEST(HostRoundTrip, TrianglesAndTetrahedra) {
@@ -79,7 +79,7 @@ TEST(HostRoundTrip, TrianglesAndTetrahedra) {
   test::add_polygons(saved, 0, {3, 3, 4, 5});
   test::add_tetrahedra(saved, 0, {1, 2, 3, 5, 0, 2, 4, 5});
   add_every_class(saved);
-  EXPECT_EQ(reloaded(saved, bridge::build_unstructured_mesh), test::dump(saved));
+  EXPECT_EQ(reloaded(saved, bridge::host::build_unstructured_mesh), test::dump(saved));
 }
 
 TEST(HostRoundTrip, PointCloud) {
@@ -87,13 +87,13 @@ TEST(HostRoundTrip, PointCloud) {
   add_positions(saved, 5);
   add_every_kind(saved, GA_ATTRIB_POINT);
   testing::internal::CaptureStdout();
-  auto mesh = bridge::build_pointcloud(saved);
+  auto mesh = bridge::host::build_pointcloud(saved);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Warning: failed to add string attribute \"point_str\" at VERTEX, with error: "
             "Attrib(MissingAttributeValueCache)\n");
   ASSERT_TRUE(mesh.ok());
   GU_Detail loaded;
-  EXPECT_TRUE(MeshVariant::from(std::move(mesh).value()).add_to_detail(loaded).ok());
+  EXPECT_TRUE(give_to_detail(loaded, MeshVariant::from(std::move(mesh).value())).ok());
   // A point cloud holds no strings: everything else comes back.
   EXPECT_EQ(test::public_names(loaded, GA_ATTRIB_POINT),
             (std::vector<std::string>{"P", "point_i8", "point_i32", "point_i64", "point_f32", "point_f64"}));

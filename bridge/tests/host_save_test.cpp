@@ -73,7 +73,7 @@ TEST(HostSave, EachKindKeepsItsPrimitives) {
   build_mixed(detail);
   const Doubles every_point{0, 1, 2, 3, 4, 5, 6, 7};
   const std::string out = bridge::test::stdout_of([&] {
-    const auto poly = bridge::build_polymesh(detail);
+    const auto poly = bridge::host::build_polymesh(detail);
     ASSERT_TRUE(poly.ok());
     EXPECT_EQ(poly->get_indices(), (U64s{4, 0, 1, 2, 3, 3, 0, 1, 4, 3, 4, 5, 6}));
     EXPECT_EQ(mesh_values(*poly, AttribLocation::FACE, "id"), (Doubles{0, 10, 40}));
@@ -81,14 +81,14 @@ TEST(HostSave, EachKindKeepsItsPrimitives) {
               (Doubles{0, 10, 20, 30, 40, 50, 60, 140, 150, 160}));
     EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "pid"), every_point);
 
-    const auto tets = bridge::build_tetmesh(detail);
+    const auto tets = bridge::host::build_tetmesh(detail);
     ASSERT_TRUE(tets.ok());
     EXPECT_EQ(tets->get_indices(), (U64s{0, 1, 2, 5}));
     EXPECT_EQ(mesh_values(*tets, AttribLocation::CELL, "id"), (Doubles{20}));
     EXPECT_EQ(mesh_values(*tets, AttribLocation::CELLVERTEX, "v"), (Doubles{70, 80, 90, 100}));
     EXPECT_EQ(mesh_values(*tets, AttribLocation::VERTEX, "pid"), every_point);
 
-    const auto mixed = bridge::build_unstructured_mesh(detail);
+    const auto mixed = bridge::host::build_unstructured_mesh(detail);
     ASSERT_TRUE(mixed.ok());
     EXPECT_EQ(mixed->get_indices(), (U64s{0, 1, 4, 0, 1, 2, 5, 4, 5, 6}));
     EXPECT_EQ(mixed->get_cell_types(),
@@ -98,7 +98,7 @@ TEST(HostSave, EachKindKeepsItsPrimitives) {
               (Doubles{40, 50, 60, 70, 80, 90, 100, 140, 150, 160}));
     EXPECT_EQ(mesh_values(*mixed, AttribLocation::VERTEX, "pid"), every_point);
 
-    const auto cloud = bridge::build_pointcloud(detail);
+    const auto cloud = bridge::host::build_pointcloud(detail);
     ASSERT_TRUE(cloud.ok());
     EXPECT_EQ(mesh_values(*cloud, AttribLocation::VERTEX, "pid"), every_point);
     EXPECT_EQ(cloud->get_point_coords().size(), 24u);
@@ -111,15 +111,15 @@ TEST(HostSave, NothingOfTheKind) {
   GU_Detail quads;
   add_points(quads, 4);
   test::add_polygons(quads, 0, {4, 0, 1, 2, 3});
-  const auto cloud = bridge::build_pointcloud(empty);
+  const auto cloud = bridge::host::build_pointcloud(empty);
   ASSERT_TRUE(cloud.ok());
   EXPECT_TRUE(cloud->get_point_coords().empty());
-  EXPECT_EQ(bridge::build_polymesh(empty).error().message, "No polygons found");
-  EXPECT_EQ(bridge::build_tetmesh(empty).error().message, "No tetrahedra found");
-  EXPECT_EQ(bridge::build_unstructured_mesh(empty).error().message, "No primitivies found");
-  EXPECT_EQ(bridge::build_unstructured_mesh(quads).error().message, "No primitivies found");
-  EXPECT_EQ(bridge::build_tetmesh(quads).error().message, "No tetrahedra found");
-  EXPECT_EQ(bridge::build_polymesh(quads)->get_indices(), (U64s{4, 0, 1, 2, 3}));
+  EXPECT_EQ(bridge::host::build_polymesh(empty).error().message, "No polygons found");
+  EXPECT_EQ(bridge::host::build_tetmesh(empty).error().message, "No tetrahedra found");
+  EXPECT_EQ(bridge::host::build_unstructured_mesh(empty).error().message, "No primitivies found");
+  EXPECT_EQ(bridge::host::build_unstructured_mesh(quads).error().message, "No primitivies found");
+  EXPECT_EQ(bridge::host::build_tetmesh(quads).error().message, "No tetrahedra found");
+  EXPECT_EQ(bridge::host::build_polymesh(quads)->get_indices(), (U64s{4, 0, 1, 2, 3}));
 }
 
 // A polygon without vertices is a face of no corners.
@@ -129,7 +129,7 @@ TEST(HostSave, PolygonWithoutVertices) {
   test::add_polygons(detail, 0, {0, 3, 0, 1, 2, 0});
   number_elements(detail, GA_ATTRIB_PRIMITIVE, "id");
   number_elements(detail, GA_ATTRIB_VERTEX, "v");
-  const auto poly = bridge::build_polymesh(detail);
+  const auto poly = bridge::host::build_polymesh(detail);
   ASSERT_TRUE(poly.ok());
   EXPECT_EQ(poly->get_indices(), (U64s{0, 3, 0, 1, 2, 0}));
   EXPECT_EQ(mesh_values(*poly, AttribLocation::FACE, "id"), (Doubles{0, 10, 20}));
@@ -142,7 +142,7 @@ TEST(HostSave, PositionsInIndexOrder) {
   add_points(detail, 3);
   detail.setPos3(0, 0.1f, -2.5f, 1e30f);
   detail.destroyPointOffset(1);
-  const auto cloud = bridge::build_pointcloud(detail);
+  const auto cloud = bridge::host::build_pointcloud(detail);
   ASSERT_TRUE(cloud.ok());
   EXPECT_EQ(cloud->get_point_coords(), (Doubles{double(0.1f), -2.5, double(1e30f), 2, 4, 6}));
   EXPECT_EQ(cloud->get_point_coords()[0], 0.10000000149011612);
@@ -175,7 +175,7 @@ TEST(HostSave, StorageDispatch) {
   GA_ATIString::cast(add(GA_STORE_STRING, "s", 1))->setString(1, "x");
 
   const common::WarningCollector warnings;
-  const auto poly = bridge::build_polymesh(detail);
+  const auto poly = bridge::host::build_polymesh(detail);
   ASSERT_TRUE(poly.ok());
   const std::string why = "is left out: its storage has no form in the files saved (unsigned 8-bit, 16-bit integer "
                           "or 16-bit float)";
@@ -205,12 +205,12 @@ TEST(HostSave, NeverExported) {
   }
   detail.addTuple(GA_STORE_REAL32, GA_ATTRIB_DETAIL, GA_SCOPE_PUBLIC, "whole", 1);
   const common::WarningCollector warnings;
-  const auto mixed = bridge::build_unstructured_mesh(detail);
+  const auto mixed = bridge::host::build_unstructured_mesh(detail);
   ASSERT_TRUE(mixed.ok());
   for (AttribLocation location : {AttribLocation::VERTEX, AttribLocation::CELL, AttribLocation::CELLVERTEX}) {
     EXPECT_EQ(mesh_attributes(*mixed, location), Strings{});
   }
-  const auto cloud = bridge::build_pointcloud(detail);
+  const auto cloud = bridge::host::build_pointcloud(detail);
   EXPECT_EQ(mesh_attributes(*cloud, AttribLocation::VERTEX), Strings{});
   const std::string line =
       "WARNING: The detail attribute \"whole\" is left out: the files saved hold no attributes of the whole detail";
@@ -226,7 +226,7 @@ TEST(HostSave, StringValues) {
   name->setString(0, "a");
   name->setString(1, "b");
   name->setString(1, "c");  // "b" stays in the table, used by none
-  const auto poly = bridge::build_polymesh(detail);
+  const auto poly = bridge::host::build_polymesh(detail);
   ASSERT_TRUE(poly.ok());
   EXPECT_EQ(mesh_strings(*poly, AttribLocation::FACE, "name"), (Strings{"a", "c", ""}));
 }
@@ -269,7 +269,7 @@ TEST(HostSave, EditedDetailsAreReadInIndexAndListOrder) {
   ASSERT_EQ(name->getHandle(4), 3);
 
   // Point p has index 8 - p.
-  const auto poly = bridge::build_polymesh(detail);
+  const auto poly = bridge::host::build_polymesh(detail);
   ASSERT_TRUE(poly.ok());
   EXPECT_EQ(poly->get_indices(), (U64s{4, 5, 4, 1, 0, 3, 6, 5, 4, 3, 6, 7, 8}));
   EXPECT_EQ(mesh_values(*poly, AttribLocation::FACEVERTEX, "v"),
@@ -277,13 +277,13 @@ TEST(HostSave, EditedDetailsAreReadInIndexAndListOrder) {
   EXPECT_EQ(mesh_strings(*poly, AttribLocation::FACE, "name"), (Strings{"four", "one", "zero"}));
   EXPECT_EQ(mesh_values(*poly, AttribLocation::VERTEX, "pid"), (Doubles{8, 7, 6, 5, 4, 3, 2, 1, 0}));
 
-  const auto mixed = bridge::build_unstructured_mesh(detail);
+  const auto mixed = bridge::host::build_unstructured_mesh(detail);
   ASSERT_TRUE(mixed.ok());
   EXPECT_EQ(mixed->get_indices(), (U64s{8, 7, 6, 3, 6, 5, 4, 6, 7, 8}));
   EXPECT_EQ(mesh_values(*mixed, AttribLocation::CELLVERTEX, "v"),
             (Doubles{7.5, 8.5, 9.5, 10.5, 4.5, 5.5, 6.5, 2.5, 1.5, 0.5}));
 
-  const auto tets = bridge::build_tetmesh(detail);
+  const auto tets = bridge::host::build_tetmesh(detail);
   ASSERT_TRUE(tets.ok());
   EXPECT_EQ(tets->get_indices(), (U64s{8, 7, 6, 3}));
   EXPECT_EQ(mesh_values(*tets, AttribLocation::CELLVERTEX, "v"), (Doubles{7.5, 8.5, 9.5, 10.5}));
@@ -297,10 +297,10 @@ TEST(HostSave, VertexWithoutAPointFailsTheBuild) {
   test::add_tetrahedra(unwired, 0, {0, 1, 2, 3});
   unwired.setVertexPoint(1, GA_INVALID_OFFSET);
   unwired.setVertexPoint(6, GA_INVALID_OFFSET);
-  EXPECT_EQ(bridge::build_polymesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
-  EXPECT_EQ(bridge::build_unstructured_mesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
-  EXPECT_EQ(bridge::build_tetmesh(unwired).error().message, "Vertex 3 of primitive 1 refers to no point");
-  EXPECT_TRUE(bridge::build_pointcloud(unwired).ok());
+  EXPECT_EQ(bridge::host::build_polymesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
+  EXPECT_EQ(bridge::host::build_unstructured_mesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
+  EXPECT_EQ(bridge::host::build_tetmesh(unwired).error().message, "Vertex 3 of primitive 1 refers to no point");
+  EXPECT_TRUE(bridge::host::build_pointcloud(unwired).ok());
 }
 
 // A string that is not UTF-8 fails the build on every kind; its bytes reach the failure
@@ -313,10 +313,10 @@ TEST(HostSave, StringNotUtf8FailsTheBuild) {
   GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, GA_ATTRIB_POINT, GA_SCOPE_PUBLIC, "label", 1))
       ->setString(2, "caf\xE9");
   const std::string want = "String \"caf\uFFFD\" of attribute \"label\" is not valid UTF-8";
-  EXPECT_EQ(bridge::build_pointcloud(detail).error().message, want);
-  EXPECT_EQ(bridge::build_polymesh(detail).error().message, want);
-  EXPECT_EQ(bridge::build_tetmesh(detail).error().message, want);
-  EXPECT_EQ(bridge::build_unstructured_mesh(detail).error().message, want);
+  EXPECT_EQ(bridge::host::build_pointcloud(detail).error().message, want);
+  EXPECT_EQ(bridge::host::build_polymesh(detail).error().message, want);
+  EXPECT_EQ(bridge::host::build_tetmesh(detail).error().message, want);
+  EXPECT_EQ(bridge::host::build_unstructured_mesh(detail).error().message, want);
 }
 
 }  // namespace

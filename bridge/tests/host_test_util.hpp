@@ -10,6 +10,7 @@
 #include <GU/GU_Detail.h>
 
 #include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/host.hpp"
 
 namespace bridge::host::test {
 

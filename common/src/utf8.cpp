@@ -9,31 +9,67 @@
 
 namespace common {
 
+namespace {
+
+// What a lead byte starts: the length of its sequence (0 for a byte that starts none) and the
+// range of the byte after it, which rules out overlong forms, surrogates and what lies past
+// U+10FFFF; the bytes after that take 0x80 to 0xBF.
+struct Lead {
+  std::size_t len;
+  unsigned char lo;
+  unsigned char hi;
+};
+
+Lead lead_of(unsigned char b0) {
+  const auto byte = [](unsigned v) { return static_cast<unsigned char>(v); };
+  if (b0 < 0x80) return {1, 0, 0};
+  if (b0 >= 0xC2 && b0 <= 0xDF) return {2, 0x80, 0xBF};
+  if (b0 >= 0xE0 && b0 <= 0xEF) return {3, byte(b0 == 0xE0 ? 0xA0 : 0x80), byte(b0 == 0xED ? 0x9F : 0xBF)};
+  if (b0 >= 0xF0 && b0 <= 0xF4) return {4, byte(b0 == 0xF0 ? 0x90 : 0x80), byte(b0 == 0xF4 ? 0x8F : 0xBF)};
+  return {0, 0, 0};
+}
+
+// How many bytes from text[i] on belong to the sequence its lead byte starts, as far as they
+// are well-formed: at least 1, the whole length for a well-formed sequence.
+std::size_t well_formed_prefix(std::string_view text, std::size_t i, const Lead& lead) {
+  if (lead.len <= 1) return 1;
+  std::size_t k = 1;
+  unsigned char lo = lead.lo, hi = lead.hi;
+  for (; k < lead.len && i + k < text.size(); ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if (b < lo || b > hi) break;
+    lo = 0x80, hi = 0xBF;
+  }
+  return k;
+}
+
+}  // namespace
+
 std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& c) {
   const auto b0 = static_cast<unsigned char>(text[i]);
-  if (b0 < 0x80) {
-    c = b0;
-    return 1;
+  const Lead lead = lead_of(b0);
+  if (lead.len == 0 || well_formed_prefix(text, i, lead) != lead.len) return 0;
+  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  c = b0 & kLeadBits[lead.len];
+  for (std::size_t k = 1; k < lead.len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return lead.len;
+}
+
+std::string lossy_utf8(std::string_view text) {
+  if (is_utf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    if (const std::size_t n = decode_utf8(text, i, c)) {
+      out.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
+    out.append("\xEF\xBF\xBD");
+    i += well_formed_prefix(text, i, lead_of(static_cast<unsigned char>(text[i])));
   }
-  std::size_t len = 0;
-  char32_t min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, min = 0x80, c = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, min = 0x800, c = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, min = 0x10000, c = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < len) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return len;
+  return out;
 }
 
 namespace {

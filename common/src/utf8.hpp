@@ -3,6 +3,7 @@
 // surrogates, nothing past U+10FFFF.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -13,5 +14,9 @@ std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& c);
 
 // True when `text` is well-formed UTF-8; a long text is checked on several threads.
 bool is_utf8(std::string_view text);
+
+// `text` with U+FFFD for each maximal part that starts no well-formed sequence: the longest
+// start of a well-formed sequence there, or one byte.
+std::string lossy_utf8(std::string_view text);
 
 }  // namespace common

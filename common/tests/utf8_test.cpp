@@ -101,3 +101,25 @@ TEST(Utf8, DecodesOneSequence) {
 
 }  // namespace
 }  // namespace common
+
+namespace common {
+namespace {
+
+// Each maximal part that starts no well-formed sequence becomes one U+FFFD: the longest start
+// of a sequence there, or one byte.
+TEST(Utf8, LossyReplacesWhatIsNotUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"caf\xE9 \xE2\x82 \xF0\x9F\x98\x80", "caf\uFFFD \uFFFD \U0001F600"},
+      {"\xC0\x80|\xED\xA0\x80|\xF4\x90|\xFF", "\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD|\uFFFD"},
+      {"\xE0\xA0", "\uFFFD"},
+      {"plain", "plain"},
+      {"", ""},
+  };
+  for (const auto& [text, want] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(lossy_utf8(text), want);
+  }
+}
+
+}  // namespace
+}  // namespace common

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/host.hpp"
 #include "common/stages.hpp"
 #include "polvane/io/vtk/load_order.hpp"
 #include "skelda/parser/legacy.hpp"
@@ -79,7 +80,7 @@ LoadResult add_mesh(GU_Detail& detail, ModelResult model, FirstAttempt first, co
     const common::StageScope stage(common::Stage::ToMesh);
     mesh = mesh_variant(std::move(*plan).make());
   }
-  return bridge::add_to_detail(detail, std::move(mesh));
+  return bridge::host::give_to_detail(detail, std::move(mesh));
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <GU/GU_Detail.h>
 
 #include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/host.hpp"
 #include "common/debug.hpp"
 #include "common/internal_error.hpp"
 #include "common/stages.hpp"
 #include "common/warning.hpp"
-#include "polvane/mesh/locations.hpp"
 #include "polvane/io/vtk/mesh_to_vtk.hpp"
 #include "skelda/writer/legacy.hpp"
 #include "skelda/xml/from_model.hpp"
@@ -50,23 +50,23 @@ struct Kept {
   std::size_t primitives;
   const char* what;
 };
-Kept kept(const polvane::Mesh& m) {
-  return {polvane::element_count<polvane::CellIndex>(m), "an unstructured mesh keeps triangles and tetrahedra"};
+Kept kept(const bridge::UnstructuredMesh& m) {
+  return {static_cast<std::size_t>(m.num_cells()), "an unstructured mesh keeps triangles and tetrahedra"};
 }
-Kept kept(const polvane::PolyMesh& m) { return {polvane::element_count<polvane::FaceIndex>(m), "a polygon mesh keeps polygons"}; }
-Kept kept(const polvane::TetMesh& m) { return {polvane::element_count<polvane::CellIndex>(m), "a tetrahedral mesh keeps tetrahedra"}; }
+Kept kept(const bridge::PolyMesh& m) { return {static_cast<std::size_t>(m.num_faces()), "a polygon mesh keeps polygons"}; }
+Kept kept(const bridge::TetMesh& m) { return {static_cast<std::size_t>(m.num_cells()), "a tetrahedral mesh keeps tetrahedra"}; }
 
 // The built mesh's file, or the build's failure. Primitives the mesh kind does not keep are
 // named in a warning once the file is made; a point cloud keeps none, which its caller names.
 template <class Handle, class Convert>
-SaveResult save(const GU_Detail& detail, bridge::BuildResult<Handle> built, Convert&& convert, FileKind kind) {
+SaveResult save(const GU_Detail& detail, bridge::host::BuildResult<Handle> built, Convert&& convert, FileKind kind) {
   if (!built) return Err{std::move(built).error().message};
   // The mesh goes once its model is made: the write reads only the model.
   std::optional<Kept> k;
   io::VtkResult converted = [&] {
     const Handle mesh = std::move(built).value();
     const common::StageScope stage(common::Stage::ToVtk);
-    if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) k = kept(mesh.mesh());
+    if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) k = kept(mesh);
     return convert(mesh.mesh());
   }();
   SaveResult file = file_of(std::move(converted), kind);
@@ -94,36 +94,36 @@ SaveResult file_of(io::VtkResult converted, FileKind kind) {
 }
 
 SaveResult save_unstructured_mesh_vtk(const GU_Detail& detail) {
-  return save(detail, bridge::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Legacy);
+  return save(detail, bridge::host::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Legacy);
 }
 SaveResult save_polymesh_vtk(const GU_Detail& detail) {
-  return save(detail, bridge::build_polymesh(detail), polymesh_as(false), FileKind::Legacy);
+  return save(detail, bridge::host::build_polymesh(detail), polymesh_as(false), FileKind::Legacy);
 }
 SaveResult save_tetmesh_vtk(const GU_Detail& detail) {
-  return save(detail, bridge::build_tetmesh(detail), tetmesh, FileKind::Legacy);
+  return save(detail, bridge::host::build_tetmesh(detail), tetmesh, FileKind::Legacy);
 }
 SaveResult save_pointcloud_vtk(const GU_Detail& detail) {
-  return save(detail, bridge::build_pointcloud(detail), pointcloud_as(false), FileKind::Legacy);
+  return save(detail, bridge::host::build_pointcloud(detail), pointcloud_as(false), FileKind::Legacy);
 }
 
 SaveResult save_unstructured_mesh_vtu(const GU_Detail& detail) {
-  return save(detail, bridge::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Xml);
+  return save(detail, bridge::host::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Xml);
 }
 SaveResult save_polymesh_vtu(const GU_Detail& detail) {
-  return save(detail, bridge::build_polymesh(detail), polymesh_as(true), FileKind::Xml);
+  return save(detail, bridge::host::build_polymesh(detail), polymesh_as(true), FileKind::Xml);
 }
 SaveResult save_tetmesh_vtu(const GU_Detail& detail) {
-  return save(detail, bridge::build_tetmesh(detail), tetmesh, FileKind::Xml);
+  return save(detail, bridge::host::build_tetmesh(detail), tetmesh, FileKind::Xml);
 }
 SaveResult save_pointcloud_vtu(const GU_Detail& detail) {
-  return save(detail, bridge::build_pointcloud(detail), pointcloud_as(true), FileKind::Xml);
+  return save(detail, bridge::host::build_pointcloud(detail), pointcloud_as(true), FileKind::Xml);
 }
 
 SaveResult save_polymesh_vtp(const GU_Detail& detail) {
-  return save(detail, bridge::build_polymesh(detail), polymesh_as(false), FileKind::Xml);
+  return save(detail, bridge::host::build_polymesh(detail), polymesh_as(false), FileKind::Xml);
 }
 SaveResult save_pointcloud_vtp(const GU_Detail& detail) {
-  return save(detail, bridge::build_pointcloud(detail), pointcloud_as(false), FileKind::Xml);
+  return save(detail, bridge::host::build_pointcloud(detail), pointcloud_as(false), FileKind::Xml);
 }
 
 }  // namespace plugin

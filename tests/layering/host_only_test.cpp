@@ -1,5 +1,7 @@
-// The plug-in and the host side of the bridge call only what the host offers: no header of the
-// stand-in's own tools (standin/...), and none of the names only the stand-in has.
+// The layers the sources keep to: the plug-in and the host side of the bridge call only what
+// the host offers (no header of the stand-in's own tools, standin/..., none of the names only
+// the stand-in has); the mesh side of the bridge knows nothing of the host; the host side and
+// the plug-in see meshes through the bridge's handles, never the mesh model itself.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,19 @@ TEST(HostOnly, PluginAndBridgeUseNothingOfTheStandInsOwn) {
     const fs::path path = fs::path(SKELDA_SOURCE_DIR) / folder;
     ASSERT_TRUE(fs::is_directory(path));
     EXPECT_EQ(matches(path, stand_in_only), std::vector<std::string>{});
+  }
+}
+
+TEST(Layers, TheMeshSideOfTheBridgeKnowsNothingOfTheHost) {
+  const std::regex host(R"(#\s*include\s*[<"](GA|GEO|GU|UT|SYS)/|#\s*include\s*"brannoc/mesh/|\bGU_Detail\b)");
+  EXPECT_EQ(matches(fs::path(SKELDA_SOURCE_DIR) / "bridge/src/lib", host), std::vector<std::string>{});
+}
+
+TEST(Layers, TheHostSideSeesMeshesThroughTheirHandles) {
+  const std::regex model(R"(#\s*include\s*"polvane/(mesh|attrib|algo)/)");
+  for (const char* folder : {"plugin/src", "bridge/src/mesh"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(matches(fs::path(SKELDA_SOURCE_DIR) / folder, model), std::vector<std::string>{});
   }
 }
 

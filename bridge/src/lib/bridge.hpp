@@ -1,6 +1,6 @@
 #pragma once
-// The geometry bridge: everything the host side calls of the mesh side, and the calls the mesh
-// side makes to the host side. Meshes cross as opaque, move-only handles that own their mesh;
+// The geometry bridge, its mesh side: everything the host side (brannoc/mesh/host.hpp) calls of
+// the mesh side, which calls nothing of the host. Meshes cross as opaque, move-only handles that own their mesh;
 // arrays and texts lent for a call cross as std::span and std::string_view, and whatever the
 // mesh side keeps it copies; results are new std::vectors and records owned by the caller.
 //
@@ -10,11 +10,11 @@
 // line on standard output and is never reported to the caller:
 //   Warning: failed to add attribute "Cd" at VERTEX, with error: WrongSize { expected_size: 8, given_size: 6 }
 //
-// Load: MeshVariant::add_to_detail lends the mesh to the host side's add function of its kind
-// (bridge::add_to_detail gives it away),
-// which reads positions and topology (get_point_coords, get_indices, ...) and walks each
-// location with an AttribIter, reading every attribute through the export that its data_type
-// names (get_data_i8 .. get_data_f64, get_data_str).
+// Load: the host side's add function of the mesh's kind reads positions and topology
+// (get_point_coords, get_indices, ...), or takes them over from a mesh given away (take_faces,
+// take_indices, release_positions), and walks each location with an AttribIter, reading every
+// attribute through the export that its data_type names (get_data_i8 .. get_data_f64,
+// get_data_str).
 //
 // Codes (AttribLocation, DataType, CellType, MeshTag, CookResultTag) are one byte and may hold
 // any value; a value outside the list is treated as each operation says and prints in its
@@ -44,8 +44,6 @@
 #include "common/debug.hpp"
 #include "common/large_storage.hpp"
 #include "common/result.hpp"
-
-class GU_Detail;  // the host's geometry container, opaque to the mesh side
 
 namespace polvane {
 struct PointCloud;
@@ -248,6 +246,8 @@ class MeshHandle {
   // The same without a copy: the mesh's own positions, valid while the handle and its mesh are
   // unchanged.
   std::span<const std::array<double, 3>> point_positions() const;
+  // Frees the positions of a mesh given away, once the host holds them; the mesh then has none.
+  void release_positions();
   // The attributes of `location`; an iterator that yields nothing for a location this kind
   // of mesh does not have.
   AttribIter attrib_iter(AttribLocation location) const;
@@ -306,6 +306,19 @@ class PolyMesh : public detail::MeshHandle<polvane::PolyMesh> {
   using MeshHandle::MeshHandle;
   // The polygons in counted form: per polygon its vertex count, then its vertex indices.
   std::vector<std::uint64_t> get_indices() const;
+  std::uint64_t num_faces() const;
+  // The polygons without a copy: the vertex indices of all polygons back to back, and after a
+  // leading 0 the end of each polygon's run of them. Valid while the handle and its mesh are
+  // unchanged.
+  std::span<const std::uint64_t> face_indices() const;
+  std::span<const std::uint64_t> face_offsets() const;
+  // The two lists moved out of the mesh, which then has no polygons (its attributes stay), for
+  // a mesh given away.
+  struct FaceLists {
+    common::LargeVector<std::uint64_t> indices;
+    common::LargeVector<std::uint64_t> offsets;
+  };
+  FaceLists take_faces();
 };
 
 // Tetrahedra; locations VERTEX, CELL and CELLVERTEX.
@@ -314,6 +327,7 @@ class TetMesh : public detail::MeshHandle<polvane::TetMesh> {
   using MeshHandle::MeshHandle;
   // Four vertex indices per tetrahedron.
   std::vector<std::uint64_t> get_indices() const;
+  std::uint64_t num_cells() const;
 };
 
 // Triangles and tetrahedra in clumps of consecutive cells of one vertex count; locations
@@ -325,6 +339,9 @@ class UnstructuredMesh : public detail::MeshHandle<polvane::Mesh> {
   std::vector<std::uint64_t> get_indices() const;
   // The same without a copy, valid while the handle and its mesh are unchanged.
   std::span<const std::uint64_t> indices() const;
+  // The same moved out of the mesh, whose clumps stay, for a mesh given away.
+  common::LargeVector<std::uint64_t> take_indices();
+  std::uint64_t num_cells() const;
   // Per clump: its cells, the vertices of each of its cells (0 for a clump without cells),
   // and its type. Clump k takes get_cell_counts()[k] * get_cell_sizes()[k] indices.
   std::vector<std::uint64_t> get_cell_counts() const;
@@ -367,11 +384,6 @@ UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, List&& c
 
 // ---- mesh variant ------------------------------------------------------------------------
 
-// An add that the host side stopped part-way (an exception, such as an allocation that
-// failed): its failure text, "The mesh was not fully added to the detail: std::bad_alloc";
-// what the add had made (elements and attributes) is gone from the detail again.
-using AddResult = common::Result<void, std::string>;
-
 // The member of a MeshVariant that holds no mesh.
 struct NoMesh {
   bool operator==(const NoMesh&) const = default;
@@ -400,61 +412,6 @@ class MeshVariant : public std::variant<TetMesh, PolyMesh, PointCloud, Unstructu
   PolyMesh into_polymesh() &&;
   PointCloud into_pointcloud() &&;
   UnstructuredMesh into_unstructured_mesh() &&;
-
-  // Lends the mesh to the host side's add function of its kind (see AddResult); nothing, and
-  // success, for no mesh.
-  AddResult add_to_detail(GU_Detail& detail) const;
 };
-
-// The same, giving the mesh away: the add frees what it no longer needs once the host holds it:
-// an unstructured or polygon mesh's positions once the points are added, its vertex indices once
-// their point numbers are made.
-AddResult add_to_detail(GU_Detail& detail, MeshVariant mesh);
-
-// ---- builds --------------------------------------------------------------------------------
-
-// A failed build: the message of the host side's exception.
-struct BuildError {
-  std::string message;
-  bool operator==(const BuildError&) const = default;
-  const std::string& to_string() const { return message; }
-};
-
-template <class Handle>
-using BuildResult = common::Result<Handle, BuildError>;
-
-// A mesh of the kind built from the container by the host side, or the message of the
-// exception it threw ("No polygons found"; "Unknown error" for one that is not a
-// std::exception), up to its first NUL, with U+FFFD for each run of bytes that is not UTF-8.
-BuildResult<PointCloud> build_pointcloud(const GU_Detail& detail);
-BuildResult<PolyMesh> build_polymesh(const GU_Detail& detail);
-BuildResult<TetMesh> build_tetmesh(const GU_Detail& detail);
-BuildResult<UnstructuredMesh> build_unstructured_mesh(const GU_Detail& detail);
-
-// ---- the host side -------------------------------------------------------------------------
-// Defined by the host side of the bridge (bridge/src/mesh). The add functions read the borrowed
-// mesh through the handle's queries and iterators, keep no reference to it and let no
-// exception out: what they leave out on purpose (a topology that fails its checks) is named in
-// a warning line; an add stopped part-way takes back what it added and returns its failure
-// (AddResult). The build functions read the container, make the mesh with make_* and add its
-// attributes with the handle's adders; they report a failure by throwing a std::exception with a
-// message.
-
-namespace host {
-AddResult add_pointcloud(GU_Detail& detail, const PointCloud& mesh);
-AddResult add_polymesh(GU_Detail& detail, const PolyMesh& mesh);
-AddResult add_polymesh(GU_Detail& detail, PolyMesh&& mesh);
-AddResult add_tetmesh(GU_Detail& detail, const TetMesh& mesh);
-AddResult add_unstructured_mesh(GU_Detail& detail, const UnstructuredMesh& mesh);
-AddResult add_unstructured_mesh(GU_Detail& detail, UnstructuredMesh&& mesh);
-// Overwrites the positions of the container's first points with the cloud's, then writes the
-// cloud's vertex attributes onto them. Nothing on the mesh side calls it.
-void update_points(GU_Detail& detail, const PointCloud& mesh);
-
-PointCloud build_pointcloud(const GU_Detail& detail);
-PolyMesh build_polymesh(const GU_Detail& detail);
-TetMesh build_tetmesh(const GU_Detail& detail);
-UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail);
-}  // namespace host
 
 }  // namespace bridge

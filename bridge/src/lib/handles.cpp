@@ -1,6 +1,7 @@
 #include <type_traits>
 
 #include "brannoc/lib/bridge.hpp"
+#include "common/large_storage.hpp"
 #include "brannoc/lib/convert.hpp"
 #include "brannoc/lib/insert.hpp"
 #include "common/internal_error.hpp"
@@ -44,6 +45,11 @@ std::vector<double> MeshHandle<M>::get_point_coords() const {
 template <class M>
 std::span<const std::array<double, 3>> MeshHandle<M>::point_positions() const {
   return mesh().vertex_positions.data;
+}
+
+template <class M>
+void MeshHandle<M>::release_positions() {
+  common::LargeVector<polvane::Position>().swap(mesh().vertex_positions.data);
 }
 
 template <class M>

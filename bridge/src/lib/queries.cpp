@@ -19,6 +19,20 @@ std::vector<std::uint64_t> PolyMesh::get_indices() const {
   return out;
 }
 
+std::uint64_t PolyMesh::num_faces() const { return mesh().num_faces(); }
+
+std::span<const std::uint64_t> PolyMesh::face_indices() const { return mesh().indices; }
+
+std::span<const std::uint64_t> PolyMesh::face_offsets() const { return mesh().offsets; }
+
+PolyMesh::FaceLists PolyMesh::take_faces() {
+  polvane::PolyMesh& m = mesh();
+  FaceLists lists{std::move(m.indices), std::move(m.offsets)};
+  m.indices.clear();
+  m.offsets = {0};
+  return lists;
+}
+
 std::vector<std::uint64_t> TetMesh::get_indices() const {
   const auto& tets = mesh().indices.data;
   std::vector<std::uint64_t> out;
@@ -32,7 +46,17 @@ std::vector<std::uint64_t> UnstructuredMesh::get_indices() const {
   return std::vector<std::uint64_t>(flat.begin(), flat.end());
 }
 
+std::uint64_t TetMesh::num_cells() const { return mesh().indices.data.size(); }
+
 std::span<const std::uint64_t> UnstructuredMesh::indices() const { return mesh().indices.flat_indices; }
+
+common::LargeVector<std::uint64_t> UnstructuredMesh::take_indices() {
+  common::LargeVector<std::uint64_t> taken = std::move(mesh().indices.flat_indices);
+  mesh().indices.flat_indices.clear();
+  return taken;
+}
+
+std::uint64_t UnstructuredMesh::num_cells() const { return mesh().indices.num_cells(); }
 
 std::vector<std::uint64_t> UnstructuredMesh::get_cell_counts() const {
   const auto& cells = mesh().indices.clump_cell_offsets;

@@ -25,12 +25,11 @@
 #include "brannoc/mesh/attributes.hpp"
 #include "brannoc/mesh/call_layer.hpp"
 #include "brannoc/mesh/elements.hpp"
+#include "brannoc/mesh/host.hpp"
 #include "brannoc/mesh/positions.hpp"
 #include "brannoc/mesh/topology.hpp"
 #include "common/stages.hpp"
 #include "common/warning.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
 
 namespace bridge::host {
 
@@ -102,12 +101,6 @@ AddResult run_add(GU_Detail& detail, Body&& body) noexcept {
   }
 }
 
-// Frees a given-away mesh's positions once the detail holds its points.
-template <class Handle>
-void release_positions(Handle& mesh) {
-  common::LargeVector<std::array<double, 3>>().swap(mesh.mesh().vertex_positions.data);
-}
-
 template <class Handle>
 void add_location(GU_Detail& detail, const ElementRuns& elements, const Handle& mesh, AttribLocation location,
                   GA_AttributeOwner owner) {
@@ -151,27 +144,27 @@ AddResult add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned)
   return run_add(detail, [&] {
     const common::StageScope stage(common::Stage::HostGeometry);
     const auto positions = mesh.point_positions();
-    const polvane::PolyMesh& faces = mesh.mesh();
-    if (faces.num_faces() == 0) return;
+    if (mesh.num_faces() == 0) return;
     const GA_Offset first_point = add_points(detail, positions);
     const std::size_t npoints = positions.size();
-    if (owned != nullptr) release_positions(*owned);
-    // A given-away mesh's point numbers are written over its polygon lists, which are freed
-    // once the block is built.
+    if (owned != nullptr) owned->release_positions();
+    // A given-away mesh's polygon lists are taken over: its point numbers are written over them,
+    // and they are freed once the block is built.
+    PolyMesh::FaceLists taken;
     std::vector<int> copied;
     const auto block = [&]() -> common::Result<PolygonBlockOver, TopologyFault> {
-      if (owned != nullptr) return polygon_block_in_place(owned->mesh().indices, faces.offsets, npoints);
-      PolygonBlock made = TRY(polygon_block(faces.indices, faces.offsets, npoints));
+      if (owned != nullptr) {
+        taken = owned->take_faces();
+        return polygon_block_in_place(taken.indices, taken.offsets, npoints);
+      }
+      PolygonBlock made = TRY(polygon_block(mesh.face_indices(), mesh.face_offsets(), npoints));
       copied = std::move(made.points);
       return PolygonBlockOver{std::move(made.sizes), copied.data()};
     }();
     const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
     if (block.ok()) {
       GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), block->sizes, block->points, true);
-      if (owned != nullptr) {
-        common::LargeVector<std::uint64_t>().swap(owned->mesh().indices);
-        owned->mesh().offsets = {0};
-      }
+      taken = {};
       std::vector<int>().swap(copied);
     } else {
       warn_left_out(block.error());
@@ -229,13 +222,17 @@ AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unst
     if (indices.empty()) return;
     const GA_Offset first_point = add_points(detail, positions);
     const std::size_t npoints = positions.size();
-    if (owned != nullptr) release_positions(*owned);
-    // A given-away mesh's point numbers are written over its indices, which are freed once
-    // the blocks are built.
+    if (owned != nullptr) owned->release_positions();
+    // A given-away mesh's indices are taken over: its point numbers are written over them, and
+    // they are freed once the blocks are built.
     const Clumps clumps{counts, sizes, types};
+    common::LargeVector<std::uint64_t> taken;
     std::vector<int> copied;
     const auto points = [&]() -> common::Result<const int*, TopologyFault> {
-      if (owned != nullptr) return clump_points_in_place(clumps, owned->mesh().indices.flat_indices, npoints);
+      if (owned != nullptr) {
+        taken = owned->take_indices();
+        return clump_points_in_place(clumps, taken, npoints);
+      }
       copied = TRY(clump_points(clumps, indices, npoints));
       return copied.data();
     }();
@@ -258,7 +255,7 @@ AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unst
         }
         numbers += counts[k] * sizes[k];
       }
-      if (owned != nullptr) common::LargeVector<std::uint64_t>().swap(owned->mesh().indices.flat_indices);
+      common::LargeVector<std::uint64_t>().swap(taken);
       std::vector<int>().swap(copied);
     } else {
       warn_left_out(points.error());

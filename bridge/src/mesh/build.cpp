@@ -17,6 +17,7 @@
 #include <UT/UT_ParallelUtil.h>
 
 #include "brannoc/lib/bridge.hpp"
+#include "brannoc/mesh/host.hpp"
 #include "brannoc/mesh/elements.hpp"
 #include "brannoc/mesh/export.hpp"
 #include "brannoc/mesh/positions.hpp"
@@ -169,9 +170,7 @@ auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const cha
   return mesh;
 }
 
-}  // namespace
-
-PointCloud build_pointcloud(const GU_Detail& detail) {
+PointCloud build_pointcloud_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
   const ElementRuns points = point_runs(detail);
   PointCloud mesh = make_pointcloud(read_positions(detail, points));
@@ -179,7 +178,7 @@ PointCloud build_pointcloud(const GU_Detail& detail) {
   return mesh;
 }
 
-PolyMesh build_polymesh(const GU_Detail& detail) {
+PolyMesh build_polymesh_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
   struct Polygons {
     bool keeps(const Primitive& p) const { return is_polygon(p); }
@@ -195,7 +194,7 @@ PolyMesh build_polymesh(const GU_Detail& detail) {
   });
 }
 
-TetMesh build_tetmesh(const GU_Detail& detail) {
+TetMesh build_tetmesh_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
   struct Tetrahedra {
     bool keeps(const Primitive& p) const { return is_tetrahedron(p); }
@@ -212,7 +211,7 @@ TetMesh build_tetmesh(const GU_Detail& detail) {
   });
 }
 
-UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
+UnstructuredMesh build_unstructured_mesh_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
   struct TrianglesAndTetrahedra {
     bool keeps(const Primitive& p) const { return is_tetrahedron(p) || is_triangle(p); }
@@ -227,6 +226,25 @@ UnstructuredMesh build_unstructured_mesh(const GU_Detail& detail) {
                       [&](const auto& coords) {
                         return make_unstructured_mesh(coords, std::move(walked.values), walked.types);
                       });
+}
+
+// The build, or what stopped it.
+template <class Build>
+auto run_build(Build&& build, const GU_Detail& detail) -> BuildResult<decltype(build(detail))> {
+  try {
+    return build(detail);
+  } catch (...) {
+    return common::Err{build_error(std::current_exception())};
+  }
+}
+
+}  // namespace
+
+BuildResult<PointCloud> build_pointcloud(const GU_Detail& detail) { return run_build(build_pointcloud_or_throw, detail); }
+BuildResult<PolyMesh> build_polymesh(const GU_Detail& detail) { return run_build(build_polymesh_or_throw, detail); }
+BuildResult<TetMesh> build_tetmesh(const GU_Detail& detail) { return run_build(build_tetmesh_or_throw, detail); }
+BuildResult<UnstructuredMesh> build_unstructured_mesh(const GU_Detail& detail) {
+  return run_build(build_unstructured_mesh_or_throw, detail);
 }
 
 }  // namespace bridge::host
