@@ -12,6 +12,7 @@
 
 #include "common/file.hpp"
 #include "skelda/model/vtk.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace bench {
 
@@ -297,7 +298,7 @@ InputFiles ensure_inputs(const fs::path& dir, std::uint64_t points) {
   }
   if (!fs::exists(files.surface_vtp)) {
     skelda::Vtk model = surface_model(nearest_root(points, 0.5, 1));
-    if (auto written = skelda::Vtk::export_file(std::move(model), files.surface_vtp); !written) {
+    if (auto written = skelda::export_file(std::move(model), files.surface_vtp); !written) {
       throw std::runtime_error("cannot write " + files.surface_vtp.string() + ": " + written.error().to_string());
     }
   }

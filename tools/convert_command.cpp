@@ -1,16 +1,17 @@
 #include "convert_command.hpp"
 
 #include "skelda/model/vtk.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace vtkmodel {
 
 int convert_command(const std::string& in, const std::string& out, std::ostream& err) {
-  auto vtk = skelda::Vtk::import_file(in);
+  auto vtk = skelda::import_file(in);
   if (!vtk) {
     err << vtk.error().to_string() << '\n';
     return 1;
   }
-  if (auto written = skelda::Vtk::export_file(std::move(vtk).value(), out); !written) {
+  if (auto written = skelda::export_file(std::move(vtk).value(), out); !written) {
     err << written.error().to_string() << '\n';
     return 1;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skelda/io/file_io.hpp"
+#include "skelda/io/piece_loading.hpp"
 
 namespace vtkmodel {
 
@@ -210,13 +211,13 @@ struct Appender {
 }  // namespace
 
 common::Result<skelda::Vtk, DescribeError> append_pieces(skelda::Vtk vtk) {
-  if (auto loaded = vtk.load_all_pieces(); !loaded) return Error{{loaded.error().to_string()}};
+  if (auto loaded = load_all_pieces(vtk); !loaded) return Error{{loaded.error().to_string()}};
   TRY(std::visit(Appender{}, static_cast<model::DataSet::variant&>(vtk.data)));
   return vtk;
 }
 
 common::Result<ReadModel, DescribeError> read_for_describe(const std::string& path) {
-  auto vtk = Vtk::import_file(path);
+  auto vtk = import_file(path);
   if (!vtk) return Error{{vtk.error().to_string()}};
   const SourceFormat format = path_extension(path) == "vtk" ? SourceFormat::Legacy : SourceFormat::Xml;
   return ReadModel{TRY(append_pieces(std::move(vtk).value())), format};

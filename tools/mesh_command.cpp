@@ -169,7 +169,7 @@ void write_mesh(JsonWriter& json, std::monostate) {
 }  // namespace
 
 common::Result<skelda::Vtk, skelda::VtkError> load_model(const std::string& path) {
-  return skelda::Vtk::import_file(path);
+  return skelda::import_file(path);
 }
 
 common::Result<LoadedMesh, polvane::MeshIoError> mesh_of_file(const skelda::Vtk& vtk, const std::string& path) {

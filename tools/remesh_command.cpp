@@ -42,7 +42,7 @@ int run_remesh_command(const LoadedMesh& mesh, const std::string& out_path, std:
     err << vtk.error() << '\n';
     return 1;
   }
-  auto written = skelda::Vtk::export_file(std::move(vtk).value(), out_path);
+  auto written = skelda::export_file(std::move(vtk).value(), out_path);
   if (!written) {
     err << written.error().to_string() << '\n';
     return 1;

@@ -13,6 +13,7 @@
 
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace {
 
@@ -61,7 +62,7 @@ Seen seen(const Piece& p, std::uint64_t cells) {
 }
 
 Seen read_with_project(const fs::path& path) {
-  auto vtk = skelda::Vtk::import_file(path);
+  auto vtk = skelda::import_file(path);
   if (!vtk) {
     ADD_FAILURE() << path << ": " << vtk.error().to_string();
     return {};

@@ -169,7 +169,7 @@ std::map<std::string, std::string> outcomes() {
   }
   for (const fs::path& path : testsupport::corpus_files(testsupport::kReadableCorpus)) {
     const std::string name = "corpus " + path.filename().string();
-    auto vtk = skelda::Vtk::import_file(path);
+    auto vtk = skelda::import_file(path);
     if (!vtk) continue;
     const std::string ext = skelda::path_extension(path).value_or("");
     const auto loaded = mesh_in_load_order(*vtk, first_attempt_for_extension(ext));

@@ -21,6 +21,7 @@
 #include "polvane/mesh/insert.hpp"
 #include "test_meshes.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace polvane::io {
 namespace {
@@ -204,7 +205,7 @@ void add_face_vertex_arrays(AttributeMap& cell_data, const AttributeMap& face_ve
 
 // Writes `vtk` in the format the extension of `path` names; returns the failure's text.
 std::optional<std::string> write_model(skelda::Vtk vtk, const fs::path& path) {
-  auto exported = skelda::Vtk::export_file(std::move(vtk), path);
+  auto exported = skelda::export_file(std::move(vtk), path);
   if (!exported) return exported.error().to_string();
   return std::nullopt;
 }
@@ -371,7 +372,7 @@ TEST(ExportReference, WrittenMeshesReadAsExpected) {
     const auto failed = write_model(c.convert().value(), path);
     ASSERT_FALSE(failed) << *failed;
     EXPECT_EQ(reference_mismatch(path, c.described(), tmp.path()), "");
-    const auto read = skelda::Vtk::import_file(path);
+    const auto read = skelda::import_file(path);
     ASSERT_TRUE(read.ok()) << read.error().to_string();
     EXPECT_EQ(c.read_back(read.value()), c.expected_back());
   }

@@ -23,6 +23,7 @@
 #include "polvane/io/vtk/load_order.hpp"
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace polvane::io {
 namespace {
@@ -484,7 +485,7 @@ std::vector<RefDataSet> piece_descriptions(const fs::path& file, const Json& man
   return out;
 }
 
-std::optional<skelda::Vtk> read_file(const fs::path& path) { return skelda::Vtk::import_file(path).into_optional(); }
+std::optional<skelda::Vtk> read_file(const fs::path& path) { return skelda::import_file(path).into_optional(); }
 
 // Checks every corpus file matching `pattern`, read by `read`; returns how many were checked.
 template <class Read>

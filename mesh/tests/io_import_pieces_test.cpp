@@ -18,8 +18,9 @@
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_piece.hpp"
 #include "polvane/io/vtk/load_order.hpp"
-#include "skelda/model/load_chain.hpp"
+#include "skelda/io/load_chain.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace polvane::io {
 namespace {
@@ -243,12 +244,12 @@ class PieceFiles : public testing::Test {
     return path;
   }
   skelda::Vtk read(const std::string& name) const {
-    auto vtk = skelda::Vtk::import_file(dir_.path() / name);
+    auto vtk = skelda::import_file(dir_.path() / name);
     EXPECT_TRUE(vtk.ok()) << vtk.error().to_string();
     return std::move(vtk).value();
   }
   void put_model(const std::string& name, skelda::Vtk vtk) const {
-    const auto written = skelda::Vtk::export_file(std::move(vtk), dir_.path() / name);
+    const auto written = skelda::export_file(std::move(vtk), dir_.path() / name);
     ASSERT_TRUE(written.ok()) << written.error().to_string();
   }
 

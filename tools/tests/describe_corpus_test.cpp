@@ -16,6 +16,7 @@
 #include "skelda/model/vtk.hpp"
 #include "skelda/parser/legacy.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace skelda {
 namespace {
@@ -108,12 +109,12 @@ TEST_P(ParallelAsLegacy, ReadsTheSameInTheReference) {
   REQUIRE_REFERENCE_VTK();
   const std::string name = GetParam();
   const testsupport::TempDir tmp;
-  auto read = Vtk::import_file(testsupport::corpus_dir() / name);
+  auto read = import_file(testsupport::corpus_dir() / name);
   ASSERT_TRUE(read.ok()) << read.error().to_string();
   auto joined = vtkmodel::append_pieces(std::move(read).value());
   ASSERT_TRUE(joined.ok()) << joined.error().to_string();
   const fs::path written = tmp.path() / (fs::path(name).stem().string() + ".vtk");
-  const auto exported = Vtk::export_file(std::move(joined).value(), written);
+  const auto exported = export_file(std::move(joined).value(), written);
   ASSERT_TRUE(exported.ok()) << exported.error().to_string();
 
   // Across formats the reference library names types and gives roles its own way.

@@ -100,15 +100,15 @@ TEST_F(Files, Import) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(outcome(Vtk::import_file(c.path)), c.want);
+    EXPECT_EQ(outcome(import_file(c.path)), c.want);
   }
-  EXPECT_EQ(Vtk::import_file(path("grid.vtu"))->file_path, path("grid.vtu"));
-  EXPECT_EQ(Vtk::import_file(path("legacy.vtk"))->file_path, std::nullopt);
+  EXPECT_EQ(import_file(path("grid.vtu"))->file_path, path("grid.vtu"));
+  EXPECT_EQ(import_file(path("legacy.vtk"))->file_path, std::nullopt);
 }
 
 TEST_F(Files, Export) {
-  const Vtk grid = Vtk::import_file(put("grid.vtu", kGrid)).value();
-  const Vtk legacy = Vtk::import_file(put("legacy.vtk", kLegacy)).value();
+  const Vtk grid = import_file(put("grid.vtu", kGrid)).value();
+  const Vtk legacy = import_file(put("legacy.vtk", kLegacy)).value();
   struct Case {
     const Vtk& model;
     std::string name;
@@ -128,7 +128,7 @@ TEST_F(Files, Export) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto r = Vtk::export_file(c.model, path(c.name));
+    const auto r = export_file(c.model, path(c.name));
     const std::string got = r ? "ok" : r.error().to_string();
     if (c.want.empty()) {
       EXPECT_NE(got, "ok");
@@ -138,7 +138,7 @@ TEST_F(Files, Export) {
     EXPECT_EQ(fs::exists(path(c.name)), got == "ok");
   }
   // What is written reads back as the same model.
-  Vtk back = Vtk::import_file(path("out.vtu")).value();
+  Vtk back = import_file(path("out.vtu")).value();
   back.file_path = grid.file_path;
   EXPECT_EQ(back, grid);
   EXPECT_EQ(read("out.vtu").rfind("<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"BigEndian\" "
@@ -151,17 +151,17 @@ TEST_F(Files, Export) {
 TEST_F(Files, FailedExportLeavesNoFile) {
   put("keep.vtk", "old");
   Vtk no_pieces{Version::make(4, 2), "t", ByteOrder::BigEndian, model::data_set::PolyData{}, std::nullopt};
-  const auto r = Vtk::export_file(no_pieces, path("keep.vtk"));
+  const auto r = export_file(no_pieces, path("keep.vtk"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().to_string(), "Write error: Data set: Missing piece data");
   EXPECT_EQ(read("keep.vtk"), "old");
-  EXPECT_FALSE(Vtk::export_file(no_pieces, path("new.vtk")).ok());
+  EXPECT_FALSE(export_file(no_pieces, path("new.vtk")).ok());
   EXPECT_FALSE(fs::exists(path("new.vtk")));
 
   model::data_set::UnstructuredGrid unreadable;
   unreadable.pieces.emplace_back(model::piece::Source{"missing.vtu", std::nullopt});
   put("keep.vtu", "old");
-  EXPECT_FALSE(Vtk::export_file(Vtk{{}, "", ByteOrder::BigEndian, unreadable, path("x.pvtu")}, path("keep.vtu")).ok());
+  EXPECT_FALSE(export_file(Vtk{{}, "", ByteOrder::BigEndian, unreadable, path("x.pvtu")}, path("keep.vtu")).ok());
   EXPECT_EQ(read("keep.vtu"), "old");
 }
 
@@ -171,8 +171,8 @@ TEST_F(Files, LegacyExportIsBigEndian) {
   p.points = DataBuffer(std::vector<float>{1, 2, 3});
   p.cells = model::Cells{LegacyCellVertices{1, {1, 0}}, {model::CellType::Vertex}};
   const Vtk little{Version::make(4, 2), "t", ByteOrder::LittleEndian, model::DataSet::from_piece(p), std::nullopt};
-  ASSERT_TRUE(Vtk::export_file(little, path("le.vtk")).ok());
-  Vtk back = Vtk::import_file(path("le.vtk")).value();
+  ASSERT_TRUE(export_file(little, path("le.vtk")).ok());
+  Vtk back = import_file(path("le.vtk")).value();
   EXPECT_EQ(back.data, little.data);
 }
 

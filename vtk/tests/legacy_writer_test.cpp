@@ -7,6 +7,7 @@
 #include "skelda/parser/legacy.hpp"
 #include "skelda/writer/legacy.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace skelda::writer {
 namespace {
@@ -267,7 +268,7 @@ TEST(LegacyWriter, Pieces) {
 
   // A piece kept in another file is read from it, relative to the model's file path.
   const testsupport::TempDir dir;
-  ASSERT_TRUE(Vtk::export_file(model_of(one), dir.path() / "piece.vtp").ok());
+  ASSERT_TRUE(export_file(model_of(one), dir.path() / "piece.vtp").ok());
   Vtk referencing = model_of(source);
   referencing.file_path = (dir.path() / "whole.pvtp").string();
   EXPECT_EQ(written(std::move(referencing)), written(model_of(one)));

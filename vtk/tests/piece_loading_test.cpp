@@ -10,6 +10,7 @@
 #include "skelda/io/piece_loading.hpp"
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace skelda {
 namespace {
@@ -71,7 +72,7 @@ class PieceFiles : public ::testing::Test {
   std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
 
   Vtk import(const std::string& name) {
-    auto v = Vtk::import_file(path(name));
+    auto v = import_file(path(name));
     EXPECT_TRUE(v.ok()) << v.error().to_string();
     return std::move(v).value();
   }
@@ -104,22 +105,22 @@ TEST_F(PieceFiles, LoadPieceData) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     const GridPiece piece = model::piece::Source{c.source, std::nullopt};
-    EXPECT_EQ(outcome(piece.load_piece_data(c.base)), c.want);
+    EXPECT_EQ(outcome(load_piece_data(piece, c.base)), c.want);
     EXPECT_EQ(piece, GridPiece(model::piece::Source{c.source, std::nullopt}));  // the borrowing form keeps it
-    EXPECT_EQ(outcome(GridPiece(piece).load_piece_data(c.base)), c.want);
+    EXPECT_EQ(outcome(load_piece_data(GridPiece(piece), c.base)), c.want);
   }
   // A rooted source path is read whatever the base.
-  EXPECT_EQ(outcome(GridPiece(model::piece::Source{path("sub/a.vtu"), std::nullopt}).load_piece_data(std::string("elsewhere/x"))),
+  EXPECT_EQ(outcome(load_piece_data(GridPiece(model::piece::Source{path("sub/a.vtu"), std::nullopt}), std::string("elsewhere/x"))),
             "points 2");
   // Loaded and inline pieces need no file.
   const Vtk loaded = import("sub/a.vtu");
-  EXPECT_EQ(outcome(GridPiece(model::piece::Loaded{common::Box<model::DataSet>(loaded.data)}).load_piece_data(std::nullopt)),
+  EXPECT_EQ(outcome(load_piece_data(GridPiece(model::piece::Loaded{common::Box<model::DataSet>(loaded.data)}), std::nullopt)),
             "points 2");
   UnstructuredGridPiece record;
   record.points = DataBuffer(std::vector<float>(10));
-  EXPECT_EQ(outcome(GridPiece(record).load_piece_data(std::nullopt)), "points 3");
-  EXPECT_EQ(outcome(UnstructuredGridPiece::from_data_set(model::Field{})), "Piece type doesn't match data set type");
-  EXPECT_EQ(outcome(UnstructuredGridPiece::from_data_set(model::data_set::UnstructuredGrid{})), "Missing piece data");
+  EXPECT_EQ(outcome(load_piece_data(GridPiece(record), std::nullopt)), "points 3");
+  EXPECT_EQ(outcome(from_data_set<UnstructuredGridPiece>(model::Field{})), "Piece type doesn't match data set type");
+  EXPECT_EQ(outcome(from_data_set<UnstructuredGridPiece>(model::data_set::UnstructuredGrid{})), "Missing piece data");
 }
 
 TEST_F(PieceFiles, LoadAllPieces) {
@@ -130,7 +131,7 @@ TEST_F(PieceFiles, LoadAllPieces) {
   put("x.pvtu", parallel_grid_doc({"a.vtu", "p/inner.pvtu"}));
   Vtk v = import("x.pvtu");
   ASSERT_TRUE(std::get<model::data_set::UnstructuredGrid>(v.data).meta);
-  const auto loaded = v.load_all_pieces();
+  const auto loaded = load_all_pieces(v);
   ASSERT_TRUE(loaded.ok()) << loaded.error().to_string();
   const auto& set = std::get<model::data_set::UnstructuredGrid>(v.data);
   EXPECT_EQ(set.meta, std::nullopt);
@@ -141,12 +142,12 @@ TEST_F(PieceFiles, LoadAllPieces) {
   EXPECT_EQ(v.file_path, path("x.pvtu"));
 
   Vtk inline_only = import("a.vtu");
-  ASSERT_TRUE(inline_only.load_all_pieces().ok());
+  ASSERT_TRUE(load_all_pieces(inline_only).ok());
   EXPECT_EQ(inline_only, import("a.vtu"));
 
   put("broken.pvtu", parallel_grid_doc({"a.vtu", "missing.vtu", "a.vtu"}));
   Vtk broken = import("broken.pvtu");
-  auto failed = broken.load_all_pieces();
+  auto failed = load_all_pieces(broken);
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().to_string().rfind("Skelda error: XML(IO(", 0), 0u);
   // The pieces before the failing one are loaded; it and those after it are not.
@@ -178,7 +179,7 @@ TEST_F(PieceFiles, PieceFilesThatCannotBeUsed) {
     SCOPED_TRACE(c.want);
     put("mixed.pvtu", parallel_grid_doc(c.sources));
     Vtk v = import("mixed.pvtu");
-    const auto r = v.load_all_pieces();
+    const auto r = load_all_pieces(v);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().to_string(), c.want);
   }
@@ -217,9 +218,9 @@ TEST_F(PieceFiles, CyclesAndDepth) {
     SCOPED_TRACE(c.file);
     const Vtk v = import(c.file);
     const auto& first = std::get<model::data_set::UnstructuredGrid>(v.data).pieces.at(0);
-    EXPECT_EQ(outcome(first.load_piece_data(v.file_path)), c.want);
+    EXPECT_EQ(outcome(load_piece_data(first, v.file_path)), c.want);
     Vtk all = v;
-    const auto r = all.load_all_pieces();
+    const auto r = load_all_pieces(all);
     EXPECT_EQ(r ? "points " + std::to_string(std::get<model::piece::Inline<UnstructuredGridPiece>>(
                                                    std::get<model::data_set::UnstructuredGrid>(all.data).pieces.at(0))
                                                    .data->num_points())
@@ -238,9 +239,10 @@ TEST_F(PieceFiles, FilesOpenedInAllAreBounded) {
     put("fan_" + std::to_string(k) + ".pvtu", parallel_grid_doc(std::vector<std::string>(8, next)));
   }
   put("small_fan.pvtu", parallel_grid_doc(std::vector<std::string>(8, "fan_4.pvtu")));  // 8 + 64 + 512 files
-  EXPECT_TRUE(import("small_fan.pvtu").load_all_pieces());
+  Vtk small = import("small_fan.pvtu");
+  EXPECT_TRUE(load_all_pieces(small));
   Vtk all = import("fan_0.pvtu");
-  const auto r = all.load_all_pieces();
+  const auto r = load_all_pieces(all);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().to_string(), "Failed to load piece data");
 }
@@ -258,13 +260,13 @@ TEST_F(PieceFiles, OneChainBoundsEveryPieceOfALoad) {
   const Vtk v = import("many.pvtu");
   const auto& pieces = std::get<model::data_set::UnstructuredGrid>(v.data).pieces;
   LoadChain chain(v.file_path);
-  for (std::size_t i = 0; i < 528; ++i) ASSERT_EQ(outcome(pieces[i].load_piece_data(chain)), "points 4") << i;
+  for (std::size_t i = 0; i < 528; ++i) ASSERT_EQ(outcome(load_piece_data(pieces[i], chain)), "points 4") << i;
   EXPECT_FALSE(chain.limit_reached());
-  EXPECT_EQ(outcome(pieces[528].load_piece_data(chain)), "Failed to load piece data");
+  EXPECT_EQ(outcome(load_piece_data(pieces[528], chain)), "Failed to load piece data");
   EXPECT_TRUE(chain.limit_reached());
-  EXPECT_EQ(outcome(pieces[528].load_piece_data(v.file_path)), "points 4");
+  EXPECT_EQ(outcome(load_piece_data(pieces[528], v.file_path)), "points 4");
   // The XML writer loads the pieces it writes in one load too.
-  const auto written = Vtk::export_file(v, path("many.vtu"));
+  const auto written = export_file(v, path("many.vtu"));
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.error().to_string(), "XML error: Model processing error: FailedToLoadPieceData");
   EXPECT_FALSE(fs::exists(path("many.vtu")));
@@ -272,7 +274,7 @@ TEST_F(PieceFiles, OneChainBoundsEveryPieceOfALoad) {
   put("self.pvtu", parallel_grid_doc({"self.pvtu"}));
   const Vtk self = import("self.pvtu");
   LoadChain cycle(self.file_path);
-  EXPECT_EQ(outcome(GridPiece(model::piece::Source{"self.pvtu", std::nullopt}).load_piece_data(cycle)),
+  EXPECT_EQ(outcome(load_piece_data(GridPiece(model::piece::Source{"self.pvtu", std::nullopt}), cycle)),
             "Failed to load piece data");
   EXPECT_FALSE(cycle.limit_reached());
 }

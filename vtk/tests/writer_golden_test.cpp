@@ -15,6 +15,7 @@
 #include "skelda/xml/write.hpp"
 #include "testsupport/golden.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace skelda {
 namespace {
@@ -57,7 +58,7 @@ std::string compressed_outcome(Vtk vtk, xml::Compressor compressor) {
 std::string export_outcome(Vtk vtk, const std::string& ext) {
   testsupport::TempDir dir;
   const fs::path path = dir.path() / ("out." + ext);
-  auto r = Vtk::export_file(std::move(vtk), path);
+  auto r = export_file(std::move(vtk), path);
   if (!r) return "error " + r.error().to_string();
   return digest(testsupport::read_bytes(path));
 }
@@ -159,7 +160,7 @@ std::map<std::string, std::string> outcomes() {
   std::map<std::string, std::string> out;
   for (const fs::path& path : testsupport::corpus_files(testsupport::kReadableCorpus)) {
     const std::string name = path.filename().string();
-    auto vtk = Vtk::import_file(path);
+    auto vtk = import_file(path);
     if (!vtk) continue;
     const std::string ext = xml_extension(vtk->data);
     out["corpus " + name + " vtk"] = export_outcome(*vtk, "vtk");

@@ -10,6 +10,7 @@
 
 #include "skelda/model/vtk.hpp"
 #include "testsupport/support.hpp"
+#include "skelda/io/file_io.hpp"
 
 namespace skelda {
 namespace {
@@ -36,13 +37,13 @@ TEST(CorpusRead, CoversTheCorpus) {
   EXPECT_EQ(lzma.size(), 24u);
   for (const fs::path& p : lzma) {
     SCOPED_TRACE(p.filename().string());
-    auto model = Vtk::import_file(p);
+    auto model = import_file(p);
     ASSERT_FALSE(model.ok());
     EXPECT_EQ(model.error().to_string(), kLzmaRefused);
   }
   for (const fs::path& p : testsupport::corpus_files(R"(ugrid_bits_.*\.vtu)")) {
     SCOPED_TRACE(p.filename().string());
-    auto model = Vtk::import_file(p);
+    auto model = import_file(p);
     ASSERT_FALSE(model.ok());
     EXPECT_EQ(model.error().to_string().rfind(kBitRefused, 0), 0u) << model.error().to_string();
   }
@@ -85,7 +86,7 @@ TEST_P(CorpusWriteBack, ReadsTheSameInTheReference) {
   REQUIRE_REFERENCE_VTK();
   const std::string name = GetParam();
   const testsupport::TempDir tmp;
-  auto read = Vtk::import_file(testsupport::corpus_dir() / name);
+  auto read = import_file(testsupport::corpus_dir() / name);
   ASSERT_TRUE(read.ok()) << read.error().to_string();
   const Vtk model = std::move(read).value();
   const bool legacy_source = !is_xml(name);
@@ -96,7 +97,7 @@ TEST_P(CorpusWriteBack, ReadsTheSameInTheReference) {
     if (ext.empty() || (ext == "vtk" && is_parallel(name))) continue;
     SCOPED_TRACE(ext);
     const fs::path written = tmp.path() / (stem + "." + ext);
-    const auto exported = Vtk::export_file(model, written);
+    const auto exported = export_file(model, written);
     ASSERT_TRUE(exported.ok()) << exported.error().to_string();
 
     const bool cross_format = legacy_source != (ext == "vtk");

@@ -66,7 +66,7 @@ std::optional<std::string> path_extension(const std::filesystem::path& path) {
   return ext.substr(1);
 }
 
-common::Result<Vtk, VtkError> Vtk::import_file(const std::filesystem::path& path) { return skelda::import_file(path, nullptr); }
+common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path) { return import_file(path, nullptr); }
 
 common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance) {
   const auto extension = path_extension(path);
@@ -89,7 +89,7 @@ common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, Val
   return vtk;
 }
 
-common::Result<void, VtkError> Vtk::export_file(Vtk vtk, const std::filesystem::path& path) {
+common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path& path) {
   const auto extension = path_extension(path);
   if (!extension) return Err{unknown_extension(std::nullopt)};
   if (*extension == kLegacyExtension) {

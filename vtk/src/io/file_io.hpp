@@ -1,6 +1,5 @@
 #pragma once
-// Which format a file extension names. Vtk::import_file and Vtk::export_file (vtk.hpp) read and
-// write files by it; their definitions are in file_io.cpp.
+// Reading and writing files by their extension, and which format an extension names.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +10,7 @@
 #include "common/debug.hpp"
 #include "common/result.hpp"
 #include "skelda/model/errors.hpp"
-#include "skelda/model/load_chain.hpp"
+#include "skelda/model/value_allowance.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda {
@@ -43,10 +42,18 @@ std::optional<std::string> path_extension(const std::filesystem::path& path);
 
 struct Vtk;
 
-// Vtk::import_file, the values it decodes drawn on `allowance` when there is one (a file that a
-// load opens again): every XML array by the bytes of its values before it is decoded, a legacy
-// file by its bytes before it is parsed. Once the allowance is spent the read fails with
+// Reads a file by its extension: "vtk" with the legacy parser, the serial and parallel XML
+// extensions of FileType with the XML reader, whose type must fit the extension. An XML model's
+// file_path is `path`; a legacy model has none.
+common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path);
+// The same, the values it decodes drawn on `allowance` when there is one (a file that a load
+// opens again): every XML array by the bytes of its values before it is decoded, a legacy file
+// by its bytes before it is parsed. Once the allowance is spent the read fails with
 // FailedToLoadPieceData.
 common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance);
+// Writes `vtk` (consumed) by the extension of `path`: a binary legacy file for "vtk", an XML
+// document of inline binary arrays for the serial XML extensions that fit its data set. The
+// whole file is written at once: a failure leaves no file, or the old one, under `path`.
+common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path& path);
 
 }  // namespace skelda

@@ -70,7 +70,7 @@ Loading<P> load_piece(model::Piece<P> piece, const std::optional<std::string>& b
   return first_piece_of<P>(std::move(vtk.data), path, chain);
 }
 
-// Vtk::load_all_pieces with the chain of the files around it.
+// load_all_pieces with the chain of the files around it.
 common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
   return std::visit(
       [&](auto& set) -> common::Result<void, ModelError> {
@@ -142,7 +142,7 @@ common::Result<CellsFirstPiece<P>, ModelError> load_piece_cells_first(model::Pie
   const auto* source = std::get_if<model::piece::Source>(&piece);
   const std::string path = source ? resolve_piece_path(source->path, chain.base_path()) : std::string();
   if (source == nullptr || path_extension(path) != SerialFile<P>::extension) {
-    P record = TRY(std::move(piece).load_piece_data(chain));
+    P record = TRY(load_piece_data(std::move(piece), chain));
     const std::uint64_t num_points = record.num_points();
     return CellsFirstPiece<P>{std::move(record), num_points, nullptr};
   }
@@ -180,15 +180,6 @@ common::Result<LoadChain::Guard, ModelError> LoadChain::enter(const std::string&
   return Guard(*this, repeated);
 }
 
-bool ValueAllowance::take(std::uint64_t n) {
-  if (refused_ || n > left_) {
-    refused_ = true;
-    return false;
-  }
-  left_ -= n;
-  return true;
-}
-
 std::string resolve_piece_path(std::string_view piece_path, const std::optional<std::string>& base_path) {
   const auto is_separator = [](char c) { return c == '/' || c == '\\'; };
   const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
@@ -200,55 +191,36 @@ std::string resolve_piece_path(std::string_view piece_path, const std::optional<
 }
 
 template <class P>
-common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>& base_path) && {
+common::Result<P, ModelError> load_piece_data(model::Piece<P> piece, const std::optional<std::string>& base_path) {
   LoadChain chain(base_path);
-  return std::move(*this).load_piece_data(chain);
+  return load_piece<P>(std::move(piece), chain.base_path(), chain);
 }
 
 template <class P>
-common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>& base_path) const&
-  requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>)
-{
-  return Piece(*this).load_piece_data(base_path);
+common::Result<P, ModelError> load_piece_data(model::Piece<P> piece, LoadChain& chain) {
+  return load_piece<P>(std::move(piece), chain.base_path(), chain);
 }
 
 template <class P>
-common::Result<P, ModelError> model::Piece<P>::load_piece_data(LoadChain& chain) && {
-  return load_piece<P>(std::move(*this), chain.base_path(), chain);
-}
-
-template <class P>
-common::Result<P, ModelError> model::Piece<P>::load_piece_data(LoadChain& chain) const&
-  requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>)
-{
-  return Piece(*this).load_piece_data(chain);
+common::Result<P, ModelError> from_data_set(model::DataSet data_set, const std::optional<std::string>& base_path) {
+  LoadChain chain(base_path);
+  return first_piece_of<P>(std::move(data_set), base_path, chain);
 }
 
 #define SKELDA_PIECE_RECORD(P)                                                                                   \
-  template common::Result<P, ModelError> model::Piece<P>::load_piece_data(const std::optional<std::string>&) &&; \
-  template common::Result<P, ModelError> model::Piece<P>::load_piece_data(LoadChain&) &&;                        \
-  common::Result<P, ModelError> P::from_data_set(model::DataSet data_set,                                        \
-                                                 const std::optional<std::string>& base_path) {                  \
-    LoadChain chain(base_path);                                                                                 \
-    return first_piece_of<P>(std::move(data_set), base_path, chain);                                            \
-  }
+  template common::Result<P, ModelError> load_piece_data(model::Piece<P>, const std::optional<std::string>&);   \
+  template common::Result<P, ModelError> load_piece_data(model::Piece<P>, LoadChain&);                          \
+  template common::Result<P, ModelError> from_data_set(model::DataSet, const std::optional<std::string>&);
 SKELDA_PIECE_RECORD(ImageDataPiece)
 SKELDA_PIECE_RECORD(RectilinearGridPiece)
 SKELDA_PIECE_RECORD(StructuredGridPiece)
 SKELDA_PIECE_RECORD(UnstructuredGridPiece)
 SKELDA_PIECE_RECORD(PolyDataPiece)
 #undef SKELDA_PIECE_RECORD
-template common::Result<PolyDataPiece, ModelError> model::Piece<PolyDataPiece>::load_piece_data(
-    const std::optional<std::string>&) const&;
-template common::Result<UnstructuredGridPiece, ModelError> model::Piece<UnstructuredGridPiece>::load_piece_data(
-    const std::optional<std::string>&) const&;
-template common::Result<PolyDataPiece, ModelError> model::Piece<PolyDataPiece>::load_piece_data(LoadChain&) const&;
-template common::Result<UnstructuredGridPiece, ModelError> model::Piece<UnstructuredGridPiece>::load_piece_data(
-    LoadChain&) const&;
 
-common::Result<void, ModelError> Vtk::load_all_pieces() {
-  LoadChain chain(file_path);
-  return load_all(*this, chain);
+common::Result<void, ModelError> load_all_pieces(Vtk& vtk) {
+  LoadChain chain(vtk.file_path);
+  return load_all(vtk, chain);
 }
 
 }  // namespace skelda

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,8 +157,6 @@ bool holds_tuples(const std::vector<model::Attribute>& list, std::uint64_t n);
 
 // ---- pieces -----------------------------------------------------------------------------
 
-class LoadChain;
-
 namespace model {
 
 struct DataSet;
@@ -174,16 +171,10 @@ struct Coordinates {
 
 }  // namespace model
 
-// Each piece record has `from_data_set`: the record of the first piece of a data set of its
-// kind, that piece loaded (io/piece_loading.cpp) with `base_path` as the base of relative piece
-// paths. A data set of another kind fails with PieceDataMismatch, one without pieces with
-// MissingPieceData.
 struct ImageDataPiece {
   model::Extent extent;
   Attributes data;
 
-  static common::Result<ImageDataPiece, ModelError> from_data_set(
-      model::DataSet data_set, const std::optional<std::string>& base_path = std::nullopt);
   bool operator==(const ImageDataPiece&) const = default;
   DEBUG_RECORD(ImageDataPiece, extent, data)
 };
@@ -193,8 +184,6 @@ struct RectilinearGridPiece {
   model::Coordinates coords;
   Attributes data;
 
-  static common::Result<RectilinearGridPiece, ModelError> from_data_set(
-      model::DataSet data_set, const std::optional<std::string>& base_path = std::nullopt);
   bool operator==(const RectilinearGridPiece&) const = default;
   DEBUG_RECORD(RectilinearGridPiece, extent, coords, data)
 };
@@ -206,8 +195,6 @@ struct StructuredGridPiece {
 
   // Whole points: the values divided by 3, rounded down.
   std::uint64_t num_points() const { return points.len() / 3; }
-  static common::Result<StructuredGridPiece, ModelError> from_data_set(
-      model::DataSet data_set, const std::optional<std::string>& base_path = std::nullopt);
   bool operator==(const StructuredGridPiece&) const = default;
   DEBUG_RECORD(StructuredGridPiece, extent, points, data)
 };
@@ -227,8 +214,6 @@ struct PolyDataPiece {
   std::uint64_t num_polys() const { return polys ? polys->num_cells() : 0; }
   std::uint64_t num_strips() const { return strips ? strips->num_cells() : 0; }
   std::uint64_t num_cells() const { return num_verts() + num_lines() + num_polys() + num_strips(); }
-  static common::Result<PolyDataPiece, ModelError> from_data_set(
-      model::DataSet data_set, const std::optional<std::string>& base_path = std::nullopt);
   bool operator==(const PolyDataPiece&) const = default;
   DEBUG_RECORD(PolyDataPiece, points, verts, lines, polys, strips, data)
 };
@@ -239,8 +224,6 @@ struct UnstructuredGridPiece {
   Attributes data;
 
   std::uint64_t num_points() const { return points.len() / 3; }
-  static common::Result<UnstructuredGridPiece, ModelError> from_data_set(
-      model::DataSet data_set, const std::optional<std::string>& base_path = std::nullopt);
   bool operator==(const UnstructuredGridPiece&) const = default;
   DEBUG_RECORD(UnstructuredGridPiece, points, cells, data)
 };
@@ -285,20 +268,6 @@ struct Piece : std::variant<piece::Source, piece::Loaded, piece::Inline<P>> {
   using Base::Base;
   Piece(P record) : Base(piece::Inline<P>{common::Box<P>(std::move(record))}) {}  // NOLINT: conversion
 
-  // The piece's record (io/piece_loading.cpp): an Inline piece's own, a Loaded data set's first
-  // piece, or the first piece of the file a Source names, read with Vtk::import_file from its
-  // path resolved against the directory of `base_path`. A file that is already being loaded
-  // further up the chain, or a chain of more than 32 files, fails with FailedToLoadPieceData.
-  // Each call is a load of its own; a caller that loads several pieces of one model passes
-  // one chain to the forms below, so that the whole load is bounded.
-  common::Result<P, ModelError> load_piece_data(const std::optional<std::string>& base_path) &&;
-  // The same on a copy, leaving the piece as it is.
-  common::Result<P, ModelError> load_piece_data(const std::optional<std::string>& base_path) const&
-    requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>);
-  // The same as part of the load `chain` (io/piece_loading.hpp), whose base path is the base.
-  common::Result<P, ModelError> load_piece_data(LoadChain& chain) &&;
-  common::Result<P, ModelError> load_piece_data(LoadChain& chain) const&
-    requires(std::is_same_v<P, PolyDataPiece> || std::is_same_v<P, UnstructuredGridPiece>);
 };
 
 // ---- data sets --------------------------------------------------------------------------
@@ -424,21 +393,6 @@ struct Vtk {
   model::DataSet data;
   // The path of the file the model was read from; set only when an XML file is read by path.
   std::optional<std::string> file_path;
-
-  // Reads a file by its extension (io/file_io.cpp): "vtk" with the legacy parser, the serial and
-  // parallel XML extensions of FileType with the XML reader, whose type must fit the
-  // extension. An XML model's file_path is `path`; a legacy model has none.
-  static common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path);
-  // Writes `vtk` (consumed) by the extension of `path`: a binary legacy file for "vtk", an XML
-  // document of inline binary arrays for the serial XML extensions that fit its data set. The
-  // whole file is written at once: a failure leaves no file, or the old one, under `path`.
-  static common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path& path);
-
-  // Reads every piece kept in another file and replaces the references by the pieces read, in
-  // place (io/piece_loading.cpp); a file that holds another kind of data set fails the load
-  // (PieceDataMismatch). The meta data is dropped. A failure leaves the pieces before the
-  // failing one loaded.
-  common::Result<void, ModelError> load_all_pieces();
 
   bool operator==(const Vtk&) const = default;
   DEBUG_RECORD(Vtk, version, title, byte_order, data, file_path)

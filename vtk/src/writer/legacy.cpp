@@ -10,6 +10,7 @@
 
 #include "common/large_storage.hpp"
 #include "common/utf8.hpp"
+#include "skelda/io/piece_loading.hpp"
 
 namespace skelda::writer {
 
@@ -44,7 +45,7 @@ WriteError missing_piece(SectionKind kind) { return WriteError::data_set(DataSet
 template <class P>
 common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces, const std::optional<std::string>& base) {
   if (pieces.empty()) return common::Err{missing_piece(SectionKind::MissingPieceData)};
-  auto record = std::move(pieces.front()).load_piece_data(base);
+  auto record = load_piece_data(std::move(pieces.front()), base);
   if (record) return std::move(record).value();
   const bool mismatch = std::holds_alternative<model_error::PieceDataMismatch>(record.error());
   return common::Err{missing_piece(mismatch ? SectionKind::PieceDataMismatch : SectionKind::MissingPieceData)};

@@ -10,7 +10,7 @@
 #include "common/result.hpp"
 #include "skelda/model/data_buffer.hpp"
 #include "skelda/model/errors.hpp"
-#include "skelda/model/load_chain.hpp"
+#include "skelda/model/value_allowance.hpp"
 #include "skelda/xml/vtk_file.hpp"
 
 namespace skelda::xml {

@@ -9,11 +9,12 @@
 #include "common/warning.hpp"
 
 #include "skelda/codec/base64.hpp"
-#include "skelda/model/load_chain.hpp"
+#include "skelda/io/load_chain.hpp"
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/encode.hpp"
 #include "skelda/xml/to_model.hpp"
 #include "skelda/xml/write.hpp"
+#include "skelda/io/piece_loading.hpp"
 
 namespace skelda::xml {
 
@@ -193,7 +194,7 @@ common::Result<std::vector<Piece>, XmlError> pieces_to_xml(std::vector<model::Pi
   out.reserve(pieces.size());
   LoadChain chain(base_path);
   for (model::Piece<P>& piece : pieces) {
-    P record = TRY(std::move(piece).load_piece_data(chain));
+    P record = TRY(load_piece_data(std::move(piece), chain));
     out.push_back(TRY(convert(std::move(record))));
   }
   return out;

@@ -9,7 +9,7 @@
 #include "common/parallel.hpp"
 #include "common/warning.hpp"
 #include "polvane/io/vtk/piece_arrays.hpp"
-#include "skelda/model/load_chain.hpp"
+#include "skelda/io/load_chain.hpp"
 
 namespace polvane::io {
 

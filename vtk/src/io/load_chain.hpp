@@ -1,6 +1,6 @@
 #pragma once
 // The chain of one load of piece files (implemented with the piece loading, in
-// io/piece_loading.cpp): what bounds the files a load opens, inside each other and in all.
+// piece_loading.cpp): what bounds the files a load opens, inside each other and in all.
 
 #include <cstddef>
 #include <filesystem>
@@ -13,6 +13,7 @@
 
 #include "common/result.hpp"
 #include "skelda/model/errors.hpp"
+#include "skelda/model/value_allowance.hpp"
 
 namespace skelda {
 
@@ -26,19 +27,6 @@ inline constexpr std::size_t kMaxPieceFiles = 16384;
 // bounded by its bytes; one named again adds none, so naming one file many times cannot
 // multiply what a load holds.
 inline constexpr std::uint64_t kRepeatedFileValueBytes = std::uint64_t{64} << 20;
-
-// What is left of the values that the files a load opens again may decode.
-class ValueAllowance {
- public:
-  explicit ValueAllowance(std::uint64_t bytes) : left_(bytes) {}
-  // Takes `n` bytes; false, taking nothing, when fewer are left (and refused() from then on).
-  bool take(std::uint64_t n);
-  bool refused() const { return refused_; }
-
- private:
-  std::uint64_t left_;
-  bool refused_ = false;
-};
 
 // One load of the pieces of a model: the files being loaded, outermost first, so that a file
 // that names itself (directly or through others) or too deep a chain ends the load instead of
