@@ -2,12 +2,8 @@
 // Independent tasks on a few standard-library threads, for work large enough to pay for them.
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <span>
-#include <string_view>
 #include <type_traits>
 
 namespace common {
@@ -58,35 +54,5 @@ template <class F>
 void parallel_runs(std::size_t n, std::size_t run, std::size_t bytes, F&& f) {
   parallel_for((n + run - 1) / run, bytes, [&](std::size_t r) { f(r * run, std::min(n, (r + 1) * run)); });
 }
-
-// Whether pred(i) holds for every i in [0, n), `bytes` being the bytes the checks read; a long
-// range is checked in runs on several threads, and the runs not yet started after a failure
-// are skipped.
-template <class Pred>
-bool parallel_all_of(std::size_t n, std::size_t bytes, Pred&& pred) {
-  std::atomic<bool> failed{false};
-  parallel_runs(n, std::size_t{1} << 16, bytes, [&](std::size_t begin, std::size_t end) {
-    if (failed.load(std::memory_order_relaxed)) return;
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!pred(i)) {
-        failed.store(true, std::memory_order_relaxed);
-        return;
-      }
-    }
-  });
-  return !failed.load();
-}
-
-// out[i] = first + i for each i, a long list written on several threads.
-void parallel_iota(std::span<std::uint64_t> out, std::uint64_t first = 0);
-
-// The largest of `values`, 0 for none; a long list is read on several threads.
-std::uint64_t parallel_max(std::span<const std::uint64_t> values);
-
-// text.find(c, from): past its first kParallelMinBytes, a long text is searched on several
-// threads, in windows that grow, so that little is read beyond the first `c`.
-std::size_t parallel_find(std::string_view text, char c, std::size_t from = 0);
-// text.find(needle, from), searched as parallel_find(text, c, from) searches.
-std::size_t parallel_find(std::string_view text, std::string_view needle, std::size_t from = 0);
 
 }  // namespace common

@@ -106,72 +106,6 @@ TEST(ParallelFor, CallsAtOnceAndFromInsideTasks) {
   for (int c = 0; c < kCallers; ++c) EXPECT_EQ(inner_runs[c].load(), kCalls * 16 * 3);
 }
 
-// The first match, as string_view::find gives it: in the serial head, in each growing window
-// and at the edges of the runs searched side by side.
-TEST(ParallelFind, FirstMatchOnAnyThreads) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  std::string text(40 * kMiB, 'a');
-  const std::size_t marks[] = {0, kMiB - 1, kMiB, kMiB + 1, 3 * kMiB, 17 * kMiB - 1, 17 * kMiB, 30 * kMiB + 7,
-                               text.size() - 1};
-  for (const unsigned n : {1u, 4u, 0u}) {
-    const Threads threads(n);
-    EXPECT_EQ(common::parallel_find(text, '<'), std::string_view::npos);
-    for (const std::size_t at : marks) {
-      SCOPED_TRACE(at);
-      text[at] = '<';
-      text[text.size() - 1] = '<';  // a later match never wins
-      EXPECT_EQ(common::parallel_find(text, '<'), at);
-      EXPECT_EQ(common::parallel_find(text, '<', at), at);
-      EXPECT_EQ(common::parallel_find(text, '<', at + 1), at + 1 == text.size() ? std::string_view::npos : text.size() - 1);
-      text[at] = 'a';
-      text[text.size() - 1] = 'a';
-    }
-    EXPECT_EQ(common::parallel_find(text, '<', text.size() + 1), std::string_view::npos);
-  }
-}
-
-// A word found as string_view::find finds it, also across the edges of the runs.
-TEST(ParallelFind, FirstWordOnAnyThreads) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  constexpr std::string_view kWord = "</End";
-  std::string text(40 * kMiB, 'a');
-  const std::size_t marks[] = {0, kMiB - 3, kMiB - 1, kMiB, 17 * kMiB - 2, 30 * kMiB + 7, text.size() - kWord.size()};
-  // Words cut short at the edges of runs, which match nothing.
-  const auto cut_words = [&] {
-    for (const std::size_t at : {kMiB - 4, 17 * kMiB - 3, 33 * kMiB - 2}) text.replace(at, 4, "</En");
-  };
-  for (const unsigned n : {1u, 4u, 0u}) {
-    const Threads threads(n);
-    EXPECT_EQ(common::parallel_find(text, kWord), std::string_view::npos);
-    for (const std::size_t at : marks) {
-      SCOPED_TRACE(at);
-      cut_words();
-      text.replace(at, kWord.size(), kWord);
-      EXPECT_EQ(common::parallel_find(text, kWord), at);
-      EXPECT_EQ(common::parallel_find(text, kWord, at), at);
-      EXPECT_EQ(common::parallel_find(text, kWord, at + 1), std::string_view::npos);
-      EXPECT_EQ(common::parallel_find(text, "</En", at + 1), text.find("</En", at + 1));
-      text.replace(at, kWord.size(), std::string(kWord.size(), 'a'));
-    }
-    EXPECT_EQ(common::parallel_find("ab", "abc"), std::string_view::npos);
-    EXPECT_EQ(common::parallel_find("ab", "", 2), 2u);
-    EXPECT_EQ(common::parallel_find("ab", "", 3), std::string_view::npos);
-  }
-}
-
-TEST(ParallelMax, SameOnAnyThreads) {
-  std::vector<std::uint64_t> values(3 * (std::size_t{1} << 18) + 5);
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = (i * 2654435761u) % 1000003;
-  values[values.size() - 1] = 5000000;  // the largest, last in the last part
-  for (const unsigned n : {1u, 3u, 8u}) {
-    const Threads threads(n);
-    EXPECT_EQ(common::parallel_max(values), 5000000u);
-    EXPECT_EQ(common::parallel_max(std::span(values).first(10)),
-              *std::max_element(values.begin(), values.begin() + 10));
-    EXPECT_EQ(common::parallel_max({}), 0u);
-  }
-}
-
 TEST(ParallelRuns, CoverTheRangeOnceInBoundedRuns) {
   for (const unsigned n : {1u, 4u}) {
     const Threads threads(n);
@@ -183,32 +117,6 @@ TEST(ParallelRuns, CoverTheRangeOnceInBoundedRuns) {
     });
     EXPECT_EQ(runs, (std::set<std::pair<std::size_t, std::size_t>>{{0, 3}, {3, 6}, {6, 9}, {9, 10}}));
     common::parallel_runs(0, 3, 0, [](std::size_t, std::size_t) { FAIL() << "no run of an empty range"; });
-  }
-}
-
-TEST(ParallelIota, SameOnAnyThreads) {
-  std::vector<std::uint64_t> want(3 * (std::size_t{1} << 18) + 5);
-  std::iota(want.begin(), want.end(), std::uint64_t{7});
-  for (const unsigned n : {1u, 4u}) {
-    const Threads threads(n);
-    std::vector<std::uint64_t> got(want.size());
-    common::parallel_iota(got, 7);
-    EXPECT_EQ(got, want);
-  }
-}
-
-// A failure anywhere, the edges of the runs included, is seen on any number of threads.
-TEST(ParallelAllOf, SameOnAnyThreads) {
-  constexpr std::size_t kRun = std::size_t{1} << 16;
-  const std::size_t n = 5 * kRun + 3;
-  for (const unsigned threads_n : {1u, 4u}) {
-    const Threads threads(threads_n);
-    EXPECT_TRUE(common::parallel_all_of(0, 0, [](std::size_t) { return false; }));
-    EXPECT_TRUE(common::parallel_all_of(n, n * 64, [](std::size_t) { return true; }));
-    for (const std::size_t bad : {std::size_t{0}, kRun - 1, kRun, 3 * kRun + 1, n - 1}) {
-      SCOPED_TRACE(bad);
-      EXPECT_FALSE(common::parallel_all_of(n, n * 64, [&](std::size_t i) { return i != bad; }));
-    }
   }
 }
 

@@ -25,7 +25,8 @@ std::uint64_t point_limit(std::uint64_t npoints) { return std::min(npoints, kMax
 
 // Whether no number is faulty, the list read on several threads.
 bool all_points(std::span<const std::uint64_t> numbers, std::uint64_t npoints) {
-  return numbers.empty() || common::parallel_max(numbers) < point_limit(npoints);
+  const std::uint64_t limit = point_limit(npoints);
+  return std::all_of(numbers.begin(), numbers.end(), [limit](std::uint64_t n) { return n < limit; });
 }
 
 // Narrows `numbers` into `out` up to the first faulty one; returns its position, or the count

@@ -18,9 +18,9 @@ std::optional<std::uint32_t> LegacyCellVertices::common_count() const {
   const std::uint32_t n = vertices[0];
   const std::uint64_t stride = std::uint64_t{n} + 1;
   if (std::uint64_t{num_cells} * stride != vertices.size()) return std::nullopt;
-  const bool all = common::parallel_all_of(num_cells, num_cells * sizeof(std::uint32_t),
-                                           [&](std::size_t c) { return vertices[c * stride] == n; });
-  if (!all) return std::nullopt;
+  for (std::size_t c = 0; c < num_cells; ++c) {
+    if (vertices[c * stride] != n) return std::nullopt;
+  }
   return n;
 }
 
@@ -145,16 +145,7 @@ const std::array<bool, 256>& known_cell_types() {
 template <class N>
 std::optional<std::size_t> types_of_numbers(std::span<const N> numbers, std::vector<CellType>& out) {
   const std::array<bool, 256>& known = known_cell_types();
-  const auto names_a_type = [&](std::size_t i) { return numbers[i] <= 255 && known[numbers[i]]; };
-  if (common::parallel_all_of(numbers.size(), numbers.size() * sizeof(N), names_a_type)) {
-    common::resize_large(out, numbers.size());
-    common::parallel_runs(numbers.size(), kCellsPerTask, numbers.size() * sizeof(N),
-                          [&](std::size_t begin, std::size_t end) {
-                            for (std::size_t i = begin; i < end; ++i) out[i] = static_cast<CellType>(numbers[i]);
-                          });
-    return std::nullopt;
-  }
-  out.resize(numbers.size());
+  common::resize_large(out, numbers.size());
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     const N n = numbers[i];
     if (n > 255 || !known[n]) return i;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "common/parallel.hpp"
 #include "common/parse_number.hpp"
 #include "skelda/xml/text.hpp"
 
@@ -141,7 +140,7 @@ common::Result<std::string, DeError> Deserializer::decode(const Event& text, Tex
 common::Result<Held<std::string>, DeError> Deserializer::decode_held(const Event& text, bool borrow) {
   if (!borrow) return Held<std::string>(TRY(decode(text, TextMode::Unescaped)));
   TRY(lift(check_utf8(text.text, "text")));
-  if (text.kind == EventKind::CData || common::parallel_find(text.text, '&') == std::string_view::npos) {
+  if (text.kind == EventKind::CData || text.text.find('&') == std::string_view::npos) {
     return Held<std::string>::borrowed(text.text);
   }
   return Held<std::string>(TRY(lift(unescape(text.text))));

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "common/internal_error.hpp"
-#include "common/parallel.hpp"
 #include "skelda/xml/read_helpers.hpp"
 #include "skelda/xml/text.hpp"
 #include "skelda/xml/values.hpp"
@@ -124,16 +123,14 @@ bool holds_another_appended_data(std::string_view raw) {
   constexpr std::string_view kEnd = "</AppendedData";
   constexpr std::string_view kStart = "<AppendedData";
   std::size_t end_tag = std::string_view::npos;
-  // A long text is searched on several threads.
-  for (std::size_t at = common::parallel_find(raw, kEnd);
-       at != std::string_view::npos && end_tag == std::string_view::npos; at = common::parallel_find(raw, kEnd, at + 1)) {
+  for (std::size_t at = raw.find(kEnd); at != std::string_view::npos && end_tag == std::string_view::npos;
+       at = raw.find(kEnd, at + 1)) {
     std::size_t p = at + kEnd.size();
     while (p < raw.size() && is_xml_whitespace(raw[p])) ++p;
     if (p < raw.size() && raw[p] == '>') end_tag = p;
   }
   if (end_tag == std::string_view::npos) return false;
-  for (std::size_t at = common::parallel_find(raw, kStart, end_tag); at != std::string_view::npos;
-       at = common::parallel_find(raw, kStart, at + 1)) {
+  for (std::size_t at = raw.find(kStart, end_tag); at != std::string_view::npos; at = raw.find(kStart, at + 1)) {
     const std::size_t next = at + kStart.size();
     if (next == raw.size() || is_xml_whitespace(raw[next]) || raw[next] == '>' || raw[next] == '/') return true;
   }

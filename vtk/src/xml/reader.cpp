@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "common/parallel.hpp"
 #include "skelda/xml/text.hpp"
 
 namespace skelda::xml {
@@ -86,7 +85,7 @@ common::Result<Event, SyntaxError> Reader::read_event(bool raw) {
     if (raw && !open_.empty() && start < in_.size() && in_[start] != '<') {
       end = TRY(raw_data_end(start));
     } else {
-      end = common::parallel_find(in_, '<', start);
+      end = in_.find('<', start);
       if (end == std::string_view::npos) end = in_.size();
     }
     pos_ = end;

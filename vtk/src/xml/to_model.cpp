@@ -6,7 +6,6 @@
 #include "skelda/xml/to_model.hpp"
 
 #include "common/internal_error.hpp"
-#include "common/parallel.hpp"
 #include "skelda/xml/attributes.hpp"
 #include "skelda/xml/decode.hpp"
 #include "skelda/xml/read.hpp"
@@ -64,7 +63,7 @@ struct Decoder {
     if (!v) return Err{invalid_format()};
     // Int64 values come as UInt64: a negative one is above the largest Int64.
     constexpr auto kMaxSigned = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (is_signed && common::parallel_max(*v) > kMaxSigned) {
+    if (is_signed && std::any_of(v->begin(), v->end(), [](std::uint64_t x) { return x > kMaxSigned; })) {
       return Err{invalid_format()};
     }
     if (v->size() != count) {
@@ -318,8 +317,6 @@ struct ToModel {
 }  // namespace
 
 common::Result<void, ValidationError> check_offsets_increase(std::span<const std::uint64_t> offsets) {
-  const auto rises = [&](std::size_t c) { return c == 0 || offsets[c] >= offsets[c - 1]; };
-  if (common::parallel_all_of(offsets.size(), offsets.size() * sizeof(std::uint64_t), rises)) return common::Ok;
   for (std::size_t c = 1; c < offsets.size(); ++c) {
     if (offsets[c] < offsets[c - 1]) {
       return Err{ValidationError(validation_error::DecreasingOffsets{c, offsets[c], offsets[c - 1]})};

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "common/parallel.hpp"
 
 namespace polvane::io::detail {
 
@@ -16,7 +15,6 @@ std::optional<MeshIoError> refuse_partial_elements(std::size_t num_values, Eleme
     return misfit(std::uint64_t{element_count} * shape.components, num_values);
   }
   const std::uint64_t whole = num_values / shape.components;
-  if (common::parallel_max(*indices) < whole) return std::nullopt;
   for (const std::uint64_t t : *indices) {
     if (t >= whole) return misfit(t == std::numeric_limits<std::uint64_t>::max() ? t : t + 1, whole);
   }

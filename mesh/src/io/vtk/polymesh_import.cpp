@@ -1,10 +1,10 @@
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "common/large_storage.hpp"
-#include "common/parallel.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
 #include "polvane/io/vtk/import_piece.hpp"
@@ -106,12 +106,10 @@ class FaceList {
     const std::size_t faces = cells.offsets.size();
     offsets_.resize(offsets_.size() + faces);
     const std::span<std::uint64_t> ends = std::span(offsets_).last(faces);
-    common::parallel_runs(faces, std::size_t{1} << 16, faces * sizeof(std::uint64_t),
-                          [&](std::size_t begin, std::size_t end) {
-                            for (std::size_t k = begin; k < end; ++k) ends[k] = base + cells.offsets[k];
-                          });
+    for (std::size_t k = 0; k < faces; ++k) ends[k] = base + cells.offsets[k];
     source_cell_indices_.resize(first_face + faces);
-    common::parallel_iota(std::span(source_cell_indices_).subspan(first_face), first_cell);
+    const std::span<std::uint64_t> sources = std::span(source_cell_indices_).subspan(first_face);
+    std::iota(sources.begin(), sources.end(), std::uint64_t{first_cell});
     if (corner_sources_) {
       const std::uint64_t used = used_indices(cells);
       for (std::uint64_t p = 0; p < used; ++p) face_vertex_sources_.push_back(first_position + p);

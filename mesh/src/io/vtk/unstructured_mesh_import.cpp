@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <any>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "common/large_storage.hpp"
-#include "common/parallel.hpp"
 #include "polvane/algo/merge/merge.hpp"
 #include "polvane/io/vtk/import.hpp"
 #include "polvane/io/vtk/import_attributes.hpp"
@@ -46,41 +46,14 @@ struct KeptCells {
   }
 };
 
-// The kept cells when every cell is kept, checked on several threads; none otherwise.
-std::optional<KeptCells> every_cell_kept(std::span<const model::CellType> types, std::span<const std::uint64_t> offsets) {
-  const auto cell_begin = [&](std::size_t c) { return c == 0 ? std::uint64_t{0} : offsets[c - 1]; };
-  const bool all = common::parallel_all_of(offsets.size(), offsets.size() * sizeof(std::uint64_t), [&](std::size_t c) {
-    return kept_kind(types[c], offsets[c] - cell_begin(c)).has_value();
-  });
-  if (!all) return std::nullopt;
-  KeptCells kept;
-  kept.all = true;
-  kept.count = offsets.size();
-  kept.num_indices = offsets.empty() ? 0 : offsets.back();
-  // Cells all of the first one's type, as most grids have, make one clump, found on several
-  // threads; the runs of other lists are found in turn.
-  const std::size_t n = offsets.size();
-  if (n > 0 && common::parallel_all_of(n, n, [&](std::size_t c) { return types[c] == types[0]; })) {
-    kept.add_to_clumps(*kept_kind(types[0], offsets[0]), n);
-    return kept;
-  }
-  for (std::size_t c = 0; c < offsets.size();) {
-    const auto next = std::find_if(types.begin() + static_cast<std::ptrdiff_t>(c),
-                                   types.begin() + static_cast<std::ptrdiff_t>(offsets.size()),
-                                   [&](model::CellType t) { return t != types[c]; });
-    const auto stop = static_cast<std::size_t>(next - types.begin());
-    kept.add_to_clumps(*kept_kind(types[c], offsets[c] - cell_begin(c)), stop - c);
-    c = stop;
-  }
-  return kept;
-}
-
 // The kept cells, each checked in turn: the first one that names a point past `num_points`
-// leaves the piece out.
+// leaves the piece out (its indices are checked only when some index of the list is out of
+// range). While every cell is kept no source list is made: `all` says so.
 common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> types,
                                               const skelda::XmlCellVertices& cells, std::size_t num_points,
                                               bool in_range) {
   KeptCells kept;
+  kept.all = true;
   std::uint64_t begin = 0;
   for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
     const std::uint64_t end = cells.offsets[c];
@@ -90,27 +63,27 @@ common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> t
           return Err{names_missing_point(c, cells.connectivity[p], num_points)};
         }
       }
-      if (kept.sources.empty()) common::reserve_large(kept.sources, cells.offsets.size());
-      kept.sources.push_back(c);
+      if (!kept.all) kept.sources.push_back(c);
       ++kept.count;
       kept.num_indices += end - begin;
       kept.add_to_clumps(*kind, 1);
+    } else if (kept.all) {
+      // The first cell left out: the cells before it were all kept.
+      kept.all = false;
+      common::reserve_large(kept.sources, cells.offsets.size());
+      for (std::uint64_t k = 0; k < c; ++k) kept.sources.push_back(k);
     }
     begin = end;
   }
   return kept;
 }
 
-// The kept cells of a piece of `num_points` points, checked, and their clumps. Each kept cell's
-// indices are checked only when some index of the list is out of range.
+// The kept cells of a piece of `num_points` points, checked, and their clumps.
 common::Result<KeptCells, LeftOut> checked_kept_cells(skelda::UnstructuredGridPiece& piece, std::uint64_t num_points) {
   skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::span<const model::CellType> types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
-  const bool in_range = all_below(cells.connectivity, num_points);
-  std::optional<KeptCells> every = in_range ? every_cell_kept(types, cells.offsets) : std::nullopt;
-  if (every) return std::move(*every);
-  return kept_cells(types, cells, num_points, in_range);
+  return kept_cells(types, cells, num_points, all_below(cells.connectivity, num_points));
 }
 
 // The kept cells are left in `looked` for the conversion, which need not check them again.
@@ -168,7 +141,7 @@ PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& p
     std::vector<model::Attribute> cell_data = std::move(piece.data.cell);
     if (kept.all && !reads_in_order(cell_data, kept.count)) {
       common::resize_large(kept.sources, kept.count);
-      common::parallel_iota(kept.sources);
+      std::iota(kept.sources.begin(), kept.sources.end(), std::uint64_t{0});
     }
     const bool in_order = kept.all && kept.sources.empty();
     import_vtk_attributes<CellIndex>(std::move(cell_data), mesh, in_order ? IndexList() : IndexList(kept.sources));
