@@ -59,10 +59,11 @@ TEST(HostTopology, LongListsByOffsets) {
             "polygon 499999 runs from 1499997 to 5 in a list of 3000000 point numbers");
 }
 
-// Written over the list, the runs and point numbers are those of polygon_block, also for a list
-// whose first polygon starts past its start and for a long list narrowed on several threads;
-// on a fault the list is kept and the fault is polygon_block's own.
-TEST(HostTopology, PolygonsInPlace) {
+// The runs and point numbers of a long list narrowed on several threads are those of one thread,
+// also for a list whose first polygon starts past its start; so is the first fault.
+TEST(HostTopology, PolygonsOnAnyThreads) {
+  std::vector<std::pair<std::vector<GA_PolyCounts::Run>, std::vector<int>>> results;
+  std::vector<std::string> faults;
   for (const unsigned threads : {1u, 8u}) {
     common::set_parallel_threads(threads);
     for (const std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
@@ -72,11 +73,12 @@ TEST(HostTopology, PolygonsInPlace) {
         for (std::size_t i = 0; i < points.size(); ++i) points[i] = (i * 7919) % 1000;
         U64s offsets(triangles + 1);
         for (std::size_t k = 0; k <= triangles; ++k) offsets[k] = first + 3 * k;
-        const auto copied = polygon_block(points, offsets, 1000);
-        const auto written = polygon_block_in_place(points, offsets, 1000);
-        ASSERT_TRUE(copied.ok() && written.ok());
-        EXPECT_EQ(written->sizes.runs(), copied->sizes.runs());
-        EXPECT_TRUE(std::equal(copied->points.begin(), copied->points.end(), written->points));
+        auto block = polygon_block(points, offsets, 1000);
+        ASSERT_TRUE(block.ok());
+        for (std::size_t k = 0; k < std::min<std::size_t>(triangles, 5); ++k) {
+          EXPECT_EQ(block->points[3 * k], int(points[first + 3 * k]));
+        }
+        results.emplace_back(block->sizes.runs(), std::move(block->points));
       }
     }
     const std::size_t triangles = 1'000'000;
@@ -85,17 +87,22 @@ TEST(HostTopology, PolygonsInPlace) {
     for (std::size_t k = 0; k <= triangles; ++k) offsets[k] = 3 * k;
     points[2'500'000] = 9;
     offsets[900'000] = 5;
-    const U64s kept = points;
-    EXPECT_EQ(fault_of(polygon_block_in_place(points, offsets, 7)),
-              "point number 9 of polygon 833333 is not below the 7 points added");
-    EXPECT_EQ(points, kept);
+    faults.push_back(fault_of(polygon_block(points, offsets, 7)));
     points[2'500'000] = 2;
-    EXPECT_EQ(fault_of(polygon_block_in_place(points, offsets, 7)),
-              "polygon 899999 runs from 2699997 to 5 in a list of 3000000 point numbers");
-    EXPECT_EQ(fault_of(polygon_block_in_place(points, offsets, 2)),
-              "point number 2 of polygon 0 is not below the 2 points added");
+    faults.push_back(fault_of(polygon_block(points, offsets, 7)));
+    faults.push_back(fault_of(polygon_block(points, offsets, 2)));
   }
   common::set_parallel_threads(0);
+  ASSERT_EQ(results.size(), 24u);
+  for (std::size_t i = 0; i < 12; ++i) EXPECT_TRUE(results[i] == results[i + 12]) << i;
+  EXPECT_EQ(faults, (std::vector<std::string>{
+                        "point number 9 of polygon 833333 is not below the 7 points added",
+                        "polygon 899999 runs from 2699997 to 5 in a list of 3000000 point numbers",
+                        "point number 2 of polygon 0 is not below the 2 points added",
+                        "point number 9 of polygon 833333 is not below the 7 points added",
+                        "polygon 899999 runs from 2699997 to 5 in a list of 3000000 point numbers",
+                        "point number 2 of polygon 0 is not below the 2 points added",
+                    }));
 }
 
 TEST(HostTopology, Faults) {
@@ -174,11 +181,11 @@ TEST(HostTopology, ClumpsAsAWhole) {
   EXPECT_EQ(*points, (Ints{2, 1, 0, 0, 1, 2, 3}));
 }
 
-// Written over the indices, the point numbers are those of clump_points, for lists of every
-// length up to a few rounds and for a long one narrowed on several threads; on a fault the
-// indices are kept and the fault is clump_points' own.
-TEST(HostTopology, ClumpsInPlace) {
+// The point numbers of a long list narrowed on several threads are those of one thread, for
+// lists of every length up to a few runs; so is the first fault.
+TEST(HostTopology, ClumpsOnAnyThreads) {
   const std::vector<CellType> tri{CellType::Triangle};
+  std::vector<std::vector<int>> results;
   for (const unsigned threads : {1u, 8u}) {
     common::set_parallel_threads(threads);
     for (const std::size_t cells :
@@ -188,27 +195,26 @@ TEST(HostTopology, ClumpsInPlace) {
       for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = (i * 7919) % 1000;
       const U64s counts{cells};
       const U64s sizes{3};
-      const Clumps clumps{counts, sizes, tri};
-      const auto copied = clump_points(clumps, indices, 1000);
-      const auto written = clump_points_in_place(clumps, indices, 1000);
-      ASSERT_TRUE(copied.ok() && written.ok());
-      EXPECT_TRUE(std::equal(copied->begin(), copied->end(), *written));
+      auto points = clump_points(Clumps{counts, sizes, tri}, indices, 1000);
+      ASSERT_TRUE(points.ok());
+      ASSERT_EQ(points->size(), indices.size());
+      EXPECT_TRUE(std::equal(indices.begin(), indices.end(), points->begin(),
+                             [](std::uint64_t i, int p) { return std::uint64_t(p) == i; }));
+      results.push_back(std::move(points).value());
     }
     U64s indices(3'000'000, 1);
     indices[2'999'999] = 1000;
     indices[1'500'000] = std::uint64_t{1} << 33;
-    const U64s kept = indices;
     const U64s counts{1'000'000};
     const U64s sizes{3};
-    const Clumps clumps{counts, sizes, tri};
-    EXPECT_EQ(fault_of(clump_points_in_place(clumps, indices, 1000)), fault_of(clump_points(clumps, kept, 1000)));
-    EXPECT_EQ(fault_of(clump_points_in_place(clumps, indices, 1000)),
+    EXPECT_EQ(fault_of(clump_points(Clumps{counts, sizes, tri}, indices, 1000)),
               "point number 8589934592 of clump 0, cell 500000 is not below the 1000 points added");
-    EXPECT_EQ(indices, kept);
-    EXPECT_EQ(fault_of(clump_points_in_place(Clumps{U64s{2}, U64s{3}, tri}, indices, 1000)),
+    EXPECT_EQ(fault_of(clump_points(Clumps{U64s{2}, U64s{3}, tri}, indices, 1000)),
               "the clumps take 6 point numbers but the list holds 3000000");
   }
   common::set_parallel_threads(0);
+  ASSERT_EQ(results.size(), 10u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(results[i] == results[i + 5]) << i;
 }
 
 }  // namespace

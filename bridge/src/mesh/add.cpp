@@ -139,7 +139,7 @@ AddResult add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
 namespace {
 
 // The add of a polygon mesh; with `owned` (the mesh itself, given away) its positions are freed
-// once the points are added and its polygon lists once the host's block is built.
+// once the points are added and its polygon lists once their point numbers are made.
 AddResult add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned) {
   return run_add(detail, [&] {
     const common::StageScope stage(common::Stage::HostGeometry);
@@ -148,24 +148,13 @@ AddResult add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned)
     const GA_Offset first_point = add_points(detail, positions);
     const std::size_t npoints = positions.size();
     if (owned != nullptr) owned->release_positions();
-    // A given-away mesh's polygon lists are taken over: its point numbers are written over them,
-    // and they are freed once the block is built.
-    PolyMesh::FaceLists taken;
-    std::vector<int> copied;
-    const auto block = [&]() -> common::Result<PolygonBlockOver, TopologyFault> {
-      if (owned != nullptr) {
-        taken = owned->take_faces();
-        return polygon_block_in_place(taken.indices, taken.offsets, npoints);
-      }
-      PolygonBlock made = TRY(polygon_block(mesh.face_indices(), mesh.face_offsets(), npoints));
-      copied = std::move(made.points);
-      return PolygonBlockOver{std::move(made.sizes), copied.data()};
-    }();
+    const auto block = polygon_block(mesh.face_indices(), mesh.face_offsets(), npoints);
+    // A given-away mesh's polygon lists go once their point numbers are made.
+    if (owned != nullptr) (void)owned->take_faces();
     const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
     if (block.ok()) {
-      GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), block->sizes, block->points, true);
-      taken = {};
-      std::vector<int>().swap(copied);
+      GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), block->sizes, block->points.data(),
+                               true);
     } else {
       warn_left_out(block.error());
     }
@@ -210,7 +199,7 @@ AddResult add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
 namespace {
 
 // The add of an unstructured mesh; with `owned` (the mesh itself, given away) its positions are
-// freed once the points are added and its vertex indices once the host's blocks are built.
+// freed once the points are added and its vertex indices once their point numbers are made.
 AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
   return run_add(detail, [&] {
     const common::StageScope stage(common::Stage::HostGeometry);
@@ -223,22 +212,13 @@ AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unst
     const GA_Offset first_point = add_points(detail, positions);
     const std::size_t npoints = positions.size();
     if (owned != nullptr) owned->release_positions();
-    // A given-away mesh's indices are taken over: its point numbers are written over them, and
-    // they are freed once the blocks are built.
     const Clumps clumps{counts, sizes, types};
-    common::LargeVector<std::uint64_t> taken;
-    std::vector<int> copied;
-    const auto points = [&]() -> common::Result<const int*, TopologyFault> {
-      if (owned != nullptr) {
-        taken = owned->take_indices();
-        return clump_points_in_place(clumps, taken, npoints);
-      }
-      copied = TRY(clump_points(clumps, indices, npoints));
-      return copied.data();
-    }();
+    const auto points = clump_points(clumps, indices, npoints);
+    // A given-away mesh's indices go once their point numbers are made.
+    if (owned != nullptr) (void)owned->take_indices();
     const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
     if (points.ok()) {
-      const int* numbers = *points;
+      const int* numbers = points->data();
       for (std::size_t k = 0; k < types.size(); ++k) {
         if (counts[k] == 0) continue;
         const auto cells = static_cast<GA_Size>(counts[k]);
@@ -255,8 +235,6 @@ AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unst
         }
         numbers += counts[k] * sizes[k];
       }
-      common::LargeVector<std::uint64_t>().swap(taken);
-      std::vector<int>().swap(copied);
     } else {
       warn_left_out(points.error());
     }

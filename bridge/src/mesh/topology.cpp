@@ -1,7 +1,6 @@
 #include "brannoc/mesh/topology.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -22,12 +21,6 @@ common::Err<TopologyFault> fault(std::string message) { return common::Err{Topol
 // Point numbers from this one on are faulty: not below the `npoints` points added, or beyond
 // the builders' point numbers.
 std::uint64_t point_limit(std::uint64_t npoints) { return std::min(npoints, kMaxBuilderCount + 1); }
-
-// Whether no number is faulty, the list read on several threads.
-bool all_points(std::span<const std::uint64_t> numbers, std::uint64_t npoints) {
-  const std::uint64_t limit = point_limit(npoints);
-  return std::all_of(numbers.begin(), numbers.end(), [limit](std::uint64_t n) { return n < limit; });
-}
 
 // Narrows `numbers` into `out` up to the first faulty one; returns its position, or the count
 // when there is none.
@@ -53,38 +46,6 @@ std::size_t narrow_all_points(std::span<const std::uint64_t> numbers, std::uint6
     if (good != run.size()) first_fault[r] = begin + good;
   });
   return runs == 0 ? 0 : *std::min_element(first_fault.begin(), first_fault.end());
-}
-
-// Narrows the numbers of `storage` from position `from` on to ints written over the storage
-// itself, the k-th of them into the k-th int. Number k is read from byte 8(from + k) and
-// written at byte 4k, below what is still to be read: the numbers of [a, 2(from + a)) write
-// only bytes of numbers already read, so they are narrowed together, in rounds that double.
-// The ints are placed by memcpy, which begins their lifetime in the storage. The storage past
-// the ints is then given back to the system.
-const int* narrow_over(std::span<std::uint64_t> storage, std::size_t from) {
-  static constexpr std::size_t kBlock = 1024;
-  auto* const bytes = reinterpret_cast<unsigned char*>(storage.data());
-  const auto narrow = [bytes, from](std::size_t begin, std::size_t end) {
-    std::uint64_t in[kBlock];
-    int out[kBlock];
-    for (std::size_t at = begin; at < end; at += kBlock) {
-      const std::size_t n = std::min(kBlock, end - at);
-      std::memcpy(in, bytes + (from + at) * sizeof(std::uint64_t), n * sizeof(std::uint64_t));
-      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<int>(in[i]);
-      std::memcpy(bytes + at * sizeof(int), out, n * sizeof(int));
-    }
-  };
-  const std::size_t count = storage.size() - from;
-  std::size_t done = from == 0 ? std::min<std::size_t>(count, 1) : 0;
-  narrow(0, done);
-  while (done < count) {
-    const std::size_t end = std::min(count, 2 * (from + done));
-    common::parallel_runs(end - done, std::size_t{1} << 18, (end - done) * sizeof(std::uint64_t),
-                          [&](std::size_t begin, std::size_t stop) { narrow(done + begin, done + stop); });
-    done = end;
-  }
-  common::release_pages(bytes + count * sizeof(int), storage.size_bytes() - count * sizeof(int));
-  return reinterpret_cast<const int*>(bytes);
 }
 
 // The fault of point number `point` of element `number` ("polygon 3").
@@ -212,17 +173,6 @@ common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::u
   return PolygonBlock{std::move(runs.runs).finish(), std::move(narrowed)};
 }
 
-common::Result<PolygonBlockOver, TopologyFault> polygon_block_in_place(std::span<std::uint64_t> points,
-                                                                       std::span<const std::uint64_t> offsets,
-                                                                       std::uint64_t npoints) {
-  OffsetRuns runs = offset_runs(points.size(), offsets);
-  const auto numbers = points.subspan(runs.from, runs.to - runs.from);
-  if (runs.polygon_fault || !all_points(numbers, npoints)) {
-    return common::Err{polygon_block(points, offsets, npoints).error()};
-  }
-  return PolygonBlockOver{std::move(runs.runs).finish(), narrow_over(points.first(runs.to), runs.from)};
-}
-
 common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<const std::uint64_t> tets,
                                                                    std::uint64_t npoints) {
   if (tets.size() % 4 != 0) {
@@ -289,16 +239,6 @@ common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clump
     return point_fault(indices[good], npoints, fmt::format("clump {}, cell", k), (good - start) / clumps.sizes[k]);
   }
   return points;
-}
-
-common::Result<const int*, TopologyFault> clump_points_in_place(const Clumps& clumps,
-                                                                std::span<std::uint64_t> indices,
-                                                                std::uint64_t npoints) {
-  TRY(check_clumps(clumps, indices.size()));
-  if (!all_points(indices, npoints)) {
-    return common::Err{clump_points(clumps, indices, npoints).error()};
-  }
-  return narrow_over(indices, 0);
 }
 
 }  // namespace bridge::host

@@ -39,17 +39,6 @@ common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::u
 common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::uint64_t> points,
                                                           std::span<const std::uint64_t> offsets,
                                                           std::uint64_t npoints);
-// The same with the point numbers written over the list's own storage, for a mesh given away:
-// they are the ints from its start, and the list is gone. On a fault the list is left as it
-// was.
-struct PolygonBlockOver {
-  GEO_PolyCounts sizes;
-  const int* points = nullptr;
-};
-common::Result<PolygonBlockOver, TopologyFault> polygon_block_in_place(std::span<std::uint64_t> points,
-                                                                       std::span<const std::uint64_t> offsets,
-                                                                       std::uint64_t npoints);
-
 // Tetrahedra: four point numbers each.
 common::Result<std::vector<int>, TopologyFault> tetrahedron_points(std::span<const std::uint64_t> tets,
                                                                    std::uint64_t npoints);
@@ -64,11 +53,5 @@ struct Clumps {
 common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clumps,
                                                              std::span<const std::uint64_t> indices,
                                                              std::uint64_t npoints);
-// The same point numbers written over the indices' own storage, for a mesh given away: they
-// are the first indices.size() ints from its start, and the indices are gone. On a fault the
-// indices are left as they were.
-common::Result<const int*, TopologyFault> clump_points_in_place(const Clumps& clumps,
-                                                                std::span<std::uint64_t> indices,
-                                                                std::uint64_t npoints);
 
 }  // namespace bridge::host
