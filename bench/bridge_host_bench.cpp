@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/host.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/host.hpp"
 #include "memcpy_baseline.hpp"
 
 namespace {

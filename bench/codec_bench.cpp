@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "common/parallel.hpp"
+#include "common/src/parallel.hpp"
 #include "memcpy_baseline.hpp"
-#include "skelda/codec/base64.hpp"
+#include "vtk/src/codec/base64.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "inputs.hpp"
-#include "common/parallel.hpp"
+#include "common/src/parallel.hpp"
 #include "memcpy_baseline.hpp"
-#include "skelda/codec/base64.hpp"
-#include "skelda/xml/decode.hpp"
+#include "vtk/src/codec/base64.hpp"
+#include "vtk/src/xml/model/decode.hpp"
 
 namespace {
 

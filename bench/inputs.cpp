@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/file.hpp"
-#include "skelda/model/vtk.hpp"
-#include "skelda/io/file_io.hpp"
+#include "common/src/file.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace bench {
 

@@ -18,8 +18,8 @@
 
 #include <GU/GU_Detail.h>
 #include <UT/UT_IStream.h>
-#include <standin/streams.h>
-#include <standin/threads.h>
+#include "host/standin/streams.h"
+#include "host/standin/threads.h"
 
 #include <array>
 #include <chrono>
@@ -34,10 +34,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/stages.hpp"
+#include "common/src/stages.hpp"
 #include "inputs.hpp"
 #include "memcpy_baseline.hpp"
-#include "plugin/translators.hpp"
+#include "plugin/src/translators.hpp"
 
 namespace {
 

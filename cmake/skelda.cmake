@@ -2,27 +2,17 @@
 # below, its source paths relative to its own folder. Target names carry the project's prefix
 # ("skelda_..."), so that the project can be built as a subproject of another.
 
-# Public headers sit beside their sources and are included by package path
-# ("skelda/model/vtk.hpp" is vtk/src/model/vtk.hpp); the include tree is a set of links.
-set(SKELDA_INCLUDE_DIR ${skelda_BINARY_DIR}/include)
-file(MAKE_DIRECTORY ${SKELDA_INCLUDE_DIR})
-function(skelda_include_link name target_dir)
-  if(NOT EXISTS ${SKELDA_INCLUDE_DIR}/${name})
-    file(CREATE_LINK ${target_dir} ${SKELDA_INCLUDE_DIR}/${name} SYMBOLIC)
-  endif()
-endfunction()
+# Headers sit beside their sources and are included by their path from the source root
+# ("vtk/src/model/vtk.hpp"), so that a reader and every tool find them in the tree.
+set(SKELDA_INCLUDE_DIR ${skelda_SOURCE_DIR})
 
 # Warnings for the project's own code only.
 add_library(skelda_warnings INTERFACE)
 target_compile_options(skelda_warnings INTERFACE -Wall -Wextra -Werror -Wnon-virtual-dtor)
 
-# skelda_library(NAME [HEADERS prefix] SOURCES ... DEPS ...): a static library. With HEADERS,
-# the package's src/ folder is included as "prefix/...".
+# skelda_library(NAME SOURCES ... DEPS ...): a static library.
 function(skelda_library name)
-  cmake_parse_arguments(ARG "" "HEADERS" "SOURCES;DEPS" ${ARGN})
-  if(ARG_HEADERS)
-    skelda_include_link(${ARG_HEADERS} ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SKELDA_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE skelda_warnings)
@@ -33,6 +23,7 @@ endfunction()
 function(skelda_executable name)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${SKELDA_INCLUDE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} skelda_warnings)
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
@@ -47,6 +38,7 @@ function(skelda_test name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${SKELDA_INCLUDE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main skelda_warnings)
   target_compile_definitions(${name} PRIVATE
     SKELDA_SOURCE_DIR="${skelda_SOURCE_DIR}"

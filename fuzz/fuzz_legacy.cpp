@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/warning.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "skelda/writer/legacy.hpp"
+#include "common/src/warning.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Text left unread is named in a warning line, which would flood the fuzzer's output.

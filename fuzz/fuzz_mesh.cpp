@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "common/warning.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 
 namespace {
 

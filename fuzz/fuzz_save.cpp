@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/warning.hpp"
-#include "plugin/drivers.hpp"
+#include "common/src/warning.hpp"
+#include "plugin/src/drivers.hpp"
 #include "plugin_road.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 
 namespace {
 

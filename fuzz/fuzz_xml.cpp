@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "common/debug.hpp"
-#include "common/warning.hpp"
-#include "skelda/xml/read.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/warning.hpp"
+#include "vtk/src/xml/records/read.hpp"
 #include "threads.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

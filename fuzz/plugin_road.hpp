@@ -10,10 +10,10 @@
 
 #include <GU/GU_Detail.h>
 #include <UT/UT_IStream.h>
-#include <standin/dump.h>
+#include "host/standin/dump.h"
 
-#include "common/warning.hpp"
-#include "plugin/translators.hpp"
+#include "common/src/warning.hpp"
+#include "plugin/src/translators.hpp"
 #include "threads.hpp"
 
 namespace fuzzing {

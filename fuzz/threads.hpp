@@ -3,7 +3,7 @@
 // this forces several threads whatever the size of the work: the blocks of every compressed
 // array of more than one block are decoded in parallel.
 
-#include "common/parallel.hpp"
+#include "common/src/parallel.hpp"
 
 namespace fuzzing {
 

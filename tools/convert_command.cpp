@@ -1,7 +1,7 @@
 #include "convert_command.hpp"
 
-#include "skelda/model/vtk.hpp"
-#include "skelda/io/file_io.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace vtkmodel {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "common/json_writer.hpp"
+#include "common/src/json_writer.hpp"
 
 namespace vtkmodel {
 
@@ -290,7 +290,7 @@ class Describer {
   Describer(JsonWriter& j, SourceFormat format) : j_(j), format_(format) {}
 
   common::Result<void, DescribeError> operator()(const model::data_set::UnstructuredGrid& set) {
-    const auto* piece = TRY(only_piece(set.pieces));
+    const auto* piece = SKELDA_TRY(only_piece(set.pieces));
     const auto n = count_cells(piece->cells.cell_verts);
     if (!n) return Error{{"the cell list does not hold the cells it announces"}};
     if (*n != piece->cells.types.size()) {
@@ -312,7 +312,7 @@ class Describer {
   }
 
   common::Result<void, DescribeError> operator()(const model::data_set::PolyData& set) {
-    const auto* piece = TRY(only_piece(set.pieces));
+    const auto* piece = SKELDA_TRY(only_piece(set.pieces));
     const std::pair<PolyDataTopology, const std::optional<CellVertices>*> sections[] = {
         {PolyDataTopology::Verts, &piece->verts},
         {PolyDataTopology::Lines, &piece->lines},
@@ -341,8 +341,8 @@ class Describer {
   }
 
   common::Result<void, DescribeError> operator()(const model::data_set::StructuredGrid& set) {
-    const auto* piece = TRY(only_piece(set.pieces));
-    const Lattice lattice = TRY(lattice_of(set.extent, *piece, true));
+    const auto* piece = SKELDA_TRY(only_piece(set.pieces));
+    const Lattice lattice = SKELDA_TRY(lattice_of(set.extent, *piece, true));
     begin("vtkStructuredGrid");
     dimensions(lattice.dims());
     explicit_points(piece->points);
@@ -352,9 +352,9 @@ class Describer {
   }
 
   common::Result<void, DescribeError> operator()(const model::data_set::RectilinearGrid& set) {
-    const auto* piece = TRY(only_piece(set.pieces));
+    const auto* piece = SKELDA_TRY(only_piece(set.pieces));
     const model::Coordinates& xyz = piece->coords;
-    const Lattice lattice = TRY(lattice_of(set.extent, *piece, false));
+    const Lattice lattice = SKELDA_TRY(lattice_of(set.extent, *piece, false));
     const auto x = xyz.x.into_f64_vec(), y = xyz.y.into_f64_vec(), z = xyz.z.into_f64_vec();
     if (!x || !y || !z) return Error{{"the grid's coordinates are bits"}};
     begin("vtkRectilinearGrid");
@@ -375,8 +375,8 @@ class Describer {
   }
 
   common::Result<void, DescribeError> operator()(const model::data_set::ImageData& set) {
-    const auto* piece = TRY(only_piece(set.pieces));
-    const Lattice lattice = TRY(lattice_of(set.extent, *piece, false));
+    const auto* piece = SKELDA_TRY(only_piece(set.pieces));
+    const Lattice lattice = SKELDA_TRY(lattice_of(set.extent, *piece, false));
     begin(format_ == SourceFormat::Legacy ? "vtkStructuredPoints" : "vtkImageData");
     dimensions(lattice.dims());
     const std::array<double, 3> o = {set.origin[0], set.origin[1], set.origin[2]};
@@ -500,7 +500,7 @@ class Describer {
 common::Result<void, DescribeError> describe(const Vtk& vtk, SourceFormat format, std::ostream& out) {
   JsonWriter j(out);
   Describer describer(j, format);
-  TRY(std::visit(describer, static_cast<const model::DataSet::variant&>(vtk.data)));
+  SKELDA_TRY(std::visit(describer, static_cast<const model::DataSet::variant&>(vtk.data)));
   j.flush();
   out << '\n';
   return common::Ok;

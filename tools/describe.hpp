@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.hpp"
-#include "skelda/model/vtk.hpp"
+#include "common/src/result.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace vtkmodel {
 

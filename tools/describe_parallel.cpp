@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "skelda/io/file_io.hpp"
-#include "skelda/io/piece_loading.hpp"
+#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/io/piece_loading.hpp"
 
 namespace vtkmodel {
 
@@ -73,7 +73,7 @@ Checked<std::vector<model::Attribute>> join_lists(std::vector<std::vector<model:
     for (std::size_t k = 0; k < lists.size(); ++k) {
       for (std::size_t i = 0; i < target.size(); ++i) {
         for (const auto& [first, count] : pass[k]) {
-          TRY(append_tuples(*target[i].data, *sources[k][i].data, target[i].components, first, count));
+          SKELDA_TRY(append_tuples(*target[i].data, *sources[k][i].data, target[i].components, first, count));
         }
       }
     }
@@ -123,20 +123,20 @@ Checked<std::pair<DataBuffer, std::vector<std::uint64_t>>> join_points(const std
   std::vector<std::uint64_t> base;
   for (P* r : records) {
     base.push_back(points.len() / 3);
-    TRY(append_tuples(points, r->points, 1, 0, r->points.len()));
+    SKELDA_TRY(append_tuples(points, r->points, 1, 0, r->points.len()));
   }
   return std::pair{std::move(points), std::move(base)};
 }
 
 Checked<UnstructuredGridPiece> join(const std::vector<UnstructuredGridPiece*>& records) {
   UnstructuredGridPiece out;
-  auto [points, base] = TRY(join_points(records));
+  auto [points, base] = SKELDA_TRY(join_points(records));
   out.points = std::move(points);
   std::vector<std::optional<CellVertices>> cells;
   for (auto* r : records) cells.emplace_back(r->cells.cell_verts);
   std::vector<std::optional<CellVertices>*> lists;
   for (auto& c : cells) lists.push_back(&c);
-  out.cells.cell_verts = TRY(join_cells(lists, base));
+  out.cells.cell_verts = SKELDA_TRY(join_cells(lists, base));
   for (auto* r : records) out.cells.types.insert(out.cells.types.end(), r->cells.types.begin(), r->cells.types.end());
   std::vector<std::vector<model::Attribute>*> point_lists, cell_lists;
   std::vector<Ranges> point_ranges, cell_ranges;
@@ -146,14 +146,14 @@ Checked<UnstructuredGridPiece> join(const std::vector<UnstructuredGridPiece*>& r
     point_ranges.push_back({{0, r->num_points()}});
     cell_ranges.push_back({{0, r->cells.types.size()}});
   }
-  out.data.point = TRY(join_lists(point_lists, {point_ranges}));
-  out.data.cell = TRY(join_lists(cell_lists, {cell_ranges}));
+  out.data.point = SKELDA_TRY(join_lists(point_lists, {point_ranges}));
+  out.data.cell = SKELDA_TRY(join_lists(cell_lists, {cell_ranges}));
   return out;
 }
 
 Checked<PolyDataPiece> join(const std::vector<PolyDataPiece*>& records) {
   PolyDataPiece out;
-  auto [points, base] = TRY(join_points(records));
+  auto [points, base] = SKELDA_TRY(join_points(records));
   out.points = std::move(points);
   // VTK's cell order: verts, lines, polys, strips.
   constexpr std::array<std::optional<CellVertices> PolyDataPiece::*, 4> kSections = {
@@ -180,10 +180,10 @@ Checked<PolyDataPiece> join(const std::vector<PolyDataPiece*>& records) {
       lists.push_back(&(r->*member));
       any = any || (r->*member).has_value();
     }
-    if (any) out.*member = CellVertices(TRY(join_cells(lists, base)));
+    if (any) out.*member = CellVertices(SKELDA_TRY(join_cells(lists, base)));
   }
-  out.data.point = TRY(join_lists(point_lists, {point_ranges}));
-  out.data.cell = TRY(join_lists(cell_lists, cell_passes));
+  out.data.point = SKELDA_TRY(join_lists(point_lists, {point_ranges}));
+  out.data.cell = SKELDA_TRY(join_lists(cell_lists, cell_passes));
   return out;
 }
 
@@ -196,8 +196,8 @@ struct Appender {
       if (set.pieces.size() <= 1) return std::monostate{};
       if constexpr (std::is_same_v<Set, model::data_set::UnstructuredGrid> ||
                     std::is_same_v<Set, model::data_set::PolyData>) {
-        auto records = TRY(inline_records(set.pieces));
-        auto joined = TRY(join(records));
+        auto records = SKELDA_TRY(inline_records(set.pieces));
+        auto joined = SKELDA_TRY(join(records));
         set.pieces.clear();
         set.pieces.emplace_back(std::move(joined));
         return std::monostate{};
@@ -212,7 +212,7 @@ struct Appender {
 
 common::Result<skelda::Vtk, DescribeError> append_pieces(skelda::Vtk vtk) {
   if (auto loaded = load_all_pieces(vtk); !loaded) return Error{{loaded.error().to_string()}};
-  TRY(std::visit(Appender{}, static_cast<model::DataSet::variant&>(vtk.data)));
+  SKELDA_TRY(std::visit(Appender{}, static_cast<model::DataSet::variant&>(vtk.data)));
   return vtk;
 }
 
@@ -220,7 +220,7 @@ common::Result<ReadModel, DescribeError> read_for_describe(const std::string& pa
   auto vtk = import_file(path);
   if (!vtk) return Error{{vtk.error().to_string()}};
   const SourceFormat format = path_extension(path) == "vtk" ? SourceFormat::Legacy : SourceFormat::Xml;
-  return ReadModel{TRY(append_pieces(std::move(vtk).value())), format};
+  return ReadModel{SKELDA_TRY(append_pieces(std::move(vtk).value())), format};
 }
 
 }  // namespace vtkmodel

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "common/result.hpp"
+#include "common/src/result.hpp"
 #include "describe.hpp"
-#include "skelda/model/vtk.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace vtkmodel {
 

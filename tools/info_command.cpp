@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "describe_parallel.hpp"
-#include "common/json_writer.hpp"
-#include "skelda/xml/vtk_file.hpp"
+#include "common/src/json_writer.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace vtkmodel {
 

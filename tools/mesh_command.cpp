@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/internal_error.hpp"
-#include "common/json_writer.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "skelda/io/file_io.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/json_writer.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace vtkmodel {
 

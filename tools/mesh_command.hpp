@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.hpp"
-#include "polvane/io/vtk/load_order.hpp"
-#include "skelda/model/vtk.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace vtkmodel {
 

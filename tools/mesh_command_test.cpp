@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "command_guard.hpp"
-#include "common/internal_error.hpp"
-#include "common/warning.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/warning.hpp"
 #include "mesh_command.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "remesh_command.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace vtkmodel {
 namespace {

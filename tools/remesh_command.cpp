@@ -4,8 +4,8 @@
 #include <utility>
 #include <variant>
 
-#include "polvane/io/vtk/mesh_to_vtk.hpp"
-#include "skelda/io/file_io.hpp"
+#include "mesh/src/io/vtk/mesh_to_vtk.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace vtkmodel {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.hpp"
+#include "common/src/result.hpp"
 #include "mesh_command.hpp"
-#include "skelda/model/vtk.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace vtkmodel {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "skelda/io/file_io.hpp"
-#include "testsupport/support.hpp"
+#include "vtk/src/io/file_io.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace vtkmodel {
 namespace {

@@ -26,12 +26,12 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_DSOVersion.h>
 #include <UT/UT_IStream.h>
-#include <standin/dump.h>
-#include <standin/registry.h>
-#include <standin/saves.h>
-#include <standin/streams.h>
+#include "host/standin/dump.h"
+#include "host/standin/registry.h"
+#include "host/standin/saves.h"
+#include "host/standin/streams.h"
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 namespace {
 

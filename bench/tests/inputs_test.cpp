@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "skelda/model/vtk.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace {
 

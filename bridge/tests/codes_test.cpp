@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/lib/convert.hpp"
-#include "brannoc/lib/error.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/convert.hpp"
+#include "bridge/src/lib/error.hpp"
 
 namespace bridge {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
+#include "bridge/src/lib/bridge.hpp"
 #include "test_util.hpp"
 
 namespace bridge {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 #include "test_util.hpp"
 
 namespace bridge {

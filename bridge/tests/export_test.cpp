@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/warning.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
-#include "polvane/io/vtk/import_attributes.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "test_util.hpp"
 
 namespace bridge {

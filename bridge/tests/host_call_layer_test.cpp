@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/mesh/call_layer.hpp"
-#include "common/debug.hpp"
-#include "common/warning.hpp"
+#include "bridge/src/mesh/call_layer.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/warning.hpp"
 
 namespace bridge::host {
 namespace {

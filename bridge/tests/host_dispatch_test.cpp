@@ -10,7 +10,7 @@
 
 #include <GU/GU_Detail.h>
 
-#include "brannoc/mesh/host.hpp"
+#include "bridge/src/mesh/host.hpp"
 #include "host_test_util.hpp"
 #include "test_util.hpp"
 

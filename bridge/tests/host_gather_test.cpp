@@ -12,7 +12,7 @@
 #include <GA/GA_Handle.h>
 #include <GU/GU_Detail.h>
 
-#include "brannoc/mesh/gather.hpp"
+#include "bridge/src/mesh/gather.hpp"
 
 namespace bridge::host {
 namespace {

@@ -10,12 +10,12 @@
 #include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/warning.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/warning.hpp"
 #include "host_test_util.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 #include "test_util.hpp"
 
 namespace bridge::host {

@@ -15,13 +15,13 @@
 
 #include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
-#include <standin/builds.h>
-#include <standin/threads.h>
+#include "host/standin/builds.h"
+#include "host/standin/threads.h"
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "host_test_util.hpp"
 #include "test_util.hpp"
 

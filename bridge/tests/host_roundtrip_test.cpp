@@ -10,7 +10,7 @@
 #include <GA/GA_Handle.h>
 #include <GU/GU_Detail.h>
 
-#include "brannoc/lib/bridge.hpp"
+#include "bridge/src/lib/bridge.hpp"
 #include "host_test_util.hpp"
 
 namespace bridge::host {

@@ -14,8 +14,8 @@
 #include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/warning.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/warning.hpp"
 #include "host_test_util.hpp"
 #include "test_util.hpp"
 

@@ -9,7 +9,7 @@
 #include <GEO/GEO_Face.h>
 #include <GEO/GEO_PrimPoly.h>
 #include <GEO/GEO_PrimTetrahedron.h>
-#include <standin/dump.h>
+#include "host/standin/dump.h"
 
 namespace bridge::host::test {
 

@@ -9,8 +9,8 @@
 #include <GA/GA_Types.h>
 #include <GU/GU_Detail.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/host.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/host.hpp"
 
 namespace bridge::host::test {
 

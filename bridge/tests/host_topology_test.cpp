@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/mesh/topology.hpp"
-#include "common/parallel.hpp"
+#include "bridge/src/mesh/topology.hpp"
+#include "common/src/parallel.hpp"
 
 namespace bridge::host {
 namespace {

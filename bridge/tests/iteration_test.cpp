@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "test_util.hpp"
 
 namespace bridge {

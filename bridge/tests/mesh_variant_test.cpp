@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
+#include "bridge/src/lib/bridge.hpp"
 #include "test_util.hpp"
 
 namespace bridge {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "brannoc/lib/bridge.hpp"
+#include "bridge/src/lib/bridge.hpp"
 
 namespace bridge::test {
 

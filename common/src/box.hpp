@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "common/internal_error.hpp"
+#include "common/src/internal_error.hpp"
 
 namespace common {
 

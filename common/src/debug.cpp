@@ -1,9 +1,9 @@
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 #include <charconv>
 #include <cmath>
 
-#include "common/utf8.hpp"
+#include "common/src/utf8.hpp"
 
 namespace common {
 

@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "common/box.hpp"
+#include "common/src/box.hpp"
 
 namespace common {
 
@@ -218,41 +218,41 @@ std::string debug_string(const T& v) {
 
 // ---- macros that give a type its debug form ---------------------------------------------
 
-#define COMMON_DBG_PARENS ()
-#define COMMON_DBG_EXPAND(...) COMMON_DBG_EXPAND3(COMMON_DBG_EXPAND3(COMMON_DBG_EXPAND3(__VA_ARGS__)))
-#define COMMON_DBG_EXPAND3(...) COMMON_DBG_EXPAND2(COMMON_DBG_EXPAND2(COMMON_DBG_EXPAND2(__VA_ARGS__)))
-#define COMMON_DBG_EXPAND2(...) COMMON_DBG_EXPAND1(COMMON_DBG_EXPAND1(COMMON_DBG_EXPAND1(__VA_ARGS__)))
-#define COMMON_DBG_EXPAND1(...) __VA_ARGS__
-#define COMMON_DBG_FOR_EACH(macro, ...) \
-  __VA_OPT__(COMMON_DBG_EXPAND(COMMON_DBG_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define COMMON_DBG_FOR_EACH_HELPER(macro, a1, ...) \
-  macro(a1) __VA_OPT__(COMMON_DBG_FOR_EACH_AGAIN COMMON_DBG_PARENS(macro, __VA_ARGS__))
-#define COMMON_DBG_FOR_EACH_AGAIN() COMMON_DBG_FOR_EACH_HELPER
-#define COMMON_DBG_FIELD(f) debug_record_.field(#f, debug_value_.f);
-#define COMMON_DBG_ITEM(f) debug_tuple_.item(debug_value_.f);
+#define SKELDA_DBG_PARENS ()
+#define SKELDA_DBG_EXPAND(...) SKELDA_DBG_EXPAND3(SKELDA_DBG_EXPAND3(SKELDA_DBG_EXPAND3(__VA_ARGS__)))
+#define SKELDA_DBG_EXPAND3(...) SKELDA_DBG_EXPAND2(SKELDA_DBG_EXPAND2(SKELDA_DBG_EXPAND2(__VA_ARGS__)))
+#define SKELDA_DBG_EXPAND2(...) SKELDA_DBG_EXPAND1(SKELDA_DBG_EXPAND1(SKELDA_DBG_EXPAND1(__VA_ARGS__)))
+#define SKELDA_DBG_EXPAND1(...) __VA_ARGS__
+#define SKELDA_DBG_FOR_EACH(macro, ...) \
+  __VA_OPT__(SKELDA_DBG_EXPAND(SKELDA_DBG_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define SKELDA_DBG_FOR_EACH_HELPER(macro, a1, ...) \
+  macro(a1) __VA_OPT__(SKELDA_DBG_FOR_EACH_AGAIN SKELDA_DBG_PARENS(macro, __VA_ARGS__))
+#define SKELDA_DBG_FOR_EACH_AGAIN() SKELDA_DBG_FOR_EACH_HELPER
+#define SKELDA_DBG_FIELD(f) debug_record_.field(#f, debug_value_.f);
+#define SKELDA_DBG_ITEM(f) debug_tuple_.item(debug_value_.f);
 
 // Inside a struct: prints as `Name { f1: .., f2: .. }` (just `Name` without fields).
-#define DEBUG_RECORD_NAMED(Name, Type, ...)                                       \
+#define SKELDA_DEBUG_RECORD_NAMED(Name, Type, ...)                                       \
   friend void debug_fmt(::common::DebugOut& debug_out_, const Type& debug_value_) { \
     [[maybe_unused]] const Type& debug_unused_ = debug_value_;                    \
     auto debug_record_ = debug_out_.record(Name);                                 \
-    COMMON_DBG_FOR_EACH(COMMON_DBG_FIELD, __VA_ARGS__)                            \
+    SKELDA_DBG_FOR_EACH(SKELDA_DBG_FIELD, __VA_ARGS__)                            \
     debug_record_.finish();                                                       \
   }
-#define DEBUG_RECORD(Type, ...) DEBUG_RECORD_NAMED(#Type, Type, __VA_ARGS__)
+#define SKELDA_DEBUG_RECORD(Type, ...) SKELDA_DEBUG_RECORD_NAMED(#Type, Type, __VA_ARGS__)
 
 // Inside a struct: prints as `Name(f1, f2)` (just `Name` without fields).
-#define DEBUG_TUPLE_NAMED(Name, Type, ...)                                        \
+#define SKELDA_DEBUG_TUPLE_NAMED(Name, Type, ...)                                        \
   friend void debug_fmt(::common::DebugOut& debug_out_, const Type& debug_value_) { \
     [[maybe_unused]] const Type& debug_unused_ = debug_value_;                    \
     auto debug_tuple_ = debug_out_.tuple(Name);                                   \
-    COMMON_DBG_FOR_EACH(COMMON_DBG_ITEM, __VA_ARGS__)                             \
+    SKELDA_DBG_FOR_EACH(SKELDA_DBG_ITEM, __VA_ARGS__)                             \
     debug_tuple_.finish();                                                        \
   }
-#define DEBUG_TUPLE(Type, ...) DEBUG_TUPLE_NAMED(#Type, Type, __VA_ARGS__)
+#define SKELDA_DEBUG_TUPLE(Type, ...) SKELDA_DEBUG_TUPLE_NAMED(#Type, Type, __VA_ARGS__)
 
 // Inside a struct without fields: prints as `Name`.
-#define DEBUG_UNIT(Type)                                                   \
+#define SKELDA_DEBUG_UNIT(Type)                                                   \
   friend void debug_fmt(::common::DebugOut& debug_out_, const Type&) {     \
     debug_out_.unit(#Type);                                                \
   }
@@ -260,32 +260,32 @@ std::string debug_string(const T& v) {
 // ---- macros that declare a whole small struct -------------------------------------------
 // For the alternatives of the error variants and other plain values: the fields, given as
 // (type, name) pairs, member-wise equality and the debug form, written once.
-//   DEBUG_UNIT_STRUCT(Name);                       struct Name {}; prints `Name`
-//   DEBUG_TUPLE_STRUCT(Name, (T, a), (U, b));      prints `Name(a, b)`
-//   DEBUG_RECORD_STRUCT(Name, (T, a), (U, b));     prints `Name { a: .., b: .. }`
+//   SKELDA_DEBUG_UNIT_STRUCT(Name);                       struct Name {}; prints `Name`
+//   SKELDA_DEBUG_TUPLE_STRUCT(Name, (T, a), (U, b));      prints `Name(a, b)`
+//   SKELDA_DEBUG_RECORD_STRUCT(Name, (T, a), (U, b));     prints `Name { a: .., b: .. }`
 
-#define COMMON_DBG_DECLARE(pair) COMMON_DBG_DECLARE_ pair
-#define COMMON_DBG_DECLARE_(type, name) type name;
-#define COMMON_DBG_PAIR_ITEM(pair) COMMON_DBG_PAIR_ITEM_ pair
-#define COMMON_DBG_PAIR_ITEM_(type, name) debug_form_.item(debug_value_.name);
-#define COMMON_DBG_PAIR_FIELD(pair) COMMON_DBG_PAIR_FIELD_ pair
-#define COMMON_DBG_PAIR_FIELD_(type, name) debug_form_.field(#name, debug_value_.name);
-#define COMMON_DBG_STRUCT(Name, form, each, ...)                                      \
+#define SKELDA_DBG_DECLARE(pair) SKELDA_DBG_DECLARE_ pair
+#define SKELDA_DBG_DECLARE_(type, name) type name;
+#define SKELDA_DBG_PAIR_ITEM(pair) SKELDA_DBG_PAIR_ITEM_ pair
+#define SKELDA_DBG_PAIR_ITEM_(type, name) debug_form_.item(debug_value_.name);
+#define SKELDA_DBG_PAIR_FIELD(pair) SKELDA_DBG_PAIR_FIELD_ pair
+#define SKELDA_DBG_PAIR_FIELD_(type, name) debug_form_.field(#name, debug_value_.name);
+#define SKELDA_DBG_STRUCT(Name, form, each, ...)                                      \
   struct Name {                                                                       \
-    COMMON_DBG_FOR_EACH(COMMON_DBG_DECLARE, __VA_ARGS__)                              \
+    SKELDA_DBG_FOR_EACH(SKELDA_DBG_DECLARE, __VA_ARGS__)                              \
     bool operator==(const Name&) const = default;                                     \
     friend void debug_fmt(::common::DebugOut& debug_out_, const Name& debug_value_) { \
       auto debug_form_ = debug_out_.form(#Name);                                      \
-      COMMON_DBG_FOR_EACH(each, __VA_ARGS__)                                          \
+      SKELDA_DBG_FOR_EACH(each, __VA_ARGS__)                                          \
       debug_form_.finish();                                                           \
     }                                                                                 \
   }
 
-#define DEBUG_UNIT_STRUCT(Name)                   \
+#define SKELDA_DEBUG_UNIT_STRUCT(Name)                   \
   struct Name {                                   \
     bool operator==(const Name&) const = default; \
-    DEBUG_UNIT(Name)                              \
+    SKELDA_DEBUG_UNIT(Name)                              \
   }
 
-#define DEBUG_TUPLE_STRUCT(Name, ...) COMMON_DBG_STRUCT(Name, tuple, COMMON_DBG_PAIR_ITEM, __VA_ARGS__)
-#define DEBUG_RECORD_STRUCT(Name, ...) COMMON_DBG_STRUCT(Name, record, COMMON_DBG_PAIR_FIELD, __VA_ARGS__)
+#define SKELDA_DEBUG_TUPLE_STRUCT(Name, ...) SKELDA_DBG_STRUCT(Name, tuple, SKELDA_DBG_PAIR_ITEM, __VA_ARGS__)
+#define SKELDA_DEBUG_RECORD_STRUCT(Name, ...) SKELDA_DBG_STRUCT(Name, record, SKELDA_DBG_PAIR_FIELD, __VA_ARGS__)

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "common/box.hpp"
+#include "common/src/box.hpp"
 
 namespace common {
 

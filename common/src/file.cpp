@@ -1,4 +1,4 @@
-#include "common/file.hpp"
+#include "common/src/file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "common/debug.hpp"
-#include "common/temp_file.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/temp_file.hpp"
 
 namespace common {
 
@@ -36,7 +36,7 @@ Result<RegularFile, IoError> open_regular_file(const std::string& path) {
 }
 
 Result<std::vector<std::uint8_t>, IoError> read_file(const std::string& path) {
-  const RegularFile file = TRY(open_regular_file(path));
+  const RegularFile file = SKELDA_TRY(open_regular_file(path));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
   std::size_t done = 0;
   while (done < bytes.size()) {

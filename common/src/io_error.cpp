@@ -1,4 +1,4 @@
-#include "common/io_error.hpp"
+#include "common/src/io_error.hpp"
 
 #include <cerrno>
 #include <cstring>

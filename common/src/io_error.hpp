@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 namespace common {
 

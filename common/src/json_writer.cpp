@@ -1,4 +1,4 @@
-#include "common/json_writer.hpp"
+#include "common/src/json_writer.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "common/large_storage.hpp"
+#include "common/src/large_storage.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 
-#include "common/parallel.hpp"
+#include "common/src/parallel.hpp"
 
 namespace common {
 

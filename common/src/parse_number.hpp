@@ -12,8 +12,8 @@
 
 #include <fast_float/fast_float.h>
 
-#include "common/debug.hpp"
-#include "common/result.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/result.hpp"
 
 namespace common {
 

@@ -4,7 +4,7 @@
 //   Result<int, ParseError> parse(std::string_view);
 //   auto r = parse("12");
 //   if (!r) return Err(std::move(r).error());
-//   int v = TRY(parse("12"));          // propagates the error, converting it to the caller's E
+//   int v = SKELDA_TRY(parse("12"));          // propagates the error, converting it to the caller's E
 //
 // An error converts into a Result of another value type, and into another error type
 // where that type is constructible from it, so TRY works across layers.
@@ -15,7 +15,7 @@
 #include <utility>
 #include <variant>
 
-#include "common/internal_error.hpp"
+#include "common/src/internal_error.hpp"
 
 namespace common {
 
@@ -137,7 +137,7 @@ auto take_value(R&& r) -> typename std::remove_cvref_t<R>::value_type {
 // Evaluates a Result; on error returns it from the enclosing function (converted to the
 // function's own Result type), otherwise yields the value. A GNU statement expression,
 // supported by g++ and clang.
-#define TRY(...)                                                    \
+#define SKELDA_TRY(...)                                                    \
   ({                                                                \
     auto&& try_result_ = (__VA_ARGS__);                             \
     if (!try_result_.ok()) return ::common::Err{std::move(try_result_).error()}; \

@@ -1,4 +1,4 @@
-#include "common/stages.hpp"
+#include "common/src/stages.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -1,33 +1,33 @@
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "common/io_error.hpp"
+#include "common/src/io_error.hpp"
 
 namespace {
 
 struct Point {
   int x;
   std::string name;
-  DEBUG_RECORD(Point, x, name)
+  SKELDA_DEBUG_RECORD(Point, x, name)
 };
 struct Wrapper {
   std::optional<int> v;
-  DEBUG_TUPLE(Wrapper, v)
+  SKELDA_DEBUG_TUPLE(Wrapper, v)
 };
 struct Empty {
-  DEBUG_UNIT(Empty)
+  SKELDA_DEBUG_UNIT(Empty)
 };
 struct Shape : std::variant<Empty, Wrapper, Point> {
   using variant::variant;
 };
 
 namespace declared {
-DEBUG_UNIT_STRUCT(Nothing);
-DEBUG_TUPLE_STRUCT(Pair, (int, a), (std::optional<std::string>, b));
-DEBUG_RECORD_STRUCT(Named, (std::uint8_t, code), (std::vector<int>, values));
+SKELDA_DEBUG_UNIT_STRUCT(Nothing);
+SKELDA_DEBUG_TUPLE_STRUCT(Pair, (int, a), (std::optional<std::string>, b));
+SKELDA_DEBUG_RECORD_STRUCT(Named, (std::uint8_t, code), (std::vector<int>, values));
 }  // namespace declared
 
 TEST(Debug, Shapes) {

@@ -1,4 +1,4 @@
-#include "common/file.hpp"
+#include "common/src/file.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "common/large_storage.hpp"
+#include "common/src/large_storage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "common/parallel.hpp"
+#include "common/src/parallel.hpp"
 
 namespace common {
 namespace {

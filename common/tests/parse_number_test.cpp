@@ -1,4 +1,4 @@
-#include "common/parse_number.hpp"
+#include "common/src/parse_number.hpp"
 
 #include <gtest/gtest.h>
 

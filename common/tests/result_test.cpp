@@ -1,11 +1,11 @@
-#include "common/result.hpp"
+#include "common/src/result.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "common/box.hpp"
+#include "common/src/box.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ Result<int, Inner> parse(bool ok) {
 }
 
 Result<std::string, Outer> twice(bool ok) {
-  int v = TRY(parse(ok));
+  int v = SKELDA_TRY(parse(ok));
   return std::to_string(v * 2);
 }
 
@@ -36,7 +36,7 @@ Result<void, Inner> check(bool ok) {
 }
 
 Result<int, Outer> after_check(bool ok) {
-  TRY(check(ok));
+  SKELDA_TRY(check(ok));
   return 1;
 }
 

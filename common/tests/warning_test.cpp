@@ -1,4 +1,4 @@
-#include "common/warning.hpp"
+#include "common/src/warning.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
 
-#include "testsupport/allocation_hook.hpp"
+#include "testsupport/src/allocation_hook.hpp"
 
 #include <atomic>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <GEO/GEO_PrimPoly.h>
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
-#include <standin/pages.h>
+#include "host/standin/pages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
-#include <standin/builds.h>
+#include "host/standin/builds.h"
 
 #include <algorithm>
 #include <functional>

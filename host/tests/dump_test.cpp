@@ -6,7 +6,7 @@
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 #include <gtest/gtest.h>
-#include <standin/dump.h>
+#include "host/standin/dump.h"
 
 #include <limits>
 #include <sstream>

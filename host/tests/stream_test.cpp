@@ -1,9 +1,9 @@
 #include <UT/UT_IStream.h>
 #include <UT/UT_WorkBuffer.h>
 #include <gtest/gtest.h>
-#include <standin/streams.h>
+#include "host/standin/streams.h"
 
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 #include <filesystem>
 #include <fstream>

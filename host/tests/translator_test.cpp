@@ -2,10 +2,10 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_WorkBuffer.h>
 #include <gtest/gtest.h>
-#include <standin/registry.h>
-#include <standin/saves.h>
+#include "host/standin/registry.h"
+#include "host/standin/saves.h"
 
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "element_types.hpp"
-#include "polvane/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute.hpp"
 
 namespace polvane {
 namespace {

@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/attrib/attribute_error.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "polvane/mesh/index.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "mesh/src/mesh/index.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 #include "value_types.hpp"
 
 namespace polvane::test {

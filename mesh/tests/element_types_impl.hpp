@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "element_types.hpp"
-#include "polvane/mesh/insert.hpp"
-#include "polvane/mesh/locations.hpp"
+#include "mesh/src/mesh/insert.hpp"
+#include "mesh/src/mesh/locations.hpp"
 
 namespace polvane::test {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "polvane/attrib/attribute_error.hpp"
-#include "polvane/mesh/mesh_io_error.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
+#include "mesh/src/mesh/mesh_io_error.hpp"
 
 namespace polvane {
 namespace {

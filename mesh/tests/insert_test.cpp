@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "element_types.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "test_meshes.hpp"
 
 namespace polvane {

@@ -11,7 +11,7 @@
 
 #include "io_export_element_types.hpp"
 #include "io_export_test_util.hpp"
-#include "polvane/io/vtk/export_attribute.hpp"
+#include "mesh/src/io/vtk/export_attribute.hpp"
 
 namespace polvane::io {
 namespace {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/attrib/attribute_error.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "skelda/model/data_buffer.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "vtk/src/model/data_buffer.hpp"
 #include "value_types.hpp"
 
 namespace polvane::test {

@@ -11,7 +11,7 @@
 
 #include "io_export_element_types.hpp"
 #include "io_export_test_util.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "mesh/src/mesh/insert.hpp"
 
 namespace polvane::test {
 

@@ -2,7 +2,7 @@
 // kind with attributes of several element types, and every corpus file the readers take as
 // the mesh a load makes of it, each converted and written as a legacy file and as XML. The
 // digests of the models' debug forms and of the bytes are kept in
-// testdata/golden/mesh_writers.txt (testsupport/golden.hpp).
+// testdata/golden/mesh_writers.txt (testsupport/src/golden.hpp).
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,17 @@
 
 #include <map>
 
-#include "common/debug.hpp"
-#include "common/warning.hpp"
-#include "polvane/io/vtk/load_order.hpp"
-#include "polvane/io/vtk/mesh_to_vtk.hpp"
-#include "polvane/mesh/insert.hpp"
-#include "skelda/io/file_io.hpp"
-#include "skelda/writer/legacy.hpp"
-#include "skelda/xml/from_model.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
+#include "mesh/src/io/vtk/mesh_to_vtk.hpp"
+#include "mesh/src/mesh/insert.hpp"
+#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "vtk/src/xml/model/from_model.hpp"
 #include "test_meshes.hpp"
-#include "testsupport/golden.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/golden.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace polvane::io {
 namespace {

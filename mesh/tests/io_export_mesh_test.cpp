@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/warning.hpp"
+#include "common/src/warning.hpp"
 #include "io_export_test_util.hpp"
-#include "polvane/io/vtk/mesh_to_vtk.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "mesh/src/io/vtk/mesh_to_vtk.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "test_meshes.hpp"
 
 namespace polvane::io {

@@ -16,12 +16,12 @@
 
 #include "io_export_element_types.hpp"
 #include "io_export_test_util.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "polvane/io/vtk/mesh_to_vtk.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "mesh/src/io/vtk/mesh_to_vtk.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "test_meshes.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace polvane::io {
 namespace {

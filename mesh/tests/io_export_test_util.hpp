@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "polvane/attrib/attribute.hpp"
-#include "skelda/model/data_buffer.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "vtk/src/model/data_buffer.hpp"
 
 namespace polvane::test {
 

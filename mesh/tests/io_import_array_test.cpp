@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "polvane/io/vtk/import_array.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/io/vtk/import_array.hpp"
 #include "test_meshes.hpp"
 
 namespace polvane::io {

@@ -17,13 +17,13 @@
 #include <variant>
 #include <vector>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 #include "io_import_json.hpp"
 #include "io_import_models.hpp"
-#include "polvane/io/vtk/load_order.hpp"
-#include "skelda/model/vtk.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace polvane::io {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 #include "io_import_models.hpp"
-#include "polvane/io/vtk/import_attributes.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
 #include "test_meshes.hpp"
 
 namespace polvane::io {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
 #include "io_import_models.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "polvane/io/vtk/import_attributes.hpp"
-#include "polvane/io/vtk/import_piece.hpp"
-#include "polvane/io/vtk/load_order.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
 
 namespace polvane::io {
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "skelda/model/vtk.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace polvane::test {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
 #include "io_import_models.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "polvane/io/vtk/import_piece.hpp"
-#include "polvane/io/vtk/load_order.hpp"
-#include "skelda/io/load_chain.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
+#include "vtk/src/io/load_chain.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace polvane::io {
 namespace {

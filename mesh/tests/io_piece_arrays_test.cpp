@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "common/warning.hpp"
+#include "common/src/warning.hpp"
 #include "io_import_models.hpp"
-#include "polvane/io/vtk/load_order.hpp"
-#include "polvane/io/vtk/piece_arrays.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
+#include "mesh/src/io/vtk/piece_arrays.hpp"
 
 namespace polvane::io {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "common/internal_error.hpp"
-#include "polvane/algo/merge/merge.hpp"
-#include "polvane/mesh/insert.hpp"
+#include "common/src/internal_error.hpp"
+#include "mesh/src/algo/merge/merge.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "test_meshes.hpp"
 
 namespace polvane {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/internal_error.hpp"
-#include "polvane/mesh/locations.hpp"
+#include "common/src/internal_error.hpp"
+#include "mesh/src/mesh/locations.hpp"
 #include "test_meshes.hpp"
 
 namespace polvane {

@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 namespace polvane::test {
 

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "common/result.hpp"
-#include "polvane/io/vtk/mesh_to_vtk.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/io/vtk/mesh_to_vtk.hpp"
 
 class GU_Detail;
 

@@ -7,7 +7,7 @@
 #include <UT/UT_DSOVersion.h>
 #include <UT/UT_ExtensionList.h>
 
-#include "plugin/translators.hpp"
+#include "plugin/src/translators.hpp"
 
 namespace {
 

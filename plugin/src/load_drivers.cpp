@@ -1,16 +1,16 @@
-#include "plugin/drivers.hpp"
+#include "plugin/src/drivers.hpp"
 
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/host.hpp"
-#include "common/stages.hpp"
-#include "polvane/io/vtk/load_order.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/host.hpp"
+#include "common/src/stages.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 
 namespace plugin {
 

@@ -1,4 +1,4 @@
-#include "plugin/drivers.hpp"
+#include "plugin/src/drivers.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -9,15 +9,15 @@
 
 #include <GU/GU_Detail.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/host.hpp"
-#include "common/debug.hpp"
-#include "common/internal_error.hpp"
-#include "common/stages.hpp"
-#include "common/warning.hpp"
-#include "polvane/io/vtk/mesh_to_vtk.hpp"
-#include "skelda/writer/legacy.hpp"
-#include "skelda/xml/from_model.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/host.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/stages.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/mesh_to_vtk.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "vtk/src/xml/model/from_model.hpp"
 
 namespace plugin {
 

@@ -1,4 +1,4 @@
-#include "plugin/translators.hpp"
+#include "plugin/src/translators.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +17,10 @@
 #include <UT/UT_Thread.h>
 #include <UT/UT_WorkBuffer.h>
 
-#include "brannoc/mesh/call_layer.hpp"
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
-#include "plugin/drivers.hpp"
+#include "bridge/src/mesh/call_layer.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
+#include "plugin/src/drivers.hpp"
 
 namespace plugin {
 

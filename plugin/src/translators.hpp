@@ -20,7 +20,7 @@
 
 #include <GEO/GEO_IOTranslator.h>
 
-#include "plugin/drivers.hpp"
+#include "plugin/src/drivers.hpp"
 
 namespace plugin {
 

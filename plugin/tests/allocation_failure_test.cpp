@@ -17,13 +17,13 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_ExtensionList.h>
 #include <UT/UT_IStream.h>
-#include <standin/registry.h>
-#include <standin/streams.h>
+#include "host/standin/registry.h"
+#include "host/standin/streams.h"
 
 #include "host_details.hpp"
 #include "module.hpp"
-#include "testsupport/allocation_hook.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/allocation_hook.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace {
 // Allocations left before the one that fails; negative for none.

@@ -2,7 +2,7 @@
 // one without, the writing steps' failures, and the loads' mesh kinds, failures, warnings and
 // piece files.
 
-#include "plugin/drivers.hpp"
+#include "plugin/src/drivers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include <vector>
 
 #include <GU/GU_Detail.h>
-#include <standin/dump.h>
+#include "host/standin/dump.h"
 
-#include "common/internal_error.hpp"
-#include "common/warning.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/warning.hpp"
 #include "host_details.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace plugin::test {
 namespace {

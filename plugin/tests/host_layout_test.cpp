@@ -19,13 +19,13 @@
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 #include <UT/UT_IStream.h>
-#include <standin/threads.h>
+#include "host/standin/threads.h"
 
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
 #include "host_details.hpp"
-#include "plugin/drivers.hpp"
-#include "plugin/translators.hpp"
+#include "plugin/src/drivers.hpp"
+#include "plugin/src/translators.hpp"
 
 namespace plugin::test {
 namespace {

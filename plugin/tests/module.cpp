@@ -7,7 +7,7 @@
 
 #include <GU/GU_Detail.h>
 #include <UT/UT_ExtensionList.h>
-#include <standin/registry.h>
+#include "host/standin/registry.h"
 
 namespace plugin::test {
 

@@ -17,12 +17,12 @@
 #include <UT/UT_ExtensionList.h>
 #include <UT/UT_IStream.h>
 #include <UT/UT_WorkBuffer.h>
-#include <standin/registry.h>
-#include <standin/streams.h>
+#include "host/standin/registry.h"
+#include "host/standin/streams.h"
 
 #include "host_details.hpp"
 #include "module.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace plugin::test {
 namespace {

@@ -32,7 +32,7 @@ std::vector<std::string> matches(const fs::path& folder, const std::regex& patte
 
 TEST(HostOnly, PluginAndBridgeUseNothingOfTheStandInsOwn) {
   const std::regex stand_in_only(
-      R"(#\s*include\s*[<"]standin/|\bstandin::|\bSI_[A-Za-z]|\brawData\b|\bUT_BigVector\b|\bGU_DetailDump\b)");
+      R"(#\s*include\s*"host/standin/|\bstandin::|\bSI_[A-Za-z]|\brawData\b|\bUT_BigVector\b|\bGU_DetailDump\b)");
   for (const char* folder : {"plugin/src", "bridge/src"}) {
     SCOPED_TRACE(folder);
     const fs::path path = fs::path(SKELDA_SOURCE_DIR) / folder;
@@ -42,12 +42,12 @@ TEST(HostOnly, PluginAndBridgeUseNothingOfTheStandInsOwn) {
 }
 
 TEST(Layers, TheMeshSideOfTheBridgeKnowsNothingOfTheHost) {
-  const std::regex host(R"(#\s*include\s*[<"](GA|GEO|GU|UT|SYS)/|#\s*include\s*"brannoc/mesh/|\bGU_Detail\b)");
+  const std::regex host(R"(#\s*include\s*[<"](GA|GEO|GU|UT|SYS)/|#\s*include\s*"bridge/src/mesh/|\bGU_Detail\b)");
   EXPECT_EQ(matches(fs::path(SKELDA_SOURCE_DIR) / "bridge/src/lib", host), std::vector<std::string>{});
 }
 
 TEST(Layers, TheHostSideSeesMeshesThroughTheirHandles) {
-  const std::regex model(R"(#\s*include\s*"polvane/(mesh|attrib|algo)/)");
+  const std::regex model(R"(#\s*include\s*"mesh/src/(mesh|attrib|algo)/)");
   for (const char* folder : {"plugin/src", "bridge/src/mesh"}) {
     SCOPED_TRACE(folder);
     EXPECT_EQ(matches(fs::path(SKELDA_SOURCE_DIR) / folder, model), std::vector<std::string>{});

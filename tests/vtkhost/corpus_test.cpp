@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "run.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace vtkhost::test {
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "run.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "run.hpp"
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace vtkhost::test {
 namespace {

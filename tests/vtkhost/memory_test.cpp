@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "run.hpp"
-#include "skelda/codec/compress.hpp"
-#include "testsupport/support.hpp"
+#include "vtk/src/codec/compress.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace vtkhost::test {
 namespace {

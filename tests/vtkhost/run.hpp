@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace vtkhost::test {
 

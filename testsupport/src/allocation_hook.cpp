@@ -1,4 +1,4 @@
-#include "testsupport/allocation_hook.hpp"
+#include "testsupport/src/allocation_hook.hpp"
 
 #include <cstdlib>
 #include <new>

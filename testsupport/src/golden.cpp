@@ -1,4 +1,4 @@
-#include "testsupport/golden.hpp"
+#include "testsupport/src/golden.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace testsupport {
 

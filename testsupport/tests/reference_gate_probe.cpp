@@ -2,6 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 TEST(ReferenceGateProbe, NeedsTheReferenceLibrary) { REQUIRE_REFERENCE_VTK(); }

@@ -1,4 +1,4 @@
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace {
 

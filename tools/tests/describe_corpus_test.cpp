@@ -13,10 +13,10 @@
 
 #include "describe.hpp"
 #include "describe_parallel.hpp"
-#include "skelda/model/vtk.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace skelda {
 namespace {

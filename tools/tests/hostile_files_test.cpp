@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "testsupport/support.hpp"
+#include "common/src/debug.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skelda/model/cells.hpp"
+#include "vtk/src/model/cells.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "common/parallel.hpp"
+#include "common/src/parallel.hpp"
 
 namespace skelda {
 namespace {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <random>
 
-#include "common/internal_error.hpp"
-#include "skelda/codec/base64.hpp"
-#include "skelda/codec/decompress.hpp"
+#include "common/src/internal_error.hpp"
+#include "vtk/src/codec/base64.hpp"
+#include "vtk/src/codec/decompress.hpp"
 
 namespace skelda::codec {
 namespace {

@@ -1,13 +1,13 @@
 // Compression of whole blocks, read back by the decompressors.
 
-#include "skelda/codec/compress.hpp"
+#include "vtk/src/codec/compress.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
 #include <random>
 
-#include "skelda/codec/decompress.hpp"
+#include "vtk/src/codec/decompress.hpp"
 
 namespace skelda::codec {
 namespace {

@@ -1,4 +1,4 @@
-#include "skelda/model/data_buffer.hpp"
+#include "vtk/src/model/data_buffer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "skelda/model/errors.hpp"
+#include "vtk/src/model/errors.hpp"
 
 #include <gtest/gtest.h>
 

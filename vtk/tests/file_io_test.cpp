@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "common/debug.hpp"
-#include "skelda/io/file_io.hpp"
-#include "skelda/model/vtk.hpp"
-#include "testsupport/support.hpp"
+#include "common/src/debug.hpp"
+#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace skelda {
 namespace {

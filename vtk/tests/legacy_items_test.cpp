@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "legacy_test_util.hpp"
-#include "skelda/parser/attributes.hpp"
-#include "skelda/parser/items.hpp"
+#include "vtk/src/legacy/read/attributes.hpp"
+#include "vtk/src/legacy/read/items.hpp"
 
 namespace skelda::parser {
 namespace {

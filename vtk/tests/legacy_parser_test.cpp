@@ -6,13 +6,13 @@
 #include <array>
 #include <limits>
 
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
 #include "legacy_test_util.hpp"
-#include "skelda/parser/data_set.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "skelda/writer/legacy.hpp"
-#include "testsupport/support.hpp"
+#include "vtk/src/legacy/read/data_set.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "testsupport/src/support.hpp"
 
 namespace skelda::parser {
 namespace {

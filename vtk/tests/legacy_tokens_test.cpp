@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "legacy_test_util.hpp"
-#include "skelda/parser/header.hpp"
-#include "skelda/parser/tokens.hpp"
-#include "skelda/parser/value_block.hpp"
+#include "vtk/src/legacy/read/header.hpp"
+#include "vtk/src/legacy/read/tokens.hpp"
+#include "vtk/src/legacy/read/value_block.hpp"
 
 namespace skelda::parser {
 namespace {

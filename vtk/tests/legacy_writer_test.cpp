@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "legacy_test_util.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "skelda/writer/legacy.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace skelda::writer {
 namespace {

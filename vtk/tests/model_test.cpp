@@ -1,4 +1,4 @@
-#include "skelda/model/vtk.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include <numeric>
 #include <random>
 
-#include "common/debug.hpp"
-#include "common/parallel.hpp"
-#include "skelda/codec/base64.hpp"
-#include "skelda/xml/decode.hpp"
-#include "skelda/xml/from_model.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/parallel.hpp"
+#include "vtk/src/codec/base64.hpp"
+#include "vtk/src/xml/model/decode.hpp"
+#include "vtk/src/xml/model/from_model.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

@@ -6,11 +6,11 @@
 
 #include <fstream>
 
-#include "common/debug.hpp"
-#include "skelda/io/piece_loading.hpp"
-#include "skelda/model/vtk.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "common/src/debug.hpp"
+#include "vtk/src/io/piece_loading.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace skelda {
 namespace {

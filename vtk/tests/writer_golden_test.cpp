@@ -1,7 +1,7 @@
 // The bytes the writers make, pinned: every corpus file the readers take, written back as a
 // legacy file and as XML, and generated models of every value type in both byte orders, large
 // enough to take every path of the encoders. The digests of the bytes are kept in
-// testdata/golden/writers.txt, one line per case (testsupport/golden.hpp).
+// testdata/golden/writers.txt, one line per case (testsupport/src/golden.hpp).
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 
 #include <map>
 
-#include "skelda/model/vtk.hpp"
-#include "skelda/writer/legacy.hpp"
-#include "skelda/xml/from_model.hpp"
-#include "skelda/xml/write.hpp"
-#include "testsupport/golden.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "vtk/src/xml/model/from_model.hpp"
+#include "vtk/src/xml/write/records.hpp"
+#include "testsupport/src/golden.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace skelda {
 namespace {

@@ -5,11 +5,11 @@
 #include <libdeflate.h>
 #include <lz4.h>
 
-#include "common/debug.hpp"
-#include "skelda/xml/attributes.hpp"
-#include "skelda/xml/decode.hpp"
-#include "skelda/xml/encode.hpp"
-#include "skelda/xml/write.hpp"
+#include "common/src/debug.hpp"
+#include "vtk/src/xml/model/attributes.hpp"
+#include "vtk/src/xml/model/decode.hpp"
+#include "vtk/src/xml/model/encode.hpp"
+#include "vtk/src/xml/write/records.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <regex>
 
-#include "skelda/model/vtk.hpp"
-#include "testsupport/support.hpp"
-#include "skelda/io/file_io.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "testsupport/src/support.hpp"
+#include "vtk/src/io/file_io.hpp"
 
 namespace skelda {
 namespace {

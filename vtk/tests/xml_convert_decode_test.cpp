@@ -6,9 +6,9 @@
 #include <numeric>
 #include <random>
 
-#include "common/debug.hpp"
-#include "skelda/xml/decode.hpp"
-#include "skelda/xml/encode.hpp"
+#include "common/src/debug.hpp"
+#include "vtk/src/xml/model/decode.hpp"
+#include "vtk/src/xml/model/encode.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "common/debug.hpp"
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
-#include "skelda/xml/decode.hpp"
-#include "skelda/xml/from_model.hpp"
-#include "skelda/xml/read.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
+#include "vtk/src/xml/model/decode.hpp"
+#include "vtk/src/xml/model/from_model.hpp"
+#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

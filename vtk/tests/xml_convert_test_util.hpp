@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/internal_error.hpp"
-#include "skelda/codec/base64.hpp"
-#include "skelda/model/data_buffer.hpp"
-#include "skelda/xml/vtk_file.hpp"
+#include "common/src/internal_error.hpp"
+#include "vtk/src/codec/base64.hpp"
+#include "vtk/src/model/data_buffer.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace skelda::xml::testing {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "skelda/xml/write.hpp"
+#include "vtk/src/xml/write/records.hpp"
 
 namespace skelda::xml {
 namespace {

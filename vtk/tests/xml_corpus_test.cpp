@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/support.hpp"
+#include "testsupport/src/support.hpp"
 #include "xml_test_support.hpp"
 
 namespace skelda::xml {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "skelda/xml/reader.hpp"
-#include "skelda/xml/text.hpp"
+#include "vtk/src/xml/tokenize/tokenizer.hpp"
+#include "vtk/src/xml/tokenize/text.hpp"
 
 namespace skelda::xml {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "skelda/xml/read.hpp"
+#include "vtk/src/xml/records/read.hpp"
 
 namespace skelda::xml::testing {
 

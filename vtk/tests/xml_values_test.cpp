@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "skelda/xml/text.hpp"
-#include "skelda/xml/values.hpp"
+#include "vtk/src/xml/tokenize/text.hpp"
+#include "vtk/src/xml/records/values.hpp"
 
 namespace skelda::xml {
 namespace {

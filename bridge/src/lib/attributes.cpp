@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/lib/convert.hpp"
-#include "brannoc/lib/error.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/attrib/attribute_map.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/convert.hpp"
+#include "bridge/src/lib/error.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
 
 namespace bridge {
 

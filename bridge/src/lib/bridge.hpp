@@ -1,5 +1,5 @@
 #pragma once
-// The geometry bridge, its mesh side: everything the host side (brannoc/mesh/host.hpp) calls of
+// The geometry bridge, its mesh side: everything the host side (bridge/src/mesh/host.hpp) calls of
 // the mesh side, which calls nothing of the host. Meshes cross as opaque, move-only handles that own their mesh;
 // arrays and texts lent for a call cross as std::span and std::string_view, and whatever the
 // mesh side keeps it copies; results are new std::vectors and records owned by the caller.
@@ -41,9 +41,9 @@
 #include <variant>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/large_storage.hpp"
-#include "common/result.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/result.hpp"
 
 namespace polvane {
 struct PointCloud;
@@ -118,7 +118,7 @@ struct CookResult {
   std::string message;
   CookResultTag tag = CookResultTag::SUCCESS;
   bool operator==(const CookResult&) const = default;
-  DEBUG_RECORD(CookResult, message, tag)
+  SKELDA_DEBUG_RECORD(CookResult, message, tag)
 };
 
 // The one exception of the bridge: a failure handed to the host side, by its message.

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "brannoc/lib/bridge.hpp"
+#include "bridge/src/lib/bridge.hpp"
 
 namespace bridge {
 

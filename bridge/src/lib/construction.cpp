@@ -3,13 +3,13 @@
 
 #include <fmt/format.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/lib/convert.hpp"
-#include "common/large_storage.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/convert.hpp"
+#include "common/src/large_storage.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 namespace bridge {
 

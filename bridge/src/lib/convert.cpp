@@ -1,4 +1,4 @@
-#include "brannoc/lib/convert.hpp"
+#include "bridge/src/lib/convert.hpp"
 
 namespace bridge {
 

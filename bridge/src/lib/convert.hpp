@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "brannoc/lib/bridge.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
-#include "polvane/mesh/index.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
+#include "mesh/src/mesh/index.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 namespace bridge {
 

@@ -1,4 +1,4 @@
-#include "brannoc/lib/error.hpp"
+#include "bridge/src/lib/error.hpp"
 
 namespace bridge {
 

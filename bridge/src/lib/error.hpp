@@ -5,9 +5,9 @@
 #include <string>
 #include <variant>
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/debug.hpp"
-#include "polvane/attrib/attribute_error.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
 
 namespace bridge {
 
@@ -15,19 +15,19 @@ namespace error {
 struct Attrib {
   polvane::AttributeError source;
   bool operator==(const Attrib&) const = default;
-  DEBUG_TUPLE(Attrib, source)
+  SKELDA_DEBUG_TUPLE(Attrib, source)
 };
 struct Internal {
   bool operator==(const Internal&) const = default;
-  DEBUG_UNIT(Internal)
+  SKELDA_DEBUG_UNIT(Internal)
 };
 struct MeshMismatch {
   bool operator==(const MeshMismatch&) const = default;
-  DEBUG_UNIT(MeshMismatch)
+  SKELDA_DEBUG_UNIT(MeshMismatch)
 };
 struct AttribNotFound {
   bool operator==(const AttribNotFound&) const = default;
-  DEBUG_UNIT(AttribNotFound)
+  SKELDA_DEBUG_UNIT(AttribNotFound)
 };
 }  // namespace error
 

@@ -1,15 +1,15 @@
 #include <type_traits>
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/large_storage.hpp"
-#include "brannoc/lib/convert.hpp"
-#include "brannoc/lib/insert.hpp"
-#include "common/internal_error.hpp"
-#include "polvane/mesh/locations.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/large_storage.hpp"
+#include "bridge/src/lib/convert.hpp"
+#include "bridge/src/lib/insert.hpp"
+#include "common/src/internal_error.hpp"
+#include "mesh/src/mesh/locations.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 namespace bridge::detail {
 

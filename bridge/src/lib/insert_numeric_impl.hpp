@@ -3,12 +3,12 @@
 
 #include <type_traits>
 
-#include "brannoc/lib/convert.hpp"
-#include "brannoc/lib/insert.hpp"
-#include "brannoc/lib/warning_line.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/mesh/insert.hpp"
-#include "polvane/mesh/locations.hpp"
+#include "bridge/src/lib/convert.hpp"
+#include "bridge/src/lib/insert.hpp"
+#include "bridge/src/lib/warning_line.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/mesh/insert.hpp"
+#include "mesh/src/mesh/locations.hpp"
 
 namespace bridge::detail {
 

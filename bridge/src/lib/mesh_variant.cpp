@@ -1,4 +1,4 @@
-#include "brannoc/lib/bridge.hpp"
+#include "bridge/src/lib/bridge.hpp"
 
 namespace bridge {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/lib/convert.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/convert.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 namespace bridge {
 

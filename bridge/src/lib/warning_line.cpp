@@ -1,4 +1,4 @@
-#include "brannoc/lib/warning_line.hpp"
+#include "bridge/src/lib/warning_line.hpp"
 
 #include <cstdio>
 #include <string>

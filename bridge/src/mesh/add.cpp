@@ -21,15 +21,15 @@
 #include <GEO/GEO_PrimTetrahedron.h>
 #include <GU/GU_Detail.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/attributes.hpp"
-#include "brannoc/mesh/call_layer.hpp"
-#include "brannoc/mesh/elements.hpp"
-#include "brannoc/mesh/host.hpp"
-#include "brannoc/mesh/positions.hpp"
-#include "brannoc/mesh/topology.hpp"
-#include "common/stages.hpp"
-#include "common/warning.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/attributes.hpp"
+#include "bridge/src/mesh/call_layer.hpp"
+#include "bridge/src/mesh/elements.hpp"
+#include "bridge/src/mesh/host.hpp"
+#include "bridge/src/mesh/positions.hpp"
+#include "bridge/src/mesh/topology.hpp"
+#include "common/src/stages.hpp"
+#include "common/src/warning.hpp"
 
 namespace bridge::host {
 

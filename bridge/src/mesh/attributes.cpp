@@ -1,4 +1,4 @@
-#include "brannoc/mesh/attributes.hpp"
+#include "bridge/src/mesh/attributes.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -13,10 +13,10 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_String.h>
 
-#include "brannoc/mesh/left_out.hpp"
-#include "common/debug.hpp"
-#include "common/stages.hpp"
-#include "common/warning.hpp"
+#include "bridge/src/mesh/left_out.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/stages.hpp"
+#include "common/src/warning.hpp"
 
 namespace bridge::host {
 

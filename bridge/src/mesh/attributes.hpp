@@ -12,8 +12,8 @@
 
 #include <GA/GA_Types.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/elements.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/elements.hpp"
 
 class GU_Detail;
 

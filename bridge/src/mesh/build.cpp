@@ -16,13 +16,13 @@
 #include <GU/GU_Detail.h>
 #include <UT/UT_ParallelUtil.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/host.hpp"
-#include "brannoc/mesh/elements.hpp"
-#include "brannoc/mesh/export.hpp"
-#include "brannoc/mesh/positions.hpp"
-#include "common/large_storage.hpp"
-#include "common/stages.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/host.hpp"
+#include "bridge/src/mesh/elements.hpp"
+#include "bridge/src/mesh/export.hpp"
+#include "bridge/src/mesh/positions.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/stages.hpp"
 
 namespace bridge::host {
 

@@ -1,13 +1,13 @@
-#include "brannoc/mesh/call_layer.hpp"
+#include "bridge/src/mesh/call_layer.hpp"
 
 #include <cstring>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
-#include "common/debug.hpp"
-#include "common/utf8.hpp"
-#include "common/warning.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/utf8.hpp"
+#include "common/src/warning.hpp"
 
 namespace bridge::host {
 

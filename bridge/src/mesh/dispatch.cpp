@@ -4,9 +4,9 @@
 #include <utility>
 #include <variant>
 
-#include "brannoc/mesh/call_layer.hpp"
-#include "brannoc/mesh/host.hpp"
-#include "common/utf8.hpp"
+#include "bridge/src/mesh/call_layer.hpp"
+#include "bridge/src/mesh/host.hpp"
+#include "common/src/utf8.hpp"
 
 namespace bridge::host {
 

@@ -1,4 +1,4 @@
-#include "brannoc/mesh/elements.hpp"
+#include "bridge/src/mesh/elements.hpp"
 
 #include <GA/GA_Range.h>
 #include <UT/UT_ParallelUtil.h>

@@ -1,11 +1,11 @@
-#include "brannoc/mesh/export.hpp"
+#include "bridge/src/mesh/export.hpp"
 
 #include <GA/GA_AIFTuple.h>
 #include <GA/GA_Detail.h>
 
-#include "brannoc/mesh/gather.hpp"
-#include "brannoc/mesh/left_out.hpp"
-#include "common/stages.hpp"
+#include "bridge/src/mesh/gather.hpp"
+#include "bridge/src/mesh/left_out.hpp"
+#include "common/src/stages.hpp"
 
 namespace bridge::host {
 

@@ -6,8 +6,8 @@
 // strings goes as strings. Private attributes, groups, the detail's own attributes and the
 // positions ("P", which travel as the mesh's coordinates) are never exported.
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/elements.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/elements.hpp"
 
 class GA_Detail;
 

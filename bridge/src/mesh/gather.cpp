@@ -1,4 +1,4 @@
-#include "brannoc/mesh/gather.hpp"
+#include "bridge/src/mesh/gather.hpp"
 
 #include <cstddef>
 #include <cstring>

@@ -12,9 +12,9 @@
 
 #include <GA/GA_Attribute.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "brannoc/mesh/call_layer.hpp"
-#include "brannoc/mesh/elements.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/mesh/call_layer.hpp"
+#include "bridge/src/mesh/elements.hpp"
 
 namespace bridge::host {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The geometry bridge, its host side: what the plug-in calls to move meshes into and out of the
-// host's geometry (GU_Detail), on the handles of the mesh side (brannoc/lib/bridge.hpp), which
+// host's geometry (GU_Detail), on the handles of the mesh side (bridge/src/lib/bridge.hpp), which
 // calls nothing of this side.
 //
 // Load: the add functions read the lent mesh through the handle's queries and iterators, or
@@ -14,8 +14,8 @@
 #include <exception>
 #include <string>
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/result.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/result.hpp"
 
 class GU_Detail;
 

@@ -1,9 +1,9 @@
-#include "brannoc/mesh/left_out.hpp"
+#include "bridge/src/mesh/left_out.hpp"
 
 #include <fmt/format.h>
 
-#include "common/debug.hpp"
-#include "common/warning.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/warning.hpp"
 
 namespace bridge::host {
 

@@ -1,11 +1,11 @@
-#include "brannoc/mesh/positions.hpp"
+#include "bridge/src/mesh/positions.hpp"
 
 #include <limits>
 
 #include <GA/GA_Handle.h>
 #include <GU/GU_Detail.h>
 
-#include "common/large_storage.hpp"
+#include "common/src/large_storage.hpp"
 
 namespace bridge::host {
 

@@ -10,7 +10,7 @@
 
 #include <GA/GA_Types.h>
 
-#include "brannoc/mesh/elements.hpp"
+#include "bridge/src/mesh/elements.hpp"
 
 class GA_Detail;
 class GU_Detail;

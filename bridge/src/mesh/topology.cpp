@@ -1,4 +1,4 @@
-#include "brannoc/mesh/topology.hpp"
+#include "bridge/src/mesh/topology.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "common/debug.hpp"
-#include "common/large_storage.hpp"
-#include "common/parallel.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/parallel.hpp"
 
 namespace bridge::host {
 
@@ -105,7 +105,7 @@ common::Result<PolygonBlock, TopologyFault> polygon_block(std::span<const std::u
                                polygons.size() - at));
     }
     const std::uint64_t polygon = runs.polygons();
-    TRY(runs.add(n));
+    SKELDA_TRY(runs.add(n));
     const auto numbers = polygons.subspan(at, n);
     const std::size_t good = narrow_points(numbers, npoints, points.data() + written);
     if (good != numbers.size()) return point_fault(numbers[good], npoints, "polygon", polygon);
@@ -225,7 +225,7 @@ common::Result<void, TopologyFault> check_clumps(const Clumps& clumps, std::size
 common::Result<std::vector<int>, TopologyFault> clump_points(const Clumps& clumps,
                                                              std::span<const std::uint64_t> indices,
                                                              std::uint64_t npoints) {
-  TRY(check_clumps(clumps, indices.size()));
+  SKELDA_TRY(check_clumps(clumps, indices.size()));
   auto points = common::large_vector<int>(indices.size());
   const std::size_t good = narrow_all_points(indices, npoints, points.data());
   if (good != indices.size()) {

@@ -15,8 +15,8 @@
 
 #include <GEO/GEO_PolyCounts.h>
 
-#include "brannoc/lib/bridge.hpp"
-#include "common/result.hpp"
+#include "bridge/src/lib/bridge.hpp"
+#include "common/src/result.hpp"
 
 namespace bridge::host {
 

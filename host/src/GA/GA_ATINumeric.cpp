@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <GA/GA_AIFTuple.h>
-#include <standin/pages.h>
+#include "host/standin/pages.h"
 
 #include "../internal/UT_HostState.h"
 #include "GA_Convert.h"

@@ -16,10 +16,10 @@
 #include <utility>
 
 #include <GU/GU_Detail.h>
-#include <standin/saves.h>
-#include <standin/streams.h>
+#include "host/standin/saves.h"
+#include "host/standin/streams.h"
 
-#include "common/temp_file.hpp"
+#include "common/src/temp_file.hpp"
 
 namespace {
 

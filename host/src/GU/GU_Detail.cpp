@@ -5,7 +5,7 @@
 #include <vector>
 
 #include <GEO/GEO_IOTranslator.h>
-#include <standin/registry.h>
+#include "host/standin/registry.h"
 
 namespace {
 

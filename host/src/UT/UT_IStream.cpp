@@ -9,7 +9,7 @@
 #include <utility>
 
 #include <UT/UT_WorkBuffer.h>
-#include <standin/streams.h>
+#include "host/standin/streams.h"
 
 #include "../internal/UT_HostState.h"
 

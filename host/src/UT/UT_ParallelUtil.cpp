@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../internal/UT_HostState.h"
-#include <standin/threads.h>
+#include "host/standin/threads.h"
 
 namespace {
 

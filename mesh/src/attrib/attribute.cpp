@@ -1,4 +1,4 @@
-#include "polvane/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute.hpp"
 
 namespace polvane {
 
@@ -55,7 +55,7 @@ common::Result<void, AttributeError> set_indirect_strings(Attribute& attribute, 
   if (attribute.kind() == AttributeKind::Direct) return common::Err{attribute_error::KindMismatchFoundDirect{}};
   const std::size_t n = attribute.len();
   if (n == 0) return common::Ok;
-  TRY(attribute.check_access(AttributeKind::Indirect, kString));
+  SKELDA_TRY(attribute.check_access(AttributeKind::Indirect, kString));
   if (indices.size() < n) return common::Err{attribute_error::WrongSize{n, indices.size()}};
   indices = indices.first(n);
   for (const std::int64_t k : indices) {

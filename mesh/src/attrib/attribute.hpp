@@ -17,13 +17,13 @@
 #include <variant>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/large_storage.hpp"
-#include "common/result.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
-#include "polvane/attrib/attribute/erased_vec.hpp"
-#include "polvane/attrib/attribute/value_cache.hpp"
-#include "polvane/attrib/attribute_error.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
+#include "mesh/src/attrib/attribute/erased_vec.hpp"
+#include "mesh/src/attrib/attribute/value_cache.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
 
 namespace polvane {
 
@@ -32,7 +32,7 @@ struct DirectData {
   ErasedValue default_element;
   // Appends n clones of the default; nothing when the default's type differs from buf's.
   void extend_by_default(std::size_t n);
-  DEBUG_RECORD(DirectData, buf, default_element)
+  SKELDA_DEBUG_RECORD(DirectData, buf, default_element)
 };
 
 struct IndirectData {
@@ -40,7 +40,7 @@ struct IndirectData {
   ErasedValue default_element;  // a SharedString handle
   // Appends n more handles to the default's value.
   void extend_by_default(std::size_t n);
-  DEBUG_RECORD(IndirectData, buf, default_element)
+  SKELDA_DEBUG_RECORD(IndirectData, buf, default_element)
 };
 
 enum class AttributeKind : std::uint8_t { Direct = 0, Indirect = 1 };
@@ -89,20 +89,20 @@ struct Attribute {
   // The elements of a direct attribute of element type T.
   template <Element T>
   common::Result<std::span<const T>, AttributeError> direct_values() const {
-    TRY(check_access(AttributeKind::Direct, elem_type_of<T>));
+    SKELDA_TRY(check_access(AttributeKind::Direct, elem_type_of<T>));
     return buf().view<T>();
   }
   // The handles of an indirect attribute of element type T.
   template <Element T>
   common::Result<std::span<const T>, AttributeError> indirect_values() const {
-    TRY(check_access(AttributeKind::Indirect, elem_type_of<T>));
+    SKELDA_TRY(check_access(AttributeKind::Indirect, elem_type_of<T>));
     return buf().view<T>();
   }
   // A copy of the elements of a direct attribute of element type T (shared strings gain one
   // reference per handle copied).
   template <Element T>
   common::Result<std::vector<T>, AttributeError> direct_values_to_vec() const {
-    const auto values = TRY(direct_values<T>());
+    const auto values = SKELDA_TRY(direct_values<T>());
     return std::vector<T>(values.begin(), values.end());
   }
   // The values of a direct numeric attribute whose components are V, of any shape, copied
@@ -110,7 +110,7 @@ struct Attribute {
   // TypeMismatch names the element type of V of this attribute's shape.
   template <NumericValue V>
   common::Result<common::LargeVector<V>, AttributeError> direct_values_flat() const {
-    const std::span<const V> values = TRY(direct_values_flat_view<V>());
+    const std::span<const V> values = SKELDA_TRY(direct_values_flat_view<V>());
     return common::LargeVector<V>(values.begin(), values.end());
   }
   // The same values in place, valid while the attribute is unchanged.
@@ -119,13 +119,13 @@ struct Attribute {
     const ElemType actual = elem_type();
     const ElemType wanted = actual.is_tensor() ? ElemType::tensor(value_type_of<V>)
                                                : ElemType::tuple(value_type_of<V>, actual.component_count());
-    TRY(check_access(AttributeKind::Direct, wanted));
+    SKELDA_TRY(check_access(AttributeKind::Direct, wanted));
     const auto raw = buf().bytes();
     // Elements of V components are stored as arrays of V, one after another.
     return std::span<const V>(reinterpret_cast<const V*>(raw.data()), raw.size() / sizeof(V));
   }
 
-  DEBUG_RECORD(Attribute, data)
+  SKELDA_DEBUG_RECORD(Attribute, data)
 };
 
 // Sets element i of an indirect string attribute to the text table[indices[i]] for every

@@ -1,8 +1,8 @@
-#include "polvane/attrib/attribute_error.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
 
 #include <fmt/format.h>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 namespace polvane {
 

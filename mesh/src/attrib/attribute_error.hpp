@@ -5,21 +5,21 @@
 #include <string>
 #include <variant>
 
-#include "common/debug.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
 
 namespace polvane {
 
 namespace attribute_error {
-DEBUG_TUPLE_STRUCT(AlreadyExists, (std::string, name));
-DEBUG_RECORD_STRUCT(TypeMismatch, (ElemType, expected), (ElemType, actual));
-DEBUG_TUPLE_STRUCT(DoesNotExist, (std::string, name));
-DEBUG_RECORD_STRUCT(WrongSize, (std::uint64_t, expected_size), (std::uint64_t, given_size));
-DEBUG_UNIT_STRUCT(KindMismatchFoundDirect);
-DEBUG_UNIT_STRUCT(KindMismatchFoundIndirect);
-DEBUG_UNIT_STRUCT(MissingAttributeValueCache);
+SKELDA_DEBUG_TUPLE_STRUCT(AlreadyExists, (std::string, name));
+SKELDA_DEBUG_RECORD_STRUCT(TypeMismatch, (ElemType, expected), (ElemType, actual));
+SKELDA_DEBUG_TUPLE_STRUCT(DoesNotExist, (std::string, name));
+SKELDA_DEBUG_RECORD_STRUCT(WrongSize, (std::uint64_t, expected_size), (std::uint64_t, given_size));
+SKELDA_DEBUG_UNIT_STRUCT(KindMismatchFoundDirect);
+SKELDA_DEBUG_UNIT_STRUCT(KindMismatchFoundIndirect);
+SKELDA_DEBUG_UNIT_STRUCT(MissingAttributeValueCache);
 // A string index at or past the end of the string table (`len` texts).
-DEBUG_RECORD_STRUCT(IndexOutOfBounds, (std::uint64_t, len), (std::int64_t, index));
+SKELDA_DEBUG_RECORD_STRUCT(IndexOutOfBounds, (std::uint64_t, len), (std::int64_t, index));
 }  // namespace attribute_error
 
 struct AttributeError

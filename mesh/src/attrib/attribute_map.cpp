@@ -1,9 +1,9 @@
-#include "polvane/attrib/attribute_map.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
 
 #include <fmt/format.h>
 
-#include "common/debug.hpp"
-#include "common/internal_error.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/internal_error.hpp"
 
 namespace polvane {
 

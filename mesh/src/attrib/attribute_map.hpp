@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "polvane/attrib/attribute.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/attrib/attribute.hpp"
 
 namespace polvane {
 

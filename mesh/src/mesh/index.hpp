@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/large_storage.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/large_storage.hpp"
 
 namespace polvane {
 
@@ -15,7 +15,7 @@ namespace polvane {
   struct Name {                                               \
     std::uint64_t value = 0;                                  \
     bool operator==(const Name&) const = default;             \
-    DEBUG_TUPLE(Name, value)                                  \
+    SKELDA_DEBUG_TUPLE(Name, value)                                  \
   };
 POLVANE_INDEX_TYPE(VertexIndex)
 POLVANE_INDEX_TYPE(FaceIndex)
@@ -39,7 +39,7 @@ struct IntrinsicAttribute {
 
   std::size_t size() const { return data.size(); }
   bool operator==(const IntrinsicAttribute&) const = default;
-  DEBUG_RECORD(IntrinsicAttribute, data)
+  SKELDA_DEBUG_RECORD(IntrinsicAttribute, data)
 };
 
 }  // namespace polvane

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/large_storage.hpp"
-#include "common/result.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/attrib/attribute_error.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "polvane/mesh/locations.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "mesh/src/mesh/locations.hpp"
 
 namespace polvane {
 

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <type_traits>
 
-#include "polvane/attrib/attribute_map.hpp"
-#include "polvane/mesh/index.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "mesh/src/mesh/index.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 namespace polvane {
 

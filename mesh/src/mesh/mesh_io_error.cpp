@@ -1,8 +1,8 @@
-#include "polvane/mesh/mesh_io_error.hpp"
+#include "mesh/src/mesh/mesh_io_error.hpp"
 
 #include <fmt/format.h>
 
-#include "common/error_source.hpp"
+#include "common/src/error_source.hpp"
 
 namespace polvane {
 

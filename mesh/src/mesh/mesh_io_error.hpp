@@ -6,9 +6,9 @@
 #include <string>
 #include <variant>
 
-#include "common/debug.hpp"
-#include "common/io_error.hpp"
-#include "polvane/attrib/attribute_error.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/io_error.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
 
 namespace polvane {
 
@@ -17,7 +17,7 @@ struct MshError {
   std::string message;
   bool operator==(const MshError&) const = default;
   const std::string& to_string() const { return message; }
-  DEBUG_RECORD(MshError, message)
+  SKELDA_DEBUG_RECORD(MshError, message)
 };
 
 // An error of another package, kept as its display text and its debug form so that this
@@ -36,9 +36,9 @@ struct ExternalError {
 };
 
 namespace mesh_format_error {
-DEBUG_RECORD_STRUCT(Msh, (MshError, source));
-DEBUG_RECORD_STRUCT(Vtk, (ExternalError, source));
-DEBUG_RECORD_STRUCT(Obj, (ExternalError, source));
+SKELDA_DEBUG_RECORD_STRUCT(Msh, (MshError, source));
+SKELDA_DEBUG_RECORD_STRUCT(Vtk, (ExternalError, source));
+SKELDA_DEBUG_RECORD_STRUCT(Obj, (ExternalError, source));
 }  // namespace mesh_format_error
 
 struct MeshFormatError : std::variant<mesh_format_error::Msh, mesh_format_error::Vtk, mesh_format_error::Obj> {
@@ -50,13 +50,13 @@ struct MeshFormatError : std::variant<mesh_format_error::Msh, mesh_format_error:
 };
 
 namespace mesh_io_error {
-DEBUG_RECORD_STRUCT(IO, (common::IoError, source));
-DEBUG_RECORD_STRUCT(MeshIO, (MeshFormatError, source));
-DEBUG_RECORD_STRUCT(Attrib, (AttributeError, source));
-DEBUG_UNIT_STRUCT(UnsupportedFileFormat);
-DEBUG_UNIT_STRUCT(UnsupportedDataFormat);
-DEBUG_UNIT_STRUCT(MeshTypeMismatch);
-DEBUG_UNIT_STRUCT(MissingMeshData);
+SKELDA_DEBUG_RECORD_STRUCT(IO, (common::IoError, source));
+SKELDA_DEBUG_RECORD_STRUCT(MeshIO, (MeshFormatError, source));
+SKELDA_DEBUG_RECORD_STRUCT(Attrib, (AttributeError, source));
+SKELDA_DEBUG_UNIT_STRUCT(UnsupportedFileFormat);
+SKELDA_DEBUG_UNIT_STRUCT(UnsupportedDataFormat);
+SKELDA_DEBUG_UNIT_STRUCT(MeshTypeMismatch);
+SKELDA_DEBUG_UNIT_STRUCT(MissingMeshData);
 }  // namespace mesh_io_error
 
 struct MeshIoError

@@ -1,11 +1,11 @@
-#include "polvane/mesh/polymesh.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
 
 #include <cstring>
 
 #include <fmt/format.h>
 
-#include "common/internal_error.hpp"
-#include "common/large_storage.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/large_storage.hpp"
 
 namespace polvane {
 

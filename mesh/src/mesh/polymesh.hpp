@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/result.hpp"
-#include "polvane/attrib/attribute/value_cache.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "polvane/mesh/index.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/attrib/attribute/value_cache.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "mesh/src/mesh/index.hpp"
 
 namespace polvane {
 
@@ -25,7 +25,7 @@ struct FaceListError {
   bool operator==(const FaceListError&) const = default;
   // "index out of bounds: the len is {len} but the index is {index}"
   std::string to_string() const;
-  DEBUG_RECORD(FaceListError, len, index)
+  SKELDA_DEBUG_RECORD(FaceListError, len, index)
 };
 
 struct PolyMesh {
@@ -60,7 +60,7 @@ struct PolyMesh {
   // merge_attribute_maps and the other's cached values join this cache.
   void merge(PolyMesh&& other);
 
-  DEBUG_RECORD(PolyMesh, vertex_positions, indices, offsets, vertex_attributes, face_attributes,
+  SKELDA_DEBUG_RECORD(PolyMesh, vertex_positions, indices, offsets, vertex_attributes, face_attributes,
                face_vertex_attributes, face_edge_attributes, attribute_value_cache)
 
  private:

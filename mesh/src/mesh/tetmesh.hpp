@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-#include "common/debug.hpp"
-#include "polvane/attrib/attribute/value_cache.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "polvane/mesh/index.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/attrib/attribute/value_cache.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "mesh/src/mesh/index.hpp"
 
 namespace polvane {
 
@@ -20,7 +20,7 @@ struct TetMesh {
   AttributeMap cell_face_attributes;    // nothing adds to it
   AttributeValueCache attribute_value_cache;
 
-  DEBUG_RECORD(TetMesh, vertex_positions, indices, vertex_attributes, cell_attributes, cell_vertex_attributes,
+  SKELDA_DEBUG_RECORD(TetMesh, vertex_positions, indices, vertex_attributes, cell_attributes, cell_vertex_attributes,
                cell_face_attributes, attribute_value_cache)
 };
 

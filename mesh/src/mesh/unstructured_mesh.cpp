@@ -1,8 +1,8 @@
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 #include <fmt/format.h>
 
-#include "common/internal_error.hpp"
+#include "common/src/internal_error.hpp"
 
 namespace polvane {
 

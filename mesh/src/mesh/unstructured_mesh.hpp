@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "polvane/attrib/attribute/value_cache.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "polvane/mesh/index.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/attrib/attribute/value_cache.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "mesh/src/mesh/index.hpp"
 
 namespace polvane {
 
@@ -33,7 +33,7 @@ struct ClumpedIndices {
   // The last entry of clump_cell_offsets minus its first.
   std::size_t num_cells() const;
 
-  DEBUG_RECORD(ClumpedIndices, clump_cell_offsets, clump_index_offsets, flat_indices)
+  SKELDA_DEBUG_RECORD(ClumpedIndices, clump_cell_offsets, clump_index_offsets, flat_indices)
 };
 
 struct Mesh {
@@ -45,7 +45,7 @@ struct Mesh {
   AttributeMap cell_vertex_attributes;  // one element per entry of flat_indices
   AttributeValueCache attribute_value_cache;
 
-  DEBUG_RECORD(Mesh, vertex_positions, indices, types, vertex_attributes, cell_attributes, cell_vertex_attributes,
+  SKELDA_DEBUG_RECORD(Mesh, vertex_positions, indices, types, vertex_attributes, cell_attributes, cell_vertex_attributes,
                attribute_value_cache)
 };
 

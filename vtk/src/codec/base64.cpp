@@ -1,4 +1,4 @@
-#include "skelda/codec/base64.hpp"
+#include "vtk/src/codec/base64.hpp"
 
 #include <array>
 #include <bit>
@@ -9,8 +9,8 @@
 #include <immintrin.h>
 #endif
 
-#include "common/internal_error.hpp"
-#include "common/parallel.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/parallel.hpp"
 
 namespace skelda::codec {
 
@@ -243,7 +243,7 @@ common::Result<void, Base64DecodeError> base64_decode_into(std::string_view text
 common::Result<std::vector<std::uint8_t>, Base64DecodeError> base64_decode(std::string_view text, Base64Mode mode) {
   std::vector<std::uint8_t> out;
   out.reserve(base64_decoded_bound(text.size()));
-  TRY(base64_decode_append(text, out, mode));
+  SKELDA_TRY(base64_decode_append(text, out, mode));
   return out;
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.hpp"
-#include "skelda/model/codec_errors.hpp"
+#include "common/src/result.hpp"
+#include "vtk/src/model/codec_errors.hpp"
 
 namespace skelda::codec {
 

@@ -1,4 +1,4 @@
-#include "skelda/codec/compress.hpp"
+#include "vtk/src/codec/compress.hpp"
 
 #include <libdeflate.h>
 #include <lz4.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/internal_error.hpp"
+#include "common/src/internal_error.hpp"
 
 namespace skelda::codec {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "common/io_error.hpp"
-#include "common/result.hpp"
+#include "common/src/io_error.hpp"
+#include "common/src/result.hpp"
 
 namespace skelda::codec {
 

@@ -1,4 +1,4 @@
-#include "skelda/codec/decompress.hpp"
+#include "vtk/src/codec/decompress.hpp"
 
 #include <libdeflate.h>
 #include <lz4.h>
@@ -57,7 +57,7 @@ common::Result<std::size_t, common::IoError> zlib_decompress_into(std::span<cons
 common::Result<void, common::IoError> zlib_decompress_append(std::span<const std::uint8_t> in, std::size_t max_out,
                                                              std::vector<std::uint8_t>& out) {
   const std::uint64_t bound = std::min<std::uint64_t>(max_out, zlib_output_bound(in.size()));
-  TRY(append_with(in, bound, out, zlib_decompress_into));
+  SKELDA_TRY(append_with(in, bound, out, zlib_decompress_into));
   return common::Ok;
 }
 
@@ -78,7 +78,7 @@ common::Result<void, Lz4DecompressError> lz4_decompress_append(std::span<const s
   }
   const std::uint64_t bound = std::min<std::uint64_t>(
       {std::uint64_t{max_out}, lz4_output_bound(in.size()), std::uint64_t{std::numeric_limits<int>::max()}});
-  TRY(append_with(in, bound, out, lz4_decompress_into));
+  SKELDA_TRY(append_with(in, bound, out, lz4_decompress_into));
   return common::Ok;
 }
 

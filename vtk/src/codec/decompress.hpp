@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "common/io_error.hpp"
-#include "common/result.hpp"
-#include "skelda/model/codec_errors.hpp"
+#include "common/src/io_error.hpp"
+#include "common/src/result.hpp"
+#include "vtk/src/model/codec_errors.hpp"
 
 namespace skelda::codec {
 

@@ -1,14 +1,14 @@
-#include "skelda/io/file_io.hpp"
+#include "vtk/src/io/file_io.hpp"
 
-#include "common/file.hpp"
-#include "common/utf8.hpp"
-#include "skelda/model/vtk.hpp"
-#include "skelda/parser/legacy.hpp"
-#include "skelda/writer/legacy.hpp"
-#include "skelda/xml/from_model.hpp"
-#include "skelda/xml/read.hpp"
-#include "skelda/xml/to_model.hpp"
-#include "skelda/xml/write.hpp"
+#include "common/src/file.hpp"
+#include "common/src/utf8.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/legacy/read/reader.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "vtk/src/xml/model/from_model.hpp"
+#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
+#include "vtk/src/xml/write/records.hpp"
 
 namespace skelda {
 
@@ -72,19 +72,19 @@ common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, Val
   const auto extension = path_extension(path);
   if (!extension) return Err{unknown_extension(std::nullopt)};
   if (*extension == kLegacyExtension) {
-    const std::vector<std::uint8_t> bytes = TRY(common::read_file(path.string()));
+    const std::vector<std::uint8_t> bytes = SKELDA_TRY(common::read_file(path.string()));
     if (allowance && !allowance->take(bytes.size())) return Err{ModelError(model_error::FailedToLoadPieceData{})};
     auto parsed = parser::parse_legacy(bytes);
     if (!parsed.is_done()) return Err{parser::to_vtk_error(parsed.failure())};
     return std::move(parsed).done().value;
   }
-  const FileType file_type = TRY(xml_file_type(*extension));
+  const FileType file_type = SKELDA_TRY(xml_file_type(*extension));
   auto bytes = common::read_file(path.string());
   if (!bytes) return Err{XmlError(std::move(bytes).error())};
   auto file = xml::read_vtk_file(bytes.value(), xml::ReadContents::Borrowed);
   if (!file) return Err{XmlError(std::move(file).error())};
-  TRY(check_fits(file->data_set_type, file_type));
-  Vtk vtk = TRY(xml::into_vtk(std::move(file).value(), allowance));
+  SKELDA_TRY(check_fits(file->data_set_type, file_type));
+  Vtk vtk = SKELDA_TRY(xml::into_vtk(std::move(file).value(), allowance));
   vtk.file_path = path.string();
   return vtk;
 }
@@ -96,17 +96,17 @@ common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path&
     // Binary legacy files are big-endian, whatever file the model came from.
     std::vector<std::uint8_t> out;
     vtk.byte_order = ByteOrder::BigEndian;
-    TRY(writer::write_legacy(out, std::move(vtk)));
-    TRY(common::write_file(path.string(), out));
+    SKELDA_TRY(writer::write_legacy(out, std::move(vtk)));
+    SKELDA_TRY(common::write_file(path.string(), out));
     return common::Ok;
   }
-  const FileType file_type = TRY(xml_file_type(*extension));
+  const FileType file_type = SKELDA_TRY(xml_file_type(*extension));
   // Before the document is built: a model that does not fit the extension costs nothing.
-  TRY(check_fits(xml::serial_data_set_type(vtk.data), file_type));
+  SKELDA_TRY(check_fits(xml::serial_data_set_type(vtk.data), file_type));
   std::vector<std::uint8_t> out;
   {
     // The records are let go before the file is written.
-    const xml::WritableFile file = TRY(xml::writable_file(std::move(vtk)));
+    const xml::WritableFile file = SKELDA_TRY(xml::writable_file(std::move(vtk)));
     auto written = xml::serialize(file, out);
     if (!written) return Err{XmlError(std::move(written).error())};
   }

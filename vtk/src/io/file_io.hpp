@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/debug.hpp"
-#include "common/result.hpp"
-#include "skelda/model/errors.hpp"
-#include "skelda/model/value_allowance.hpp"
-#include "skelda/xml/vtk_file.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/result.hpp"
+#include "vtk/src/model/errors.hpp"
+#include "vtk/src/model/value_allowance.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace skelda {
 
@@ -33,7 +33,7 @@ struct FileType {
   static FileType of(xml::DataSetType type);
 
   bool operator==(const FileType&) const = default;
-  DEBUG_RECORD(FileType, storage, data)
+  SKELDA_DEBUG_RECORD(FileType, storage, data)
 };
 
 // The extension of a path's last component: the text after its last ".", empty when it ends

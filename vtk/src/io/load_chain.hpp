@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/result.hpp"
-#include "skelda/model/errors.hpp"
-#include "skelda/model/value_allowance.hpp"
+#include "common/src/result.hpp"
+#include "vtk/src/model/errors.hpp"
+#include "vtk/src/model/value_allowance.hpp"
 
 namespace skelda {
 

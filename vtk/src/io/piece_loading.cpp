@@ -1,4 +1,4 @@
-#include "skelda/io/piece_loading.hpp"
+#include "vtk/src/io/piece_loading.hpp"
 
 #include <sys/stat.h>
 
@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "common/file.hpp"
-#include "skelda/io/file_io.hpp"
-#include "skelda/model/vtk.hpp"
-#include "skelda/xml/from_model.hpp"
+#include "common/src/file.hpp"
+#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/xml/model/from_model.hpp"
 
 namespace skelda {
 
@@ -37,7 +37,7 @@ common::Result<Vtk, ModelError> import_piece_file(const std::string& path, const
                                                   const LoadChain& chain) {
   auto vtk = import_file(path, guard.allowance());
   if (!vtk && chain.limit_reached()) return Err{failed_to_load()};
-  return TRY(std::move(vtk));
+  return SKELDA_TRY(std::move(vtk));
 }
 
 template <class P> struct SetOf;
@@ -65,8 +65,8 @@ Loading<P> load_piece(model::Piece<P> piece, const std::optional<std::string>& b
     return first_piece_of<P>(std::move(loaded->data_set).into_inner(), base_path, chain);
   }
   const std::string path = resolve_piece_path(std::get<model::piece::Source>(piece).path, base_path);
-  const auto guard = TRY(chain.enter(path));
-  Vtk vtk = TRY(import_piece_file(path, guard, chain));
+  const auto guard = SKELDA_TRY(chain.enter(path));
+  Vtk vtk = SKELDA_TRY(import_piece_file(path, guard, chain));
   return first_piece_of<P>(std::move(vtk.data), path, chain);
 }
 
@@ -82,9 +82,9 @@ common::Result<void, ModelError> load_all(Vtk& vtk, LoadChain& chain) {
             const auto* source = std::get_if<model::piece::Source>(&piece);
             if (!source) continue;
             const std::string path = resolve_piece_path(source->path, vtk.file_path);
-            const auto guard = TRY(chain.enter(path));
-            Vtk loaded = TRY(import_piece_file(path, guard, chain));
-            TRY(load_all(loaded, chain));
+            const auto guard = SKELDA_TRY(chain.enter(path));
+            Vtk loaded = SKELDA_TRY(import_piece_file(path, guard, chain));
+            SKELDA_TRY(load_all(loaded, chain));
             // A file of another kind would give no piece: the load fails instead of losing it.
             if (!std::holds_alternative<Set>(loaded.data)) return Err{ModelError(model_error::PieceDataMismatch{})};
             piece = model::piece::Loaded{common::Box<model::DataSet>(std::move(loaded.data))};
@@ -124,7 +124,7 @@ common::Result<CellsFirstPiece<P>, VtkError> first_piece_cells_first(const std::
   if (!bytes) return Err{XmlError(std::move(bytes).error())};
   if (allowance && !allowance->take(bytes->size())) return Err{failed_to_load()};
   auto held = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes).value());
-  xml::CellsFirst model = TRY(xml::parse_xml_cells_first(std::move(held), allowance));
+  xml::CellsFirst model = SKELDA_TRY(xml::parse_xml_cells_first(std::move(held), allowance));
   // Parallel documents and other data sets come back with nothing held back.
   if (!model.rest || xml::serial_data_set_type(model.vtk.data) != SerialFile<P>::type) {
     return Err{XmlError(xml_error::TypeExtensionMismatch{})};
@@ -142,14 +142,14 @@ common::Result<CellsFirstPiece<P>, ModelError> load_piece_cells_first(model::Pie
   const auto* source = std::get_if<model::piece::Source>(&piece);
   const std::string path = source ? resolve_piece_path(source->path, chain.base_path()) : std::string();
   if (source == nullptr || path_extension(path) != SerialFile<P>::extension) {
-    P record = TRY(load_piece_data(std::move(piece), chain));
+    P record = SKELDA_TRY(load_piece_data(std::move(piece), chain));
     const std::uint64_t num_points = record.num_points();
     return CellsFirstPiece<P>{std::move(record), num_points, nullptr};
   }
-  const auto guard = TRY(chain.enter(path));
+  const auto guard = SKELDA_TRY(chain.enter(path));
   auto read = first_piece_cells_first<P>(path, guard.allowance());
   if (!read && chain.limit_reached()) return Err{failed_to_load()};
-  return TRY(std::move(read));
+  return SKELDA_TRY(std::move(read));
 }
 
 template common::Result<CellsFirstPiece<UnstructuredGridPiece>, ModelError> load_piece_cells_first(

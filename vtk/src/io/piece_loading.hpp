@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "skelda/io/load_chain.hpp"
-#include "skelda/model/vtk.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "vtk/src/io/load_chain.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 
 namespace skelda {
 

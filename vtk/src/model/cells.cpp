@@ -1,10 +1,10 @@
-#include "skelda/model/cells.hpp"
+#include "vtk/src/model/cells.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "common/large_storage.hpp"
-#include "common/parallel.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/parallel.hpp"
 
 namespace skelda {
 

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/large_storage.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/large_storage.hpp"
 
 namespace skelda {
 
@@ -24,7 +24,7 @@ struct LegacyCellVertices {
   std::optional<std::uint32_t> common_count() const;
 
   bool operator==(const LegacyCellVertices&) const = default;
-  DEBUG_RECORD_NAMED("Legacy", LegacyCellVertices, num_cells, vertices)
+  SKELDA_DEBUG_RECORD_NAMED("Legacy", LegacyCellVertices, num_cells, vertices)
 };
 
 // XML layout: all cells' point indices back to back, and per cell its end offset.
@@ -34,7 +34,7 @@ struct XmlCellVertices {
 
   std::size_t num_cells() const { return offsets.size(); }
   bool operator==(const XmlCellVertices&) const = default;
-  DEBUG_RECORD_NAMED("XML", XmlCellVertices, connectivity, offsets)
+  SKELDA_DEBUG_RECORD_NAMED("XML", XmlCellVertices, connectivity, offsets)
 };
 
 // The point indices of a sequence of cells. The default is the empty XML layout.
@@ -93,7 +93,7 @@ struct Cells {
   std::vector<CellType> types;
 
   bool operator==(const Cells&) const = default;
-  DEBUG_RECORD(Cells, cell_verts, types)
+  SKELDA_DEBUG_RECORD(Cells, cell_verts, types)
 };
 
 // An inclusive range of point indices.
@@ -112,12 +112,12 @@ struct IndexRange {
 struct ExtentDims {
   std::array<std::uint32_t, 3> dims{};
   bool operator==(const ExtentDims&) const = default;
-  DEBUG_TUPLE_NAMED("Dims", ExtentDims, dims)
+  SKELDA_DEBUG_TUPLE_NAMED("Dims", ExtentDims, dims)
 };
 struct ExtentRanges {
   std::array<IndexRange, 3> ranges{};
   bool operator==(const ExtentRanges&) const = default;
-  DEBUG_TUPLE_NAMED("Ranges", ExtentRanges, ranges)
+  SKELDA_DEBUG_TUPLE_NAMED("Ranges", ExtentRanges, ranges)
 };
 
 // The size of a structured data set: point counts, or inclusive index ranges, along x, y, z.

@@ -1,4 +1,4 @@
-#include "skelda/model/codec_errors.hpp"
+#include "vtk/src/model/codec_errors.hpp"
 
 #include <fmt/format.h>
 

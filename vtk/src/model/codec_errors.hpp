@@ -5,17 +5,17 @@
 #include <string>
 #include <variant>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 namespace skelda::codec {
 
 namespace base64_error {
 // A byte outside the alphabet (or misplaced padding) at an offset of the encoded text.
-DEBUG_TUPLE_STRUCT(InvalidByte, (std::uint64_t, offset), (std::uint8_t, byte));
+SKELDA_DEBUG_TUPLE_STRUCT(InvalidByte, (std::uint64_t, offset), (std::uint8_t, byte));
 // The encoded text leaves a 6-bit remainder.
-DEBUG_UNIT_STRUCT(InvalidLength);
+SKELDA_DEBUG_UNIT_STRUCT(InvalidLength);
 // The last symbol has non-zero unused bits.
-DEBUG_TUPLE_STRUCT(InvalidLastSymbol, (std::uint64_t, offset), (std::uint8_t, byte));
+SKELDA_DEBUG_TUPLE_STRUCT(InvalidLastSymbol, (std::uint64_t, offset), (std::uint8_t, byte));
 }  // namespace base64_error
 
 struct Base64DecodeError
@@ -30,7 +30,7 @@ struct Lz4DecompressError {
   std::string message;
   std::string to_string() const { return message; }
   bool operator==(const Lz4DecompressError&) const = default;
-  DEBUG_RECORD(Lz4DecompressError, message)
+  SKELDA_DEBUG_RECORD(Lz4DecompressError, message)
 };
 
 }  // namespace skelda::codec

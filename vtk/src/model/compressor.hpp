@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 namespace skelda::xml {
 

@@ -1,12 +1,12 @@
-#include "skelda/model/data_buffer.hpp"
+#include "vtk/src/model/data_buffer.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "common/large_storage.hpp"
-#include "common/parallel.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/parallel.hpp"
 
 namespace skelda {
 

@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/io_error.hpp"
-#include "common/large_storage.hpp"
-#include "common/result.hpp"
-#include "skelda/model/types.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/io_error.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/result.hpp"
+#include "vtk/src/model/types.hpp"
 
 namespace skelda {
 

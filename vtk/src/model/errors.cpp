@@ -1,8 +1,8 @@
-#include "skelda/model/errors.hpp"
+#include "vtk/src/model/errors.hpp"
 
 #include <fmt/format.h>
 
-#include "common/error_source.hpp"
+#include "common/src/error_source.hpp"
 
 namespace skelda {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <variant>
 
-#include "common/box.hpp"
-#include "common/debug.hpp"
-#include "common/io_error.hpp"
-#include "common/parse_number.hpp"
-#include "skelda/model/codec_errors.hpp"
-#include "skelda/model/compressor.hpp"
-#include "skelda/model/xml_errors.hpp"
+#include "common/src/box.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/io_error.hpp"
+#include "common/src/parse_number.hpp"
+#include "vtk/src/model/codec_errors.hpp"
+#include "vtk/src/model/compressor.hpp"
+#include "vtk/src/model/xml_errors.hpp"
 
 namespace skelda {
 
@@ -43,12 +43,12 @@ inline void debug_fmt(common::DebugOut& o, ParseErrorKind k) { o.raw(parse_error
 // ---- legacy writer ----------------------------------------------------------------------
 
 namespace entry_item {
-DEBUG_UNIT_STRUCT(Tags);
-DEBUG_UNIT_STRUCT(Sizes);
-DEBUG_UNIT_STRUCT(Header);
+SKELDA_DEBUG_UNIT_STRUCT(Tags);
+SKELDA_DEBUG_UNIT_STRUCT(Sizes);
+SKELDA_DEBUG_UNIT_STRUCT(Header);
 // Present when the item failed because the output failed.
-DEBUG_TUPLE_STRUCT(Data, (std::optional<common::IoErrorKind>, io_kind));
-DEBUG_UNIT_STRUCT(LookupTable);
+SKELDA_DEBUG_TUPLE_STRUCT(Data, (std::optional<common::IoErrorKind>, io_kind));
+SKELDA_DEBUG_UNIT_STRUCT(LookupTable);
 }  // namespace entry_item
 
 struct EntryItem : std::variant<entry_item::Tags, entry_item::Sizes, entry_item::Header, entry_item::Data,
@@ -103,14 +103,14 @@ struct DataSetSection {
 };
 
 namespace write_error {
-DEBUG_UNIT_STRUCT(PointDataHeader);
-DEBUG_UNIT_STRUCT(CellDataHeader);
-DEBUG_TUPLE_STRUCT(Attribute, (AttributeSection, section));
-DEBUG_TUPLE_STRUCT(Header, (HeaderSection, section));
-DEBUG_TUPLE_STRUCT(DataSet, (DataSetSection, section));
-DEBUG_UNIT_STRUCT(NewLine);
-DEBUG_UNIT_STRUCT(FormatError);
-DEBUG_TUPLE_STRUCT(IOError, (common::IoErrorKind, kind));
+SKELDA_DEBUG_UNIT_STRUCT(PointDataHeader);
+SKELDA_DEBUG_UNIT_STRUCT(CellDataHeader);
+SKELDA_DEBUG_TUPLE_STRUCT(Attribute, (AttributeSection, section));
+SKELDA_DEBUG_TUPLE_STRUCT(Header, (HeaderSection, section));
+SKELDA_DEBUG_TUPLE_STRUCT(DataSet, (DataSetSection, section));
+SKELDA_DEBUG_UNIT_STRUCT(NewLine);
+SKELDA_DEBUG_UNIT_STRUCT(FormatError);
+SKELDA_DEBUG_TUPLE_STRUCT(IOError, (common::IoErrorKind, kind));
 }  // namespace write_error
 
 // The error of the legacy writer: a small plain value naming what was being written.
@@ -134,12 +134,12 @@ struct WriteError : std::variant<write_error::PointDataHeader, write_error::Cell
 // ---- piece loading ----------------------------------------------------------------------
 
 namespace model_error {
-DEBUG_TUPLE_STRUCT(InvalidCast, (common::IoError, error));
-DEBUG_UNIT_STRUCT(FailedToLoadPieceData);
-DEBUG_UNIT_STRUCT(MissingPieceData);
-DEBUG_UNIT_STRUCT(PieceDataMismatch);
-DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
-DEBUG_TUPLE_STRUCT(Skelda, (common::Box<VtkError>, error));
+SKELDA_DEBUG_TUPLE_STRUCT(InvalidCast, (common::IoError, error));
+SKELDA_DEBUG_UNIT_STRUCT(FailedToLoadPieceData);
+SKELDA_DEBUG_UNIT_STRUCT(MissingPieceData);
+SKELDA_DEBUG_UNIT_STRUCT(PieceDataMismatch);
+SKELDA_DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Skelda, (common::Box<VtkError>, error));
 }  // namespace model_error
 
 struct ModelError : std::variant<model_error::InvalidCast, model_error::FailedToLoadPieceData,
@@ -159,36 +159,36 @@ struct ModelError : std::variant<model_error::InvalidCast, model_error::FailedTo
 // ---- XML conversion ---------------------------------------------------------------------
 
 namespace validation_error {
-DEBUG_UNIT_STRUCT(MissingDataSet);
-DEBUG_UNIT_STRUCT(DataSetMismatch);
-DEBUG_UNIT_STRUCT(InvalidDataFormat);
-DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
-DEBUG_TUPLE_STRUCT(Model, (ModelError, error));
-DEBUG_TUPLE_STRUCT(ParseFloat, (common::ParseFloatError, error));
-DEBUG_TUPLE_STRUCT(ParseInt, (common::ParseIntError, error));
-DEBUG_TUPLE_STRUCT(InvalidCellType, (std::uint8_t, number));
-DEBUG_TUPLE_STRUCT(TooManyElements, (std::uint32_t, count));
-DEBUG_TUPLE_STRUCT(UnexpectedBytesInAppendedData, (std::uint64_t, expected), (std::uint64_t, found));
-DEBUG_UNIT_STRUCT(MissingTopologyOffsets);
-DEBUG_UNIT_STRUCT(MissingReferencedAppendedData);
-DEBUG_UNIT_STRUCT(MissingCoordinates);
-DEBUG_TUPLE_STRUCT(MissingCompressionLibrary, (xml::Compressor, compressor));
-DEBUG_RECORD_STRUCT(DataArraySizeMismatch, (std::string, name), (std::uint64_t, expected), (std::uint64_t, actual));
-DEBUG_TUPLE_STRUCT(Base64Decode, (codec::Base64DecodeError, error));
-DEBUG_TUPLE_STRUCT(Deserialize, (xml::DeError, error));
-DEBUG_TUPLE_STRUCT(LZ4DecompressError, (codec::Lz4DecompressError, error));
-DEBUG_UNIT_STRUCT(Unsupported);
+SKELDA_DEBUG_UNIT_STRUCT(MissingDataSet);
+SKELDA_DEBUG_UNIT_STRUCT(DataSetMismatch);
+SKELDA_DEBUG_UNIT_STRUCT(InvalidDataFormat);
+SKELDA_DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Model, (ModelError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(ParseFloat, (common::ParseFloatError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(ParseInt, (common::ParseIntError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(InvalidCellType, (std::uint8_t, number));
+SKELDA_DEBUG_TUPLE_STRUCT(TooManyElements, (std::uint32_t, count));
+SKELDA_DEBUG_TUPLE_STRUCT(UnexpectedBytesInAppendedData, (std::uint64_t, expected), (std::uint64_t, found));
+SKELDA_DEBUG_UNIT_STRUCT(MissingTopologyOffsets);
+SKELDA_DEBUG_UNIT_STRUCT(MissingReferencedAppendedData);
+SKELDA_DEBUG_UNIT_STRUCT(MissingCoordinates);
+SKELDA_DEBUG_TUPLE_STRUCT(MissingCompressionLibrary, (xml::Compressor, compressor));
+SKELDA_DEBUG_RECORD_STRUCT(DataArraySizeMismatch, (std::string, name), (std::uint64_t, expected), (std::uint64_t, actual));
+SKELDA_DEBUG_TUPLE_STRUCT(Base64Decode, (codec::Base64DecodeError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Deserialize, (xml::DeError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(LZ4DecompressError, (codec::Lz4DecompressError, error));
+SKELDA_DEBUG_UNIT_STRUCT(Unsupported);
 // An appended array that would decode bytes of the appended data other arrays have decoded
 // already: `bytes` asked, `left` of the appended data not yet decoded.
-DEBUG_RECORD_STRUCT(AppendedDataReused, (std::string, name), (std::uint64_t, bytes), (std::uint64_t, left));
+SKELDA_DEBUG_RECORD_STRUCT(AppendedDataReused, (std::string, name), (std::uint64_t, bytes), (std::uint64_t, left));
 // A point or cell data array of a piece (`section` "PointData" or "CellData") that does not
 // decode, and why.
-DEBUG_RECORD_STRUCT(InvalidArray, (std::uint64_t, piece), (std::string, section), (std::string, name),
+SKELDA_DEBUG_RECORD_STRUCT(InvalidArray, (std::uint64_t, piece), (std::string, section), (std::string, name),
                     (common::Box<ValidationError>, error));
 // The end offset of a cell below that of the cell before it.
-DEBUG_RECORD_STRUCT(DecreasingOffsets, (std::uint64_t, cell), (std::uint64_t, offset), (std::uint64_t, previous));
+SKELDA_DEBUG_RECORD_STRUCT(DecreasingOffsets, (std::uint64_t, cell), (std::uint64_t, offset), (std::uint64_t, previous));
 // Points of other than 3 components.
-DEBUG_TUPLE_STRUCT(InvalidPointComponents, (std::uint32_t, num_comp));
+SKELDA_DEBUG_TUPLE_STRUCT(InvalidPointComponents, (std::uint32_t, num_comp));
 }  // namespace validation_error
 
 struct ValidationError
@@ -218,18 +218,18 @@ struct ValidationError
 };
 
 namespace xml_error {
-DEBUG_TUPLE_STRUCT(XML, (xml::SyntaxError, error));
-DEBUG_TUPLE_STRUCT(Base64Decode, (codec::Base64DecodeError, error));
-DEBUG_TUPLE_STRUCT(Validation, (ValidationError, error));
-DEBUG_TUPLE_STRUCT(Model, (ModelError, error));
-DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
-DEBUG_TUPLE_STRUCT(Deserialization, (xml::DeError, error));
-DEBUG_UNIT_STRUCT(InvalidVersion);
-DEBUG_UNIT_STRUCT(TypeExtensionMismatch);
-DEBUG_UNIT_STRUCT(InvalidType);
-DEBUG_UNIT_STRUCT(InvalidByteOrder);
-DEBUG_TUPLE_STRUCT(UnexpectedElement, (std::string, name));
-DEBUG_UNIT_STRUCT(Unknown);
+SKELDA_DEBUG_TUPLE_STRUCT(XML, (xml::SyntaxError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Base64Decode, (codec::Base64DecodeError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Validation, (ValidationError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Model, (ModelError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Deserialization, (xml::DeError, error));
+SKELDA_DEBUG_UNIT_STRUCT(InvalidVersion);
+SKELDA_DEBUG_UNIT_STRUCT(TypeExtensionMismatch);
+SKELDA_DEBUG_UNIT_STRUCT(InvalidType);
+SKELDA_DEBUG_UNIT_STRUCT(InvalidByteOrder);
+SKELDA_DEBUG_TUPLE_STRUCT(UnexpectedElement, (std::string, name));
+SKELDA_DEBUG_UNIT_STRUCT(Unknown);
 }  // namespace xml_error
 
 struct XmlError : std::variant<xml_error::XML, xml_error::Base64Decode, xml_error::Validation, xml_error::Model,
@@ -258,14 +258,14 @@ struct XmlError : std::variant<xml_error::XML, xml_error::Base64Decode, xml_erro
 // ---- whole files ------------------------------------------------------------------------
 
 namespace vtk_error {
-DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
-DEBUG_TUPLE_STRUCT(Write, (WriteError, error));
-DEBUG_TUPLE_STRUCT(Parse, (ParseErrorKind, kind));
-DEBUG_TUPLE_STRUCT(XML, (XmlError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(IO, (common::IoError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Write, (WriteError, error));
+SKELDA_DEBUG_TUPLE_STRUCT(Parse, (ParseErrorKind, kind));
+SKELDA_DEBUG_TUPLE_STRUCT(XML, (XmlError, error));
 // The extension that named no known format; none when the path had no usable extension.
-DEBUG_TUPLE_STRUCT(UnknownFileExtension, (std::optional<std::string>, extension));
-DEBUG_TUPLE_STRUCT(Load, (ModelError, error));
-DEBUG_UNIT_STRUCT(Unknown);
+SKELDA_DEBUG_TUPLE_STRUCT(UnknownFileExtension, (std::optional<std::string>, extension));
+SKELDA_DEBUG_TUPLE_STRUCT(Load, (ModelError, error));
+SKELDA_DEBUG_UNIT_STRUCT(Unknown);
 }  // namespace vtk_error
 
 struct VtkError : std::variant<vtk_error::IO, vtk_error::Write, vtk_error::Parse, vtk_error::XML,

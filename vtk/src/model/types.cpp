@@ -1,4 +1,4 @@
-#include "skelda/model/types.hpp"
+#include "vtk/src/model/types.hpp"
 
 namespace skelda {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "common/debug.hpp"
-#include "common/result.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/result.hpp"
 
 namespace skelda {
 
@@ -22,7 +22,7 @@ struct Version {
   // "4.2"
   std::string to_string() const { return std::to_string(major) + "." + std::to_string(minor); }
   bool operator==(const Version&) const = default;
-  DEBUG_RECORD(Version, major, minor)
+  SKELDA_DEBUG_RECORD(Version, major, minor)
 };
 
 enum class ByteOrder : std::uint8_t { BigEndian = 0, LittleEndian = 1 };
@@ -126,7 +126,7 @@ constexpr ScalarType scalar_type_of() {
 struct UnsupportedElementType {
   std::string to_string() const { return "Specified type is unsupported by VTK."; }
   bool operator==(const UnsupportedElementType&) const = default;
-  DEBUG_UNIT(UnsupportedElementType)
+  SKELDA_DEBUG_UNIT(UnsupportedElementType)
 };
 
 // The scalar type of one of the ten numeric element types; any other type is refused.

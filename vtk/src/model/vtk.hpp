@@ -10,32 +10,32 @@
 #include <variant>
 #include <vector>
 
-#include "common/box.hpp"
-#include "common/debug.hpp"
-#include "common/result.hpp"
-#include "skelda/model/cells.hpp"
-#include "skelda/model/data_buffer.hpp"
-#include "skelda/model/errors.hpp"
-#include "skelda/model/types.hpp"
+#include "common/src/box.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/result.hpp"
+#include "vtk/src/model/cells.hpp"
+#include "vtk/src/model/data_buffer.hpp"
+#include "vtk/src/model/errors.hpp"
+#include "vtk/src/model/types.hpp"
 
 namespace skelda {
 
 // ---- element kinds ----------------------------------------------------------------------
 
 namespace element_kind {
-DEBUG_TUPLE_STRUCT(ColorScalars, (std::uint32_t, n));
-DEBUG_UNIT_STRUCT(LookupTable);
+SKELDA_DEBUG_TUPLE_STRUCT(ColorScalars, (std::uint32_t, n));
+SKELDA_DEBUG_UNIT_STRUCT(LookupTable);
 struct Scalars {
   std::uint32_t num_comp = 1;
   std::optional<std::string> lookup_table;  // absent: the default table
   bool operator==(const Scalars&) const = default;
-  DEBUG_RECORD(Scalars, num_comp, lookup_table)
+  SKELDA_DEBUG_RECORD(Scalars, num_comp, lookup_table)
 };
-DEBUG_UNIT_STRUCT(Vectors);
-DEBUG_UNIT_STRUCT(Normals);
-DEBUG_TUPLE_STRUCT(TCoords, (std::uint32_t, n));
-DEBUG_UNIT_STRUCT(Tensors);
-DEBUG_TUPLE_STRUCT(Generic, (std::uint32_t, n));
+SKELDA_DEBUG_UNIT_STRUCT(Vectors);
+SKELDA_DEBUG_UNIT_STRUCT(Normals);
+SKELDA_DEBUG_TUPLE_STRUCT(TCoords, (std::uint32_t, n));
+SKELDA_DEBUG_UNIT_STRUCT(Tensors);
+SKELDA_DEBUG_TUPLE_STRUCT(Generic, (std::uint32_t, n));
 }  // namespace element_kind
 
 // How the values of a data array are read. The default is Generic with one component.
@@ -85,7 +85,7 @@ struct DataArrayBase {
   static model::Attribute generic(std::string_view name, std::uint32_t n);
 
   bool operator==(const DataArrayBase&) const = default;
-  DEBUG_RECORD_NAMED("DataArrayBase", DataArrayBase, name, elem, data)
+  SKELDA_DEBUG_RECORD_NAMED("DataArrayBase", DataArrayBase, name, elem, data)
 };
 
 // An array of a field: a name, a component count and the values.
@@ -100,7 +100,7 @@ struct Field {
   std::string name;
   std::vector<FieldArray> data_array;
   bool operator==(const Field&) const = default;
-  DEBUG_RECORD(Field, name, data_array)
+  SKELDA_DEBUG_RECORD(Field, name, data_array)
 };
 
 // One attribute of a piece: an array, or a field of arrays.
@@ -148,7 +148,7 @@ struct Attributes {
   std::vector<model::Attribute> point;
   std::vector<model::Attribute> cell;
   bool operator==(const Attributes&) const = default;
-  DEBUG_RECORD(Attributes, point, cell)
+  SKELDA_DEBUG_RECORD(Attributes, point, cell)
 };
 
 // Whether every array of `list` holds `n` tuples of its component count; lookup tables, which
@@ -166,7 +166,7 @@ struct Coordinates {
   DataBuffer y;
   DataBuffer z;
   bool operator==(const Coordinates&) const = default;
-  DEBUG_RECORD(Coordinates, x, y, z)
+  SKELDA_DEBUG_RECORD(Coordinates, x, y, z)
 };
 
 }  // namespace model
@@ -176,7 +176,7 @@ struct ImageDataPiece {
   Attributes data;
 
   bool operator==(const ImageDataPiece&) const = default;
-  DEBUG_RECORD(ImageDataPiece, extent, data)
+  SKELDA_DEBUG_RECORD(ImageDataPiece, extent, data)
 };
 
 struct RectilinearGridPiece {
@@ -185,7 +185,7 @@ struct RectilinearGridPiece {
   Attributes data;
 
   bool operator==(const RectilinearGridPiece&) const = default;
-  DEBUG_RECORD(RectilinearGridPiece, extent, coords, data)
+  SKELDA_DEBUG_RECORD(RectilinearGridPiece, extent, coords, data)
 };
 
 struct StructuredGridPiece {
@@ -196,7 +196,7 @@ struct StructuredGridPiece {
   // Whole points: the values divided by 3, rounded down.
   std::uint64_t num_points() const { return points.len() / 3; }
   bool operator==(const StructuredGridPiece&) const = default;
-  DEBUG_RECORD(StructuredGridPiece, extent, points, data)
+  SKELDA_DEBUG_RECORD(StructuredGridPiece, extent, points, data)
 };
 
 struct PolyDataPiece {
@@ -215,7 +215,7 @@ struct PolyDataPiece {
   std::uint64_t num_strips() const { return strips ? strips->num_cells() : 0; }
   std::uint64_t num_cells() const { return num_verts() + num_lines() + num_polys() + num_strips(); }
   bool operator==(const PolyDataPiece&) const = default;
-  DEBUG_RECORD(PolyDataPiece, points, verts, lines, polys, strips, data)
+  SKELDA_DEBUG_RECORD(PolyDataPiece, points, verts, lines, polys, strips, data)
 };
 
 struct UnstructuredGridPiece {
@@ -225,7 +225,7 @@ struct UnstructuredGridPiece {
 
   std::uint64_t num_points() const { return points.len() / 3; }
   bool operator==(const UnstructuredGridPiece&) const = default;
-  DEBUG_RECORD(UnstructuredGridPiece, points, cells, data)
+  SKELDA_DEBUG_RECORD(UnstructuredGridPiece, points, cells, data)
 };
 
 namespace model {
@@ -244,7 +244,7 @@ struct Source {
   std::string path;
   std::optional<Extent> extent;
   bool operator==(const Source&) const = default;
-  DEBUG_TUPLE(Source, path, extent)
+  SKELDA_DEBUG_TUPLE(Source, path, extent)
 };
 // A whole data set read from such a file, not yet reduced to one piece record.
 struct Loaded {
@@ -257,7 +257,7 @@ template <class P>
 struct Inline {
   common::Box<P> data;
   bool operator==(const Inline&) const = default;
-  DEBUG_TUPLE(Inline, data)
+  SKELDA_DEBUG_TUPLE(Inline, data)
 };
 }  // namespace piece
 
@@ -280,14 +280,14 @@ struct ArrayMetaData {
   ElementKind elem;
   model::ScalarType scalar_type = model::ScalarType::F32;
   bool operator==(const ArrayMetaData&) const = default;
-  DEBUG_RECORD(ArrayMetaData, name, elem, scalar_type)
+  SKELDA_DEBUG_RECORD(ArrayMetaData, name, elem, scalar_type)
 };
 
 struct AttributesMetaData {
   std::vector<ArrayMetaData> point_data;
   std::vector<ArrayMetaData> cell_data;
   bool operator==(const AttributesMetaData&) const = default;
-  DEBUG_RECORD(AttributesMetaData, point_data, cell_data)
+  SKELDA_DEBUG_RECORD(AttributesMetaData, point_data, cell_data)
 };
 
 namespace meta_data {
@@ -295,14 +295,14 @@ struct ImageData {
   std::uint32_t ghost_level = 0;
   AttributesMetaData attributes;
   bool operator==(const ImageData&) const = default;
-  DEBUG_RECORD(ImageData, ghost_level, attributes)
+  SKELDA_DEBUG_RECORD(ImageData, ghost_level, attributes)
 };
 struct RectilinearGrid {
   std::uint32_t ghost_level = 0;
   std::array<model::ScalarType, 3> coords{};
   AttributesMetaData attributes;
   bool operator==(const RectilinearGrid&) const = default;
-  DEBUG_RECORD(RectilinearGrid, ghost_level, coords, attributes)
+  SKELDA_DEBUG_RECORD(RectilinearGrid, ghost_level, coords, attributes)
 };
 // The meta data of point-based data sets: structured grid, unstructured grid, poly data.
 template <int Kind>
@@ -312,7 +312,7 @@ struct PointSet {
   AttributesMetaData attributes;
   bool operator==(const PointSet&) const = default;
   static constexpr const char* kNames[] = {"StructuredGrid", "UnstructuredGrid", "PolyData"};
-  DEBUG_RECORD_NAMED(kNames[Kind], PointSet, ghost_level, points_type, attributes)
+  SKELDA_DEBUG_RECORD_NAMED(kNames[Kind], PointSet, ghost_level, points_type, attributes)
 };
 using StructuredGrid = PointSet<0>;
 using UnstructuredGrid = PointSet<1>;
@@ -334,33 +334,33 @@ struct ImageData {
   std::optional<common::Box<MetaData>> meta;
   std::vector<Piece<ImageDataPiece>> pieces;
   bool operator==(const ImageData&) const = default;
-  DEBUG_RECORD(ImageData, extent, origin, spacing, meta, pieces)
+  SKELDA_DEBUG_RECORD(ImageData, extent, origin, spacing, meta, pieces)
 };
 struct StructuredGrid {
   Extent extent;
   std::optional<common::Box<MetaData>> meta;
   std::vector<Piece<StructuredGridPiece>> pieces;
   bool operator==(const StructuredGrid&) const = default;
-  DEBUG_RECORD(StructuredGrid, extent, meta, pieces)
+  SKELDA_DEBUG_RECORD(StructuredGrid, extent, meta, pieces)
 };
 struct RectilinearGrid {
   Extent extent;
   std::optional<common::Box<MetaData>> meta;
   std::vector<Piece<RectilinearGridPiece>> pieces;
   bool operator==(const RectilinearGrid&) const = default;
-  DEBUG_RECORD(RectilinearGrid, extent, meta, pieces)
+  SKELDA_DEBUG_RECORD(RectilinearGrid, extent, meta, pieces)
 };
 struct UnstructuredGrid {
   std::optional<common::Box<MetaData>> meta;
   std::vector<Piece<UnstructuredGridPiece>> pieces;
   bool operator==(const UnstructuredGrid&) const = default;
-  DEBUG_RECORD(UnstructuredGrid, meta, pieces)
+  SKELDA_DEBUG_RECORD(UnstructuredGrid, meta, pieces)
 };
 struct PolyData {
   std::optional<common::Box<MetaData>> meta;
   std::vector<Piece<PolyDataPiece>> pieces;
   bool operator==(const PolyData&) const = default;
-  DEBUG_RECORD(PolyData, meta, pieces)
+  SKELDA_DEBUG_RECORD(PolyData, meta, pieces)
 };
 }  // namespace data_set
 
@@ -395,7 +395,7 @@ struct Vtk {
   std::optional<std::string> file_path;
 
   bool operator==(const Vtk&) const = default;
-  DEBUG_RECORD(Vtk, version, title, byte_order, data, file_path)
+  SKELDA_DEBUG_RECORD(Vtk, version, title, byte_order, data, file_path)
 };
 
 }  // namespace skelda

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 namespace skelda::xml {
 

@@ -1,10 +1,10 @@
-#include "polvane/algo/merge/merge.hpp"
+#include "mesh/src/algo/merge/merge.hpp"
 
 #include <fmt/format.h>
 
-#include "common/debug.hpp"
-#include "common/internal_error.hpp"
-#include "polvane/mesh/polymesh.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/internal_error.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
 
 namespace polvane {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "polvane/attrib/attribute_map.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
 
 namespace polvane {
 

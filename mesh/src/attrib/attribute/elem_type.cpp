@@ -1,4 +1,4 @@
-#include "polvane/attrib/attribute/elem_type.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
 
 #include <fmt/format.h>
 

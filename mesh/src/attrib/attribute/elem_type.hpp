@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/debug.hpp"
-#include "polvane/attrib/attribute/shared_string.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/attrib/attribute/shared_string.hpp"
 
 namespace polvane {
 

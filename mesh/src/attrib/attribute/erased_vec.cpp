@@ -1,4 +1,4 @@
-#include "polvane/attrib/attribute/erased_vec.hpp"
+#include "mesh/src/attrib/attribute/erased_vec.hpp"
 
 #include <fmt/format.h>
 

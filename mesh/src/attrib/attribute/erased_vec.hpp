@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/internal_error.hpp"
-#include "common/large_storage.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/large_storage.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
 
 namespace polvane {
 

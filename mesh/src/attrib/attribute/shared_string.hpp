@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/debug.hpp"
+#include "common/src/debug.hpp"
 
 namespace polvane {
 

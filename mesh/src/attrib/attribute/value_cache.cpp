@@ -1,4 +1,4 @@
-#include "polvane/attrib/attribute/value_cache.hpp"
+#include "mesh/src/attrib/attribute/value_cache.hpp"
 
 #include <algorithm>
 #include <vector>

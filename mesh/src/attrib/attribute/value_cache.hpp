@@ -8,8 +8,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "common/debug.hpp"
-#include "polvane/attrib/attribute/shared_string.hpp"
+#include "common/src/debug.hpp"
+#include "mesh/src/attrib/attribute/shared_string.hpp"
 
 namespace polvane {
 

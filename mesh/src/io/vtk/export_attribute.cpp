@@ -1,4 +1,4 @@
-#include "polvane/io/vtk/export_attribute.hpp"
+#include "mesh/src/io/vtk/export_attribute.hpp"
 
 #include <array>
 #include <type_traits>

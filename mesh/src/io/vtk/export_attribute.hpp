@@ -17,10 +17,10 @@
 #include <optional>
 #include <string_view>
 
-#include "common/result.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/attrib/attribute_error.hpp"
-#include "skelda/model/vtk.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute_error.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace polvane::io {
 
@@ -30,8 +30,8 @@ namespace polvane::io {
 template <NumericValue V, std::size_t N>
   requires(N >= 9 && N <= kMaxTupleSize)
 common::Result<skelda::DataBuffer, AttributeError> flatten_long_array_attribute(const Attribute& attribute) {
-  TRY(attribute.check_access(AttributeKind::Direct, elem_type_of<std::array<V, N>>));
-  return skelda::DataBuffer(TRY(attribute.direct_values_flat<V>()));
+  SKELDA_TRY(attribute.check_access(AttributeKind::Direct, elem_type_of<std::array<V, N>>));
+  return skelda::DataBuffer(SKELDA_TRY(attribute.direct_values_flat<V>()));
 }
 
 std::optional<skelda::model::Attribute> attribute_to_vtk(std::string_view name, const Attribute& attribute);

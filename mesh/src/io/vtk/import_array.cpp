@@ -1,4 +1,4 @@
-#include "polvane/io/vtk/import_array.hpp"
+#include "mesh/src/io/vtk/import_array.hpp"
 
 #include <limits>
 

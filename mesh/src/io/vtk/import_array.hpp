@@ -26,15 +26,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/large_storage.hpp"
-#include "common/parallel.hpp"
-#include "common/result.hpp"
-#include "polvane/attrib/attribute.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
-#include "polvane/attrib/attribute_map.hpp"
-#include "polvane/mesh/insert.hpp"
-#include "polvane/mesh/locations.hpp"
-#include "polvane/mesh/mesh_io_error.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/attrib/attribute.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
+#include "mesh/src/attrib/attribute_map.hpp"
+#include "mesh/src/mesh/insert.hpp"
+#include "mesh/src/mesh/locations.hpp"
+#include "mesh/src/mesh/mesh_io_error.hpp"
 
 namespace polvane::io {
 
@@ -89,7 +89,7 @@ common::Result<void, MeshIoError> import_elements(AttributeMap& map, std::size_t
   if (auto refused = refuse_partial_elements(values.size(), kShape, indices, element_count)) {
     return common::Err{std::move(*refused)};
   }
-  TRY(insert_direct_attribute(map, element_count, name, collect_elements<T>(values, indices)));
+  SKELDA_TRY(insert_direct_attribute(map, element_count, name, collect_elements<T>(values, indices)));
   return common::Ok;
 }
 

@@ -1,4 +1,4 @@
-#include "polvane/io/vtk/import_attributes.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
 
 #include <fmt/format.h>
 
@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <variant>
 
-#include "common/debug.hpp"
-#include "common/warning.hpp"
-#include "polvane/io/vtk/import_values.hpp"
-#include "polvane/mesh/insert.hpp"
-#include "polvane/mesh/locations.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/import_values.hpp"
+#include "mesh/src/mesh/insert.hpp"
+#include "mesh/src/mesh/locations.hpp"
 
 namespace polvane::io {
 

@@ -1,15 +1,15 @@
-#include "polvane/io/vtk/import_piece.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "common/debug.hpp"
-#include "common/large_storage.hpp"
-#include "common/parallel.hpp"
-#include "common/warning.hpp"
-#include "polvane/io/vtk/piece_arrays.hpp"
-#include "skelda/io/load_chain.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/parallel.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/piece_arrays.hpp"
+#include "vtk/src/io/load_chain.hpp"
 
 namespace polvane::io {
 
@@ -111,12 +111,12 @@ template class LoadedPieces<skelda::PolyDataPiece>;
 common::Result<ModelPieces, MeshIoError> load_model_pieces(skelda::xml::CellsFirst model) {
   skelda::Vtk& vtk = model.vtk;
   if (auto* grid = std::get_if<model::data_set::UnstructuredGrid>(&vtk.data)) {
-    return ModelPieces(TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(std::move(grid->pieces), vtk.file_path,
+    return ModelPieces(SKELDA_TRY(LoadedPieces<skelda::UnstructuredGridPiece>::load(std::move(grid->pieces), vtk.file_path,
                                                                              std::move(model.rest))));
   }
   if (auto* poly = std::get_if<model::data_set::PolyData>(&vtk.data)) {
     return ModelPieces(
-        TRY(LoadedPieces<skelda::PolyDataPiece>::load(std::move(poly->pieces), vtk.file_path, std::move(model.rest))));
+        SKELDA_TRY(LoadedPieces<skelda::PolyDataPiece>::load(std::move(poly->pieces), vtk.file_path, std::move(model.rest))));
   }
   return ModelPieces();
 }
@@ -187,7 +187,7 @@ common::Result<const skelda::XmlCellVertices*, LeftOut> checked_section(std::opt
                                                                         std::uint64_t first_cell) {
   static const skelda::XmlCellVertices kNone;
   if (!section) return &kNone;
-  return TRY(checked_cells(*section, first_cell));
+  return SKELDA_TRY(checked_cells(*section, first_cell));
 }
 
 LeftOut bit_points() { return {"its points are Bit values"}; }

@@ -14,15 +14,15 @@
 #include <variant>
 #include <vector>
 
-#include "common/result.hpp"
-#include "polvane/mesh/index.hpp"
-#include "polvane/mesh/mesh_io_error.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
-#include "skelda/io/piece_loading.hpp"
-#include "skelda/model/vtk.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/mesh/index.hpp"
+#include "mesh/src/mesh/mesh_io_error.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
+#include "vtk/src/io/piece_loading.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 
 namespace polvane::io {
 

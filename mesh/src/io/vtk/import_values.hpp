@@ -7,13 +7,13 @@
 #include <span>
 #include <string_view>
 
-#include "common/result.hpp"
-#include "polvane/io/vtk/import_array.hpp"
-#include "polvane/mesh/index.hpp"
-#include "polvane/mesh/mesh_io_error.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/io/vtk/import_array.hpp"
+#include "mesh/src/mesh/index.hpp"
+#include "mesh/src/mesh/mesh_io_error.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
 
 namespace polvane::io::detail {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <type_traits>
 
-#include "common/internal_error.hpp"
-#include "polvane/attrib/attribute/elem_type.hpp"
-#include "polvane/io/vtk/import_values.hpp"
+#include "common/src/internal_error.hpp"
+#include "mesh/src/attrib/attribute/elem_type.hpp"
+#include "mesh/src/io/vtk/import_values.hpp"
 
 namespace polvane::io::detail {
 

@@ -1,13 +1,13 @@
-#include "polvane/io/vtk/load_order.hpp"
+#include "mesh/src/io/vtk/load_order.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "common/warning.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "polvane/io/vtk/import_piece.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
 
 namespace polvane::io {
 
@@ -105,11 +105,11 @@ FirstAttempt first_attempt_for_extension(std::string_view extension) {
 common::Result<LoadPlan, MeshIoError> LoadPlan::of(skelda::xml::CellsFirst model, FirstAttempt first) {
   LoadPlan plan;
   plan.label_ = data_set_label(model.vtk.data);
-  plan.pieces_ = TRY(load_model_pieces(std::move(model)));
+  plan.pieces_ = SKELDA_TRY(load_model_pieces(std::move(model)));
   if (std::holds_alternative<std::monostate>(plan.pieces_)) return plan;
   plan.label_ = nullptr;
   plan.first_ = first;
-  TRY(plan.choose_kind());
+  SKELDA_TRY(plan.choose_kind());
   return plan;
 }
 
@@ -138,12 +138,12 @@ common::Result<void, ReadFailure> LoadPlan::read_arrays() {
   if (kind_ == MeshKind::None) return common::Ok;
   const auto arrays = kind_ == MeshKind::PointCloud ? skelda::xml::PieceArrays::PointsAndPointData
                                                     : skelda::xml::PieceArrays::All;
-  const bool left_out = TRY(std::visit(
+  const bool left_out = SKELDA_TRY(std::visit(
       [&](auto& pieces) -> common::Result<bool, ReadFailure> {
         if constexpr (std::is_same_v<std::decay_t<decltype(pieces)>, std::monostate>) {
           return false;
         } else {
-          const bool any_left_out = TRY(pieces.fill_arrays(arrays));
+          const bool any_left_out = SKELDA_TRY(pieces.fill_arrays(arrays));
           pieces.check_arrays();
           return any_left_out;
         }
@@ -190,7 +190,7 @@ LoadedMesh LoadPlan::make() && {
 }
 
 common::Result<LoadedMesh, MeshIoError> mesh_in_load_order(skelda::Vtk vtk, FirstAttempt first) {
-  LoadPlan plan = TRY(LoadPlan::of({std::move(vtk), nullptr}, first));
+  LoadPlan plan = SKELDA_TRY(LoadPlan::of({std::move(vtk), nullptr}, first));
   // The model is whole: what is held back is in piece files.
   if (auto read = plan.read_arrays(); !read) return common::Err{std::get<MeshIoError>(std::move(read).error())};
   return std::move(plan).make();

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <variant>
 
-#include "common/result.hpp"
-#include "polvane/mesh/mesh_io_error.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
-#include "polvane/io/vtk/import_piece.hpp"
-#include "skelda/model/vtk.hpp"
-#include "skelda/xml/to_model.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/mesh/mesh_io_error.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/xml/model/to_model.hpp"
 
 namespace polvane::io {
 

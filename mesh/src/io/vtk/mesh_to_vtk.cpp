@@ -1,4 +1,4 @@
-#include "polvane/io/vtk/mesh_to_vtk.hpp"
+#include "mesh/src/io/vtk/mesh_to_vtk.hpp"
 
 #include <fmt/format.h>
 
@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/internal_error.hpp"
-#include "common/large_storage.hpp"
-#include "common/warning.hpp"
-#include "polvane/io/vtk/export_attribute.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/internal_error.hpp"
+#include "common/src/large_storage.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/export_attribute.hpp"
 
 namespace polvane::io {
 
@@ -58,13 +58,13 @@ Checked<std::uint32_t> narrow(Count count, std::uint64_t value) {
 
 // Appends one cell: its vertex count, then its vertex indices.
 Checked<void> append_cell(Vertices& out, std::span<const std::uint64_t> ids) {
-  out.push_back(TRY(narrow(Count::CellVertexCount, ids.size())));
-  for (const std::uint64_t id : ids) out.push_back(TRY(narrow(Count::VertexIndex, id)));
+  out.push_back(SKELDA_TRY(narrow(Count::CellVertexCount, ids.size())));
+  for (const std::uint64_t id : ids) out.push_back(SKELDA_TRY(narrow(Count::VertexIndex, id)));
   return common::Ok;
 }
 
 Checked<CellVertices> cell_list(std::uint64_t num_cells, Vertices vertices) {
-  return CellVertices(LegacyCellVertices{TRY(narrow(Count::CellCount, num_cells)), std::move(vertices)});
+  return CellVertices(LegacyCellVertices{SKELDA_TRY(narrow(Count::CellCount, num_cells)), std::move(vertices)});
 }
 
 DataBuffer points_of(const IntrinsicAttribute<Position, VertexIndex>& positions) {
@@ -150,7 +150,7 @@ Checked<void> check_offsets(const PolyMesh& mesh) {
       return common::Err{
           invalid(fmt::format("face {} ends at {}, before its start {}", k, offsets[k + 1], offsets[k]))};
     }
-    TRY(narrow(Count::CellVertexCount, offsets[k + 1] - offsets[k]));
+    SKELDA_TRY(narrow(Count::CellVertexCount, offsets[k + 1] - offsets[k]));
   }
   if (offsets.back() > mesh.indices.size()) {
     return common::Err{invalid(
@@ -190,7 +190,7 @@ Checked<CellVertices> section(const PolyMesh& mesh, const std::vector<std::uint6
   for (const std::uint64_t f : faces) words += mesh.offsets[f + 1] - mesh.offsets[f];
   Vertices vertices;
   common::reserve_large(vertices, words);
-  for (const std::uint64_t f : faces) TRY(append_cell(vertices, face_indices(mesh, f)));
+  for (const std::uint64_t f : faces) SKELDA_TRY(append_cell(vertices, face_indices(mesh, f)));
   return cell_list(faces.size(), std::move(vertices));
 }
 
@@ -215,7 +215,7 @@ Checked<std::vector<skelda::model::Attribute>> face_arrays(const PolyMesh& mesh,
       continue;
     }
     if (!cells.faces_in_order) {
-      TRY(check_gathered("face", entry, mesh.num_faces(), "faces"));
+      SKELDA_TRY(check_gathered("face", entry, mesh.num_faces(), "faces"));
       auto& data_array = std::get<skelda::model::DataArray>(*array);
       data_array.data = gather_tuples(data_array.data, data_array.num_comp(), cells.cells);
     }
@@ -242,7 +242,7 @@ Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& m
       continue;
     }
     if (!cells.corners_in_order) {
-      TRY(check_gathered("face-vertex", entry, mesh.indices.size(), "face corners"));
+      SKELDA_TRY(check_gathered("face-vertex", entry, mesh.indices.size(), "face corners"));
       array->data = gather_tuples(array->data, array->elem, corners);
     }
     field.data_array.push_back(std::move(*array));
@@ -254,8 +254,8 @@ Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& m
 Checked<skelda::Attributes> polymesh_data(const PolyMesh& mesh, const FaceCells& cells,
                                           LeftOutAttributes& left_out) {
   skelda::Attributes data{arrays_of(mesh.vertex_attributes, "vertex", left_out),
-                          TRY(face_arrays(mesh, cells, left_out))};
-  if (auto field = TRY(face_vertex_field(mesh, cells, left_out))) data.cell.push_back(std::move(*field));
+                          SKELDA_TRY(face_arrays(mesh, cells, left_out))};
+  if (auto field = SKELDA_TRY(face_vertex_field(mesh, cells, left_out))) data.cell.push_back(std::move(*field));
   left_out.add_all("face-edge", mesh.face_edge_attributes);
   return data;
 }
@@ -264,10 +264,10 @@ Checked<skelda::model::DataSet> polymesh_as_poly_data(const PolyMesh& mesh, cons
                                                       LeftOutAttributes& left_out) {
   skelda::PolyDataPiece piece;
   piece.points = points_of(mesh.vertex_positions);
-  if (!cells.verts.empty()) piece.verts = TRY(section(mesh, cells.verts));
-  if (!cells.lines.empty()) piece.lines = TRY(section(mesh, cells.lines));
-  piece.polys = TRY(section(mesh, cells.polys));
-  piece.data = TRY(polymesh_data(mesh, cells, left_out));
+  if (!cells.verts.empty()) piece.verts = SKELDA_TRY(section(mesh, cells.verts));
+  if (!cells.lines.empty()) piece.lines = SKELDA_TRY(section(mesh, cells.lines));
+  piece.polys = SKELDA_TRY(section(mesh, cells.polys));
+  piece.data = SKELDA_TRY(polymesh_data(mesh, cells, left_out));
   return skelda::model::DataSet::from_piece(std::move(piece));
 }
 
@@ -281,11 +281,11 @@ Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(const PolyMesh& me
   common::reserve_large(types, cells.cells.size());
   for (const std::uint64_t f : cells.cells) {
     const auto ids = face_indices(mesh, f);
-    TRY(append_cell(vertices, ids));
+    SKELDA_TRY(append_cell(vertices, ids));
     types.push_back(ids.size() == 1 ? CellType::Vertex : ids.size() == 2 ? CellType::Line : CellType::Polygon);
   }
-  piece.cells = skelda::model::Cells{TRY(cell_list(cells.cells.size(), std::move(vertices))), std::move(types)};
-  piece.data = TRY(polymesh_data(mesh, cells, left_out));
+  piece.cells = skelda::model::Cells{SKELDA_TRY(cell_list(cells.cells.size(), std::move(vertices))), std::move(types)};
+  piece.data = SKELDA_TRY(polymesh_data(mesh, cells, left_out));
   return skelda::model::DataSet::from_piece(std::move(piece));
 }
 
@@ -316,14 +316,14 @@ Checked<std::vector<std::uint64_t>> clump_sizes(const Mesh& mesh) {
       return common::Err{invalid(fmt::format("clump {} has {} indices for {} cells", k, span, cells))};
     }
     if (span == 0) return common::Err{invalid(fmt::format("the cells of clump {} have no vertices", k))};
-    const std::uint32_t size = TRY(narrow(Count::CellVertexCount, span / cells));
+    const std::uint32_t size = SKELDA_TRY(narrow(Count::CellVertexCount, span / cells));
     if (size != num_vertices(mesh.types[k])) {
       return common::Err{invalid(fmt::format("the cells of clump {} have {} vertices, a {} has {}", k, size,
                                              mesh_cell_type_name(mesh.types[k]), num_vertices(mesh.types[k])))};
     }
     sizes.push_back(size);
   }
-  TRY(narrow(Count::CellCount, cell_offsets.back() - cell_offsets.front()));
+  SKELDA_TRY(narrow(Count::CellCount, cell_offsets.back() - cell_offsets.front()));
   if (index_offsets.back() > mesh.indices.flat_indices.size()) {
     return common::Err{invalid(fmt::format("the clumps end at {}, past the {} cell-vertex indices",
                                            index_offsets.back(), mesh.indices.flat_indices.size()))};
@@ -334,7 +334,7 @@ Checked<std::vector<std::uint64_t>> clump_sizes(const Mesh& mesh) {
 }  // namespace
 
 VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) {
-  const auto sizes = TRY(clump_sizes(mesh));
+  const auto sizes = SKELDA_TRY(clump_sizes(mesh));
   const auto& clumps = mesh.indices;
   const std::uint64_t num_cells = clumps.clump_cell_offsets.back() - clumps.clump_cell_offsets.front();
   const std::span<const std::uint64_t> flat(clumps.flat_indices);
@@ -345,13 +345,13 @@ VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) {
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const CellType type = mesh.types[k] == MeshCellType::Tetrahedron ? CellType::Tetra : CellType::Triangle;
     for (std::uint64_t at = clumps.clump_index_offsets[k]; at < clumps.clump_index_offsets[k + 1]; at += sizes[k]) {
-      TRY(append_cell(vertices, flat.subspan(at, sizes[k])));
+      SKELDA_TRY(append_cell(vertices, flat.subspan(at, sizes[k])));
       types.push_back(type);
     }
   }
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);
-  piece.cells = skelda::model::Cells{TRY(cell_list(num_cells, std::move(vertices))), std::move(types)};
+  piece.cells = skelda::model::Cells{SKELDA_TRY(cell_list(num_cells, std::move(vertices))), std::move(types)};
   LeftOutAttributes left_out;
   piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
                                   arrays_of(mesh.cell_attributes, "cell", left_out)};
@@ -362,13 +362,13 @@ VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) {
 
 VtkResult tetmesh_to_vtk(const TetMesh& mesh) {
   const std::size_t num_tets = mesh.indices.size();
-  TRY(narrow(Count::CellCount, num_tets));
+  SKELDA_TRY(narrow(Count::CellCount, num_tets));
   Vertices vertices;
   common::reserve_large(vertices, 5 * num_tets);
-  for (const auto& tet : mesh.indices.data) TRY(append_cell(vertices, tet));
+  for (const auto& tet : mesh.indices.data) SKELDA_TRY(append_cell(vertices, tet));
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of(mesh.vertex_positions);
-  piece.cells = skelda::model::Cells{TRY(cell_list(num_tets, std::move(vertices))),
+  piece.cells = skelda::model::Cells{SKELDA_TRY(cell_list(num_tets, std::move(vertices))),
                                      std::vector<CellType>(num_tets, CellType::Tetra)};
   LeftOutAttributes left_out;
   piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
@@ -380,11 +380,11 @@ VtkResult tetmesh_to_vtk(const TetMesh& mesh) {
 }
 
 VtkResult polymesh_to_vtk(const PolyMesh& mesh, bool as_unstructured_grid) {
-  TRY(check_offsets(mesh));
+  SKELDA_TRY(check_offsets(mesh));
   const FaceCells cells = face_cells(mesh, as_unstructured_grid);
   LeftOutAttributes left_out;
-  auto data = as_unstructured_grid ? TRY(polymesh_as_unstructured_grid(mesh, cells, left_out))
-                                   : TRY(polymesh_as_poly_data(mesh, cells, left_out));
+  auto data = as_unstructured_grid ? SKELDA_TRY(polymesh_as_unstructured_grid(mesh, cells, left_out))
+                                   : SKELDA_TRY(polymesh_as_poly_data(mesh, cells, left_out));
   left_out.warn();
   return make_vtk("Polygonal Mesh", std::move(data));
 }
@@ -396,22 +396,22 @@ VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid)
   skelda::model::DataSet data;
   LeftOutAttributes left_out;
   if (as_unstructured_grid) {
-    TRY(narrow(Count::CellCount, n));
+    SKELDA_TRY(narrow(Count::CellCount, n));
     vertices.reserve(2 * n);
     for (std::uint32_t i = 0; i < n; ++i) vertices.insert(vertices.end(), {1, i});
     skelda::UnstructuredGridPiece piece;
     piece.points = points_of(cloud.vertex_positions);
     piece.cells =
-        skelda::model::Cells{TRY(cell_list(n, std::move(vertices))), std::vector<CellType>(n, CellType::Vertex)};
+        skelda::model::Cells{SKELDA_TRY(cell_list(n, std::move(vertices))), std::vector<CellType>(n, CellType::Vertex)};
     piece.data.point = arrays_of(cloud.vertex_attributes, "vertex", left_out);
     data = skelda::model::DataSet::from_piece(std::move(piece));
   } else {
     vertices.reserve(n + 1);
-    vertices.push_back(TRY(narrow(Count::CellVertexCount, n)));
+    vertices.push_back(SKELDA_TRY(narrow(Count::CellVertexCount, n)));
     for (std::uint32_t i = 0; i < n; ++i) vertices.push_back(i);
     skelda::PolyDataPiece piece;
     piece.points = points_of(cloud.vertex_positions);
-    piece.verts = TRY(cell_list(1, std::move(vertices)));
+    piece.verts = SKELDA_TRY(cell_list(1, std::move(vertices)));
     piece.data.point = arrays_of(cloud.vertex_attributes, "vertex", left_out);
     data = skelda::model::DataSet::from_piece(std::move(piece));
   }

@@ -19,13 +19,13 @@
 #include <string>
 #include <variant>
 
-#include "common/debug.hpp"
-#include "common/result.hpp"
-#include "polvane/mesh/point_cloud.hpp"
-#include "polvane/mesh/polymesh.hpp"
-#include "polvane/mesh/tetmesh.hpp"
-#include "polvane/mesh/unstructured_mesh.hpp"
-#include "skelda/model/vtk.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/result.hpp"
+#include "mesh/src/mesh/point_cloud.hpp"
+#include "mesh/src/mesh/polymesh.hpp"
+#include "mesh/src/mesh/tetmesh.hpp"
+#include "mesh/src/mesh/unstructured_mesh.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace polvane::io {
 
@@ -36,8 +36,8 @@ inline void debug_fmt(common::DebugOut& o, Count c) {
   o.raw(c == Count::VertexIndex ? "VertexIndex" : c == Count::CellVertexCount ? "CellVertexCount" : "CellCount");
 }
 
-DEBUG_RECORD_STRUCT(CountOverflow, (Count, count), (std::uint64_t, value));
-DEBUG_TUPLE_STRUCT(InvalidMesh, (std::string, detail));
+SKELDA_DEBUG_RECORD_STRUCT(CountOverflow, (Count, count), (std::uint64_t, value));
+SKELDA_DEBUG_TUPLE_STRUCT(InvalidMesh, (std::string, detail));
 }  // namespace mesh_to_vtk_error
 
 struct MeshToVtkError : std::variant<mesh_to_vtk_error::CountOverflow, mesh_to_vtk_error::InvalidMesh> {

@@ -1,4 +1,4 @@
-#include "polvane/io/vtk/piece_arrays.hpp"
+#include "mesh/src/io/vtk/piece_arrays.hpp"
 
 #include <fmt/format.h>
 
@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "common/debug.hpp"
-#include "common/warning.hpp"
-#include "polvane/io/vtk/import_attributes.hpp"
+#include "common/src/debug.hpp"
+#include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
 
 namespace polvane::io {
 

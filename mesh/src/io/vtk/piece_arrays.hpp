@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "skelda/model/vtk.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace polvane::io {
 

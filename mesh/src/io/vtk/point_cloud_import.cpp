@@ -3,10 +3,10 @@
 #include <span>
 #include <vector>
 
-#include "polvane/algo/merge/merge.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "polvane/io/vtk/import_attributes.hpp"
-#include "polvane/io/vtk/import_piece.hpp"
+#include "mesh/src/algo/merge/merge.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
 
 namespace polvane::io {
 
@@ -66,7 +66,7 @@ PointCloud cloud_of(common::LargeVector<Position> points, const std::vector<std:
 // The points a piece's vertex cells name.
 PieceLook unstructured_grid_piece_vertices(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
   if (points.bit) return Err{bit_points()};
-  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  const skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<model::CellType>& types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
   const auto keep = [&](std::size_t c, std::uint64_t n) { return is_cloud_vertex_cell(types[c], n); };
@@ -89,7 +89,7 @@ PieceLook unstructured_grid_piece_vertices(skelda::UnstructuredGridPiece& piece,
 PieceLook poly_data_piece_vertices(skelda::PolyDataPiece& piece, PiecePoints points) {
   if (points.bit) return Err{bit_points()};
   if (!piece.verts || piece.verts->num_cells() == 0) return points.count;
-  const skelda::XmlCellVertices& verts = *TRY(checked_cells(*piece.verts, 0));
+  const skelda::XmlCellVertices& verts = *SKELDA_TRY(checked_cells(*piece.verts, 0));
   const auto every_cell = [](std::size_t, std::uint64_t) { return true; };
   if (auto missing = first_missing_point(verts, 0, points.count, every_cell)) return Err{std::move(*missing)};
   return verts.offsets.empty() ? 0 : verts.offsets.back();
@@ -98,28 +98,28 @@ PieceLook poly_data_piece_vertices(skelda::PolyDataPiece& piece, PiecePoints poi
 // Each step takes what it keeps from the record.
 PieceMesh<PointCloud> unstructured_grid_piece_to_point_cloud(skelda::UnstructuredGridPiece& piece, CloudLists& lists) {
   lists.indices.clear();
-  auto points = TRY(piece_positions(piece.points));
+  auto points = SKELDA_TRY(piece_positions(piece.points));
   piece.points = skelda::DataBuffer();
-  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  const skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<model::CellType>& types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
   const auto keep = [&](std::size_t c, std::uint64_t n) { return is_cloud_vertex_cell(types[c], n); };
   std::size_t dropped = 0;
-  TRY(collect_vertex_cells(cells, 0, points.size(), keep, lists.indices, dropped));
+  SKELDA_TRY(collect_vertex_cells(cells, 0, points.size(), keep, lists.indices, dropped));
   if (lists.indices.empty() && dropped > 0) return std::nullopt;
   return cloud_of(std::move(points), &lists.indices, std::move(piece.data.point));
 }
 
 PieceMesh<PointCloud> poly_data_piece_to_point_cloud(skelda::PolyDataPiece& piece, CloudLists& lists) {
   lists.indices.clear();
-  auto points = TRY(piece_positions(piece.points));
+  auto points = SKELDA_TRY(piece_positions(piece.points));
   piece.points = skelda::DataBuffer();
   // The reference library writes an empty Verts element for poly data of points alone.
   if (!piece.verts || piece.verts->num_cells() == 0) return cloud_of(std::move(points), nullptr, std::move(piece.data.point));
-  const skelda::XmlCellVertices& verts = *TRY(checked_cells(*piece.verts, 0));
+  const skelda::XmlCellVertices& verts = *SKELDA_TRY(checked_cells(*piece.verts, 0));
   std::size_t dropped = 0;
   const auto keep_all = [](std::size_t, std::uint64_t) { return true; };
-  TRY(collect_vertex_cells(verts, 0, points.size(), keep_all, lists.indices, dropped));
+  SKELDA_TRY(collect_vertex_cells(verts, 0, points.size(), keep_all, lists.indices, dropped));
   return cloud_of(std::move(points), &lists.indices, std::move(piece.data.point));
 }
 
@@ -171,7 +171,7 @@ bool point_cloud_fits(ModelPieces& pieces) {
 }
 
 common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
+  auto pieces = SKELDA_TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
   return point_cloud_from_pieces(pieces);
 }
 

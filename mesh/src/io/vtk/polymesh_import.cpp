@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "common/large_storage.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "polvane/io/vtk/import_attributes.hpp"
-#include "polvane/io/vtk/import_piece.hpp"
+#include "common/src/large_storage.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
 
 namespace polvane::io {
 
@@ -146,7 +146,7 @@ std::uint64_t faces_of(CellRule rule, std::uint64_t n) {
 
 PieceLook unstructured_grid_piece_faces(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
   if (points.bit) return Err{bit_points()};
-  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  const skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<CellType>& types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
   std::uint64_t faces = 0;
@@ -166,9 +166,9 @@ PieceLook unstructured_grid_piece_faces(skelda::UnstructuredGridPiece& piece, Pi
 
 // A piece's mesh: it takes from the record what it keeps.
 PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece& piece) {
-  auto positions = TRY(piece_positions(piece.points));
+  auto positions = SKELDA_TRY(piece_positions(piece.points));
   piece.points = skelda::DataBuffer();
-  const skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  const skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::vector<CellType>& types = piece.cells.types;
   const common::LargeVector<std::uint64_t>& conn = cells.connectivity;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
@@ -198,10 +198,10 @@ PieceLook poly_data_piece_faces(skelda::PolyDataPiece& piece, PiecePoints points
   const std::uint64_t first_line = piece.num_verts();
   const std::uint64_t first_poly = first_line + piece.num_lines();
   const std::uint64_t first_strip = first_poly + piece.num_polys();
-  TRY(checked_section(piece.verts, 0));
-  const skelda::XmlCellVertices& lines = *TRY(checked_section(piece.lines, first_line));
-  const skelda::XmlCellVertices& polys = *TRY(checked_section(piece.polys, first_poly));
-  const skelda::XmlCellVertices& strips = *TRY(checked_section(piece.strips, first_strip));
+  SKELDA_TRY(checked_section(piece.verts, 0));
+  const skelda::XmlCellVertices& lines = *SKELDA_TRY(checked_section(piece.lines, first_line));
+  const skelda::XmlCellVertices& polys = *SKELDA_TRY(checked_section(piece.polys, first_poly));
+  const skelda::XmlCellVertices& strips = *SKELDA_TRY(checked_section(piece.strips, first_strip));
   const auto every_cell = [](std::size_t, std::uint64_t) { return true; };
   const auto segments = [](std::size_t, std::uint64_t n) { return n >= 2; };
   if (auto missing = first_missing_point(polys, first_poly, points.count, every_cell)) return Err{std::move(*missing)};
@@ -219,15 +219,15 @@ PieceLook poly_data_piece_faces(skelda::PolyDataPiece& piece, PiecePoints points
 // The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
 // verts, lines, polys, strips. The faces come as polys, strips, lines.
 PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
-  auto positions = TRY(piece_positions(piece.points));
+  auto positions = SKELDA_TRY(piece_positions(piece.points));
   piece.points = skelda::DataBuffer();
   const std::uint64_t first_line = piece.num_verts();
   const std::uint64_t first_poly = first_line + piece.num_lines();
   const std::uint64_t first_strip = first_poly + piece.num_polys();
-  const skelda::XmlCellVertices& verts = *TRY(checked_section(piece.verts, 0));
-  const skelda::XmlCellVertices& lines = *TRY(checked_section(piece.lines, first_line));
-  const skelda::XmlCellVertices& polys = *TRY(checked_section(piece.polys, first_poly));
-  const skelda::XmlCellVertices& strips = *TRY(checked_section(piece.strips, first_strip));
+  const skelda::XmlCellVertices& verts = *SKELDA_TRY(checked_section(piece.verts, 0));
+  const skelda::XmlCellVertices& lines = *SKELDA_TRY(checked_section(piece.lines, first_line));
+  const skelda::XmlCellVertices& polys = *SKELDA_TRY(checked_section(piece.polys, first_poly));
+  const skelda::XmlCellVertices& strips = *SKELDA_TRY(checked_section(piece.strips, first_strip));
   const std::uint64_t line_position = verts.connectivity.size();
   const std::uint64_t poly_position = line_position + lines.connectivity.size();
   const std::uint64_t strip_position = poly_position + polys.connectivity.size();
@@ -291,7 +291,7 @@ bool polymesh_fits(ModelPieces& pieces) {
 }
 
 common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
+  auto pieces = SKELDA_TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
   return polymesh_from_pieces(pieces);
 }
 

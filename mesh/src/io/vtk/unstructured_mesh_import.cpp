@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "common/large_storage.hpp"
-#include "polvane/algo/merge/merge.hpp"
-#include "polvane/io/vtk/import.hpp"
-#include "polvane/io/vtk/import_attributes.hpp"
-#include "polvane/io/vtk/import_piece.hpp"
+#include "common/src/large_storage.hpp"
+#include "mesh/src/algo/merge/merge.hpp"
+#include "mesh/src/io/vtk/import.hpp"
+#include "mesh/src/io/vtk/import_attributes.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
 
 namespace polvane::io {
 
@@ -80,7 +80,7 @@ common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> t
 
 // The kept cells of a piece of `num_points` points, checked, and their clumps.
 common::Result<KeptCells, LeftOut> checked_kept_cells(skelda::UnstructuredGridPiece& piece, std::uint64_t num_points) {
-  skelda::XmlCellVertices& cells = *TRY(checked_cells(piece.cells.cell_verts, 0));
+  skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
   const std::span<const model::CellType> types = piece.cells.types;
   if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
   return kept_cells(types, cells, num_points, all_below(cells.connectivity, num_points));
@@ -90,7 +90,7 @@ common::Result<KeptCells, LeftOut> checked_kept_cells(skelda::UnstructuredGridPi
 PieceLook unstructured_grid_piece_look(skelda::UnstructuredGridPiece& piece, PiecePoints points, std::any& looked) {
   looked.reset();
   if (points.bit) return Err{bit_points()};
-  KeptCells kept = TRY(checked_kept_cells(piece, points.count));
+  KeptCells kept = SKELDA_TRY(checked_kept_cells(piece, points.count));
   const std::uint64_t count = kept.count;
   if (count > 0) looked = std::move(kept);
   return count;
@@ -99,11 +99,11 @@ PieceLook unstructured_grid_piece_look(skelda::UnstructuredGridPiece& piece, Pie
 // A piece's mesh: it takes from the record what it keeps; the kept cells are those the look left
 // in `looked`, when it did.
 PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece, std::any& looked) {
-  auto positions = TRY(piece_positions(piece.points));
+  auto positions = SKELDA_TRY(piece_positions(piece.points));
   piece.points = skelda::DataBuffer();
   // The kept cells and their clumps; their indices are gathered once all is known.
   auto* seen = std::any_cast<KeptCells>(&looked);
-  KeptCells kept = seen ? std::move(*seen) : TRY(checked_kept_cells(piece, positions.size()));
+  KeptCells kept = seen ? std::move(*seen) : SKELDA_TRY(checked_kept_cells(piece, positions.size()));
   skelda::XmlCellVertices& cells = std::get<skelda::XmlCellVertices>(piece.cells.cell_verts);
   common::LargeVector<std::uint64_t>& conn = cells.connectivity;
   Mesh mesh;

@@ -1,0 +1,263 @@
+#include "vtk/src/xml/write/records.hpp"
+
+#include <optional>
+#include <variant>
+
+#include "common/src/utf8.hpp"
+
+namespace skelda::xml {
+
+namespace {
+
+// The five role names of a point or cell data record, then its arrays as content.
+template <class Record>
+Written role_names_and_arrays(ElementBuilder& b, const Record& r) {
+  SKELDA_TRY(b.write_field("Scalars", r.scalars));
+  SKELDA_TRY(b.write_field("Vectors", r.vectors));
+  SKELDA_TRY(b.write_field("Normals", r.normals));
+  SKELDA_TRY(b.write_field("Tensors", r.tensors));
+  SKELDA_TRY(b.write_field("TCoords", r.tcoords));
+  return b.write_field(kValueKey, r.data_array);
+}
+
+// The content of an appended data element: "_" and the bytes as they are; nothing without
+// bytes, whatever the encoding.
+struct AppendedContent {
+  std::span<const std::uint8_t> bytes;
+};
+Written serialize(XmlSerializer& s, AppendedContent c) {
+  if (c.bytes.empty()) return common::Ok;
+  s.raw(std::string_view("_"));
+  s.raw(c.bytes);
+  return common::Ok;
+}
+
+// The point and cell data groups of a parallel data set.
+template <class Record>
+Written parallel_groups(ElementBuilder& b, const Record& r) {
+  SKELDA_TRY(b.write_field("PPointData", r.point_data));
+  return b.write_field("PCellData", r.cell_data);
+}
+
+}  // namespace
+
+// ---- arrays -------------------------------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Data& item) {
+  if (const auto* text = std::get_if<data_item::Data>(&item)) return serialize(s, text->text.view());
+  if (const auto* binary = std::get_if<data_item::Binary>(&item)) {
+    s.base64(binary->head, binary->values, binary->order);
+    return common::Ok;
+  }
+  return ElementBuilder(s, "Data").end();
+}
+
+Written serialize(XmlSerializer& s, const DataArray& a) {
+  ElementBuilder b(s, "DataArray");
+  SKELDA_TRY(b.write_field("type", a.scalar_type));
+  SKELDA_TRY(b.write_field("Name", a.name));
+  SKELDA_TRY(b.write_field("format", a.format));
+  SKELDA_TRY(b.write_field("offset", a.offset));
+  SKELDA_TRY(b.write_field("NumberOfComponents", a.num_comp));
+  SKELDA_TRY(b.write_field("RangeMin", a.range_min));
+  SKELDA_TRY(b.write_field("RangeMax", a.range_max));
+  SKELDA_TRY(b.write_field(kValueKey, a.data));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PDataArray& a) {
+  ElementBuilder b(s, "PDataArray");
+  SKELDA_TRY(b.write_field("type", a.scalar_type));
+  SKELDA_TRY(b.write_field("Name", a.name));
+  SKELDA_TRY(b.write_field("NumberOfComponents", a.num_comp));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const AttributeData& d) {
+  ElementBuilder b(s, "AttributeData");
+  SKELDA_TRY(role_names_and_arrays(b, d));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PAttributeData& d) {
+  ElementBuilder b(s, "PAttributeData");
+  SKELDA_TRY(role_names_and_arrays(b, d));
+  return std::move(b).end();
+}
+
+// ---- points, coordinates, cells -----------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Points& p) {
+  ElementBuilder b(s, "Points");
+  SKELDA_TRY(b.write_field("DataArray", p.data));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PPoints& p) {
+  ElementBuilder b(s, "PPoints");
+  SKELDA_TRY(b.write_field("PDataArray", p.data));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Coordinates& c) {
+  ElementBuilder b(s, "Coordinates");
+  for (const DataArray& a : c.arrays) SKELDA_TRY(b.write_field("DataArray", a));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PCoordinates& c) {
+  ElementBuilder b(s, "PCoordinates");
+  for (const PDataArray& a : c.arrays) SKELDA_TRY(b.write_field("PDataArray", a));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Cells& c) {
+  ElementBuilder b(s, "Cells");
+  SKELDA_TRY(b.write_field("DataArray", c.connectivity));
+  SKELDA_TRY(b.write_field("DataArray", c.offsets));
+  SKELDA_TRY(b.write_field("DataArray", c.types));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Topo& t) {
+  ElementBuilder b(s, "Topo");
+  SKELDA_TRY(b.write_field("DataArray", t.connectivity));
+  SKELDA_TRY(b.write_field("DataArray", t.offsets));
+  return std::move(b).end();
+}
+
+// ---- pieces -------------------------------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Piece& p) {
+  ElementBuilder b(s, "Piece");
+  SKELDA_TRY(b.write_field("Extent", p.extent));
+  SKELDA_TRY(b.write_field("NumberOfPoints", p.number_of_points));
+  // The one count left out when it is 0, except beside a Cells element: readers of
+  // unstructured grids refuse a piece without it.
+  const bool with_cells = p.number_of_cells != 0 || p.cells;
+  SKELDA_TRY(b.write_field("NumberOfCells", with_cells ? std::optional(p.number_of_cells) : std::nullopt));
+  SKELDA_TRY(b.write_field("NumberOfLines", p.number_of_lines));
+  SKELDA_TRY(b.write_field("NumberOfStrips", p.number_of_strips));
+  SKELDA_TRY(b.write_field("NumberOfPolys", p.number_of_polys));
+  SKELDA_TRY(b.write_field("NumberOfVerts", p.number_of_verts));
+  SKELDA_TRY(b.write_field("PointData", p.point_data));
+  SKELDA_TRY(b.write_field("CellData", p.cell_data));
+  SKELDA_TRY(b.write_field("Points", p.points));
+  SKELDA_TRY(b.write_field("Cells", p.cells));
+  SKELDA_TRY(b.write_field("Verts", p.verts));
+  SKELDA_TRY(b.write_field("Lines", p.lines));
+  SKELDA_TRY(b.write_field("Strips", p.strips));
+  SKELDA_TRY(b.write_field("Polys", p.polys));
+  SKELDA_TRY(b.write_field("Coordinates", p.coordinates));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PieceSource& p) {
+  ElementBuilder b(s, "PieceSource");
+  SKELDA_TRY(b.write_field("Extent", p.extent));
+  SKELDA_TRY(b.write_field("Source", p.source));
+  return std::move(b).end();
+}
+
+// ---- data sets and the root ---------------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const AppendedData& a) {
+  ElementBuilder b(s, "AppendedData");
+  SKELDA_TRY(b.write_field("encoding", a.encoding));
+  SKELDA_TRY(b.write_field(kValueKey, AppendedContent{a.data.bytes.view()}));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const ImageData& d) {
+  ElementBuilder b(s, "ImageData");
+  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
+  SKELDA_TRY(b.write_field("Origin", d.origin));
+  SKELDA_TRY(b.write_field("Spacing", d.spacing));
+  SKELDA_TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Grid& d) {
+  ElementBuilder b(s, "Grid");
+  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
+  SKELDA_TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Unstructured& d) {
+  ElementBuilder b(s, "Unstructured");
+  SKELDA_TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PImageData& d) {
+  ElementBuilder b(s, "PImageData");
+  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
+  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
+  SKELDA_TRY(b.write_field("Origin", d.origin));
+  SKELDA_TRY(b.write_field("Spacing", d.spacing));
+  SKELDA_TRY(parallel_groups(b, d));
+  SKELDA_TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PRectilinearGrid& d) {
+  ElementBuilder b(s, "PRectilinearGrid");
+  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
+  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
+  SKELDA_TRY(parallel_groups(b, d));
+  SKELDA_TRY(b.write_field("PCoordinates", d.coords));
+  SKELDA_TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PStructuredGrid& d) {
+  ElementBuilder b(s, "PStructuredGrid");
+  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
+  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
+  SKELDA_TRY(parallel_groups(b, d));
+  SKELDA_TRY(b.write_field("PPoints", d.points));
+  SKELDA_TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const PUnstructured& d) {
+  ElementBuilder b(s, "PUnstructured");
+  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
+  SKELDA_TRY(parallel_groups(b, d));
+  SKELDA_TRY(b.write_field("PPoints", d.points));
+  SKELDA_TRY(b.write_field("Piece", d.pieces));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const DataSet& set) {
+  return std::visit([&](const auto& d) { return serialize(s, d.record); }, static_cast<const DataSet::variant&>(set));
+}
+
+namespace {
+
+Written serialize_into(const VTKFile& file, Sink out) {
+  ElementBuilder b(out, "VTKFile");
+  SKELDA_TRY(b.write_field("type", file.data_set_type));
+  SKELDA_TRY(b.write_field("version", file.version));
+  SKELDA_TRY(b.write_field("byte_order", file.byte_order));
+  SKELDA_TRY(b.write_field("header_type", file.header_type));
+  SKELDA_TRY(b.write_field("compressor", file.compressor));
+  SKELDA_TRY(b.write_field("AppendedData", file.appended_data));
+  SKELDA_TRY(b.write_field(xml_name(file.data_set.type()), file.data_set));
+  return std::move(b).end();
+}
+
+}  // namespace
+
+Written serialize(const VTKFile& file, std::string& out) { return serialize_into(file, out); }
+Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out) { return serialize_into(file, out); }
+
+common::Result<std::string, DeError> to_display_string(const VTKFile& file) {
+  std::string text;
+  SKELDA_TRY(serialize(file, text));
+  if (!common::is_utf8(text)) return common::Err{DeError{"the document is not valid UTF-8"}};
+  return text;
+}
+
+}  // namespace skelda::xml

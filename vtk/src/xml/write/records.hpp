@@ -1,0 +1,47 @@
+#pragma once
+// Writing the records of an XML VTK document as XML text. Each record is one element; inside
+// its parent it takes the name of the field that holds it ("Piece", "PointData", "Verts",
+// ...). The document is the root element "VTKFile" alone, on one line.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vtk/src/xml/write/serializer.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
+
+namespace skelda::xml {
+
+// Appends the document of `file` to `out`. The "type" attribute comes from data_set_type and
+// the element from data_set, without comparing the two.
+Written serialize(const VTKFile& file, std::string& out);
+Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out);
+// The document as text; fails also when it is not UTF-8.
+common::Result<std::string, DeError> to_display_string(const VTKFile& file);
+
+// The elements below the root, each written through an ElementBuilder named after the record.
+Written serialize(XmlSerializer& s, const Data& item);
+Written serialize(XmlSerializer& s, const DataArray& array);
+Written serialize(XmlSerializer& s, const PDataArray& array);
+Written serialize(XmlSerializer& s, const AttributeData& data);
+Written serialize(XmlSerializer& s, const PAttributeData& data);
+Written serialize(XmlSerializer& s, const Points& points);
+Written serialize(XmlSerializer& s, const PPoints& points);
+Written serialize(XmlSerializer& s, const Coordinates& coords);
+Written serialize(XmlSerializer& s, const PCoordinates& coords);
+Written serialize(XmlSerializer& s, const Cells& cells);
+Written serialize(XmlSerializer& s, const Topo& topo);
+Written serialize(XmlSerializer& s, const Piece& piece);
+Written serialize(XmlSerializer& s, const PieceSource& piece);
+Written serialize(XmlSerializer& s, const AppendedData& appended);
+Written serialize(XmlSerializer& s, const ImageData& set);
+Written serialize(XmlSerializer& s, const Grid& set);
+Written serialize(XmlSerializer& s, const Unstructured& set);
+Written serialize(XmlSerializer& s, const PImageData& set);
+Written serialize(XmlSerializer& s, const PRectilinearGrid& set);
+Written serialize(XmlSerializer& s, const PStructuredGrid& set);
+Written serialize(XmlSerializer& s, const PUnstructured& set);
+// The record the data set holds.
+Written serialize(XmlSerializer& s, const DataSet& set);
+
+}  // namespace skelda::xml
