@@ -12,7 +12,7 @@
 
 #include "common/src/file.hpp"
 #include "vtk/src/model/vtk.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/save/export.hpp"
 
 namespace bench {
 

@@ -1,7 +1,8 @@
 #include "convert_command.hpp"
 
 #include "vtk/src/model/vtk.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/save/export.hpp"
 
 namespace vtkmodel {
 

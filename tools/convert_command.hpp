@@ -1,5 +1,5 @@
 #pragma once
-// vtkmodel convert IN OUT: reads IN with Vtk::import_file and writes it with Vtk::export_file
+// vtkmodel convert IN OUT: reads IN with import_file and writes it with export_file
 // to OUT, whose extension chooses the format.
 
 #include <ostream>

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "vtk/src/io/file_io.hpp"
-#include "vtk/src/io/piece_loading.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/load/piece_loading.hpp"
 
 namespace vtkmodel {
 

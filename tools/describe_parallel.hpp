@@ -1,5 +1,5 @@
 #pragma once
-// Reading a file for the describe command: any file Vtk::import_file reads, with the pieces of
+// Reading a file for the describe command: any file import_file reads, with the pieces of
 // a data set (those of a parallel file loaded from their files first) appended into one, as
 // the reference library's parallel readers give them.
 

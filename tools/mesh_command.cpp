@@ -11,7 +11,7 @@
 #include "common/src/internal_error.hpp"
 #include "common/src/json_writer.hpp"
 #include "mesh/src/attrib/attribute_map.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
 
 namespace vtkmodel {
 

@@ -5,7 +5,8 @@
 #include <variant>
 
 #include "mesh/src/io/vtk/mesh_to_vtk.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/save/export.hpp"
 
 namespace vtkmodel {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
 #include "testsupport/src/support.hpp"
 
 namespace vtkmodel {

@@ -2,7 +2,7 @@
 // project's readers with the expected counts, and every array as the reference library reads
 // it (bench/check_inputs.py).
 
-#include "inputs.hpp"
+#include "bench/inputs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
 
 namespace {
 

@@ -21,7 +21,8 @@
 #include "mesh/src/mesh/insert.hpp"
 #include "test_meshes.hpp"
 #include "testsupport/src/support.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/save/export.hpp"
 
 namespace polvane::io {
 namespace {

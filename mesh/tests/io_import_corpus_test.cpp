@@ -23,7 +23,7 @@
 #include "mesh/src/io/vtk/load_order.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
 
 namespace polvane::io {
 namespace {

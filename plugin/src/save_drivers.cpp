@@ -17,7 +17,7 @@
 #include "common/src/warning.hpp"
 #include "mesh/src/io/vtk/mesh_to_vtk.hpp"
 #include "vtk/src/legacy/write/writer.hpp"
-#include "vtk/src/xml/model/from_model.hpp"
+#include "vtk/src/xml/write/from_model.hpp"
 
 namespace plugin {
 

@@ -11,12 +11,13 @@
 #include <regex>
 #include <sstream>
 
-#include "describe.hpp"
-#include "describe_parallel.hpp"
+#include "tools/describe.hpp"
+#include "tools/describe_parallel.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/reader.hpp"
 #include "testsupport/src/support.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/save/export.hpp"
 
 namespace skelda {
 namespace {

@@ -5,7 +5,8 @@
 #include <fstream>
 
 #include "common/src/debug.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/save/export.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
 

@@ -7,7 +7,7 @@
 #include "vtk/src/legacy/read/reader.hpp"
 #include "vtk/src/legacy/write/writer.hpp"
 #include "testsupport/src/support.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/save/export.hpp"
 
 namespace skelda::writer {
 namespace {

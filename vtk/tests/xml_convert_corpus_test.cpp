@@ -10,7 +10,8 @@
 
 #include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/save/export.hpp"
 
 namespace skelda {
 namespace {

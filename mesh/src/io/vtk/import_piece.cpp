@@ -9,7 +9,7 @@
 #include "common/src/parallel.hpp"
 #include "common/src/warning.hpp"
 #include "mesh/src/io/vtk/piece_arrays.hpp"
-#include "vtk/src/io/load_chain.hpp"
+#include "vtk/src/load/load_chain.hpp"
 
 namespace polvane::io {
 

@@ -20,7 +20,7 @@
 #include "mesh/src/mesh/point_cloud.hpp"
 #include "mesh/src/mesh/polymesh.hpp"
 #include "mesh/src/mesh/unstructured_mesh.hpp"
-#include "vtk/src/io/piece_loading.hpp"
+#include "vtk/src/load/piece_loading.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
 

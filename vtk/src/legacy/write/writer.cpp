@@ -10,7 +10,7 @@
 
 #include "common/src/large_storage.hpp"
 #include "common/src/utf8.hpp"
-#include "vtk/src/io/piece_loading.hpp"
+#include "vtk/src/load/piece_loading.hpp"
 
 namespace skelda::writer {
 

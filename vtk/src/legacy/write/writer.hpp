@@ -24,7 +24,7 @@ namespace skelda::writer {
 // has no components or values that are not whole tuples (a bare field data set's as
 // FieldArray, Header or Sizes), when a lookup table's values are not whole colours, and when
 // cells cannot be written as 32-bit counts and indices.
-// The first piece is loaded as Piece::load_piece_data loads it: a piece kept in another file
+// The first piece is loaded as load_piece_data loads it (vtk/src/load/piece_loading.hpp): a piece kept in another file
 // (Source) is read from that file, relative to the model's file path; one that cannot be read
 // fails as MissingPieceData.
 common::Result<void, WriteError> write_legacy(std::vector<std::uint8_t>& out, Vtk vtk);

@@ -2,19 +2,19 @@
 #include <limits>
 #include <variant>
 
-#include "vtk/src/xml/model/from_model.hpp"
+#include "vtk/src/xml/write/from_model.hpp"
 
 #include "common/src/debug.hpp"
 #include "common/src/large_storage.hpp"
 #include "common/src/warning.hpp"
 
 #include "vtk/src/codec/base64.hpp"
-#include "vtk/src/io/load_chain.hpp"
+#include "vtk/src/load/load_chain.hpp"
 #include "vtk/src/xml/model/attributes.hpp"
 #include "vtk/src/xml/model/encode.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
 #include "vtk/src/xml/write/records.hpp"
-#include "vtk/src/io/piece_loading.hpp"
+#include "vtk/src/load/piece_loading.hpp"
 
 namespace skelda::xml {
 
@@ -275,19 +275,6 @@ struct FromModel {
 };
 
 }  // namespace
-
-DataSetType serial_data_set_type(const model::DataSet& data) {
-  return std::visit(
-      [](const auto& set) {
-        using Set = std::decay_t<decltype(set)>;
-        if constexpr (std::is_same_v<Set, model::data_set::PolyData>) return DataSetType::PolyData;
-        else if constexpr (std::is_same_v<Set, model::data_set::RectilinearGrid>) return DataSetType::RectilinearGrid;
-        else if constexpr (std::is_same_v<Set, model::data_set::StructuredGrid>) return DataSetType::StructuredGrid;
-        else if constexpr (std::is_same_v<Set, model::data_set::UnstructuredGrid>) return DataSetType::UnstructuredGrid;
-        else return DataSetType::ImageData;  // image data, and a field written as one
-      },
-      static_cast<const model::DataSet::variant&>(data));
-}
 
 common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info) {
   return Encoder{info}.topo(std::move(section));

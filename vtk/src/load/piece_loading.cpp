@@ -1,4 +1,4 @@
-#include "vtk/src/io/piece_loading.hpp"
+#include "vtk/src/load/piece_loading.hpp"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/src/file.hpp"
-#include "vtk/src/io/file_io.hpp"
+#include "vtk/src/load/import.hpp"
 #include "vtk/src/model/vtk.hpp"
-#include "vtk/src/xml/model/from_model.hpp"
+#include "vtk/src/xml/model/data_set_type.hpp"
 
 namespace skelda {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "vtk/src/io/load_chain.hpp"
+#include "vtk/src/load/load_chain.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
 
 namespace skelda {
 
 // The piece's record: an Inline piece's own, a Loaded data set's first piece, or the first piece
-// of the file a Source names, read with import_file (file_io.hpp) from its path resolved against
+// of the file a Source names, read with import_file (import.hpp) from its path resolved against
 // the directory of `base_path`. A file that is already being loaded further up the chain, or a
 // chain of more than 32 files, fails with FailedToLoadPieceData. Each call is a load of its own;
 // a caller that loads several pieces of one model passes one chain to the second form, whose

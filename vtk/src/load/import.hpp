@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing files by their extension, and which format an extension names.
+// Reading files by their extension, and which format an extension names.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +40,13 @@ struct FileType {
 // with "."; none when it has no "." or only a leading one, or is not UTF-8.
 std::optional<std::string> path_extension(const std::filesystem::path& path);
 
+// The format a path's extension names: the legacy format (none) for "vtk", else the XML file
+// type of FileType. Fails with UnknownFileExtension, naming the extension, for any other.
+common::Result<std::optional<FileType>, VtkError> file_format(const std::filesystem::path& path);
+
+// Fails with TypeExtensionMismatch when a document of `type` does not fit `file_type`.
+common::Result<void, VtkError> check_fits(xml::DataSetType type, FileType file_type);
+
 struct Vtk;
 
 // Reads a file by its extension: "vtk" with the legacy parser, the serial and parallel XML
@@ -51,9 +58,5 @@ common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path);
 // by its bytes before it is parsed. Once the allowance is spent the read fails with
 // FailedToLoadPieceData.
 common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance);
-// Writes `vtk` (consumed) by the extension of `path`: a binary legacy file for "vtk", an XML
-// document of inline binary arrays for the serial XML extensions that fit its data set. The
-// whole file is written at once: a failure leaves no file, or the old one, under `path`.
-common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path& path);
 
 }  // namespace skelda

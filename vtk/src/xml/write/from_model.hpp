@@ -9,14 +9,11 @@
 #include "common/src/result.hpp"
 #include "vtk/src/model/errors.hpp"
 #include "vtk/src/model/vtk.hpp"
+#include "vtk/src/xml/model/data_set_type.hpp"
 #include "vtk/src/xml/write/serializer.hpp"
 #include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace skelda::xml {
-
-// The data-set type of the document from_vtk makes of `data`: the serial type of its kind,
-// ImageData for a field data set.
-DataSetType serial_data_set_type(const model::DataSet& data);
 
 // The records of `vtk` (consumed) as a serial document of inline binary arrays with 8-byte
 // size headers in the model's byte order, compressed with `compressor` at `level`. Every piece
