@@ -1,8 +1,9 @@
+#include "bridge/src/lib/attributes.hpp"
+
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "bridge/src/lib/bridge.hpp"
 #include "bridge/src/lib/convert.hpp"
 #include "bridge/src/lib/error.hpp"
 #include "mesh/src/attrib/attribute.hpp"

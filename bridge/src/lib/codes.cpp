@@ -1,8 +1,8 @@
+#include "bridge/src/lib/codes.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
-
-#include "bridge/src/lib/bridge.hpp"
 
 namespace bridge {
 

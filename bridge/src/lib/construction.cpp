@@ -1,9 +1,10 @@
+#include "bridge/src/lib/construction.hpp"
+
 #include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
 
-#include "bridge/src/lib/bridge.hpp"
 #include "bridge/src/lib/convert.hpp"
 #include "common/src/large_storage.hpp"
 #include "mesh/src/mesh/point_cloud.hpp"

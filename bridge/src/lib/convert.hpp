@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/codes.hpp"
+#include "bridge/src/lib/records.hpp"
 #include "mesh/src/attrib/attribute/elem_type.hpp"
 #include "mesh/src/mesh/index.hpp"
 #include "mesh/src/mesh/unstructured_mesh.hpp"

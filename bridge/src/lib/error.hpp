@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/records.hpp"
 #include "common/src/debug.hpp"
 #include "mesh/src/attrib/attribute_error.hpp"
 

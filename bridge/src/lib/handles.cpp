@@ -1,6 +1,7 @@
+#include "bridge/src/lib/handles.hpp"
+
 #include <algorithm>
 
-#include "bridge/src/lib/bridge.hpp"
 #include "bridge/src/lib/convert.hpp"
 #include "mesh/src/mesh/polymesh.hpp"
 #include "mesh/src/mesh/tetmesh.hpp"

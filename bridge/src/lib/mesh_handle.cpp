@@ -1,9 +1,10 @@
+#include "bridge/src/lib/mesh_handle.hpp"
+
 #include <type_traits>
 
-#include "bridge/src/lib/bridge.hpp"
-#include "common/src/large_storage.hpp"
 #include "bridge/src/lib/convert.hpp"
 #include "bridge/src/lib/insert.hpp"
+#include "common/src/large_storage.hpp"
 #include "common/src/internal_error.hpp"
 #include "mesh/src/mesh/locations.hpp"
 #include "mesh/src/mesh/point_cloud.hpp"

@@ -1,4 +1,6 @@
-#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/mesh_variant.hpp"
+
+#include "bridge/src/lib/records.hpp"
 
 namespace bridge {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/src/lib/bridge.hpp"
+#include "bridge/src/lib/codes.hpp"
 
 namespace bridge {
 

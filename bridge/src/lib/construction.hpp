@@ -1,0 +1,45 @@
+#pragma once
+// The mesh handles made from flat arrays. Each copies what it keeps. Coordinates are x, y and z
+// per vertex; their count must be a multiple of 3. Vertex indices are stored as given, unchecked.
+
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <utility>
+
+#include "bridge/src/lib/codes.hpp"
+#include "bridge/src/lib/handles.hpp"
+#include "common/src/large_storage.hpp"
+
+namespace bridge {
+
+PointCloud make_pointcloud(std::span<const double> coords);
+// Polygons in counted form: per polygon its vertex count n, then its n vertex indices. A count
+// running past the end of the list throws.
+PolyMesh make_polymesh(std::span<const double> coords, std::span<const std::uint64_t> polygons);
+// The same, the list's storage taken over for the mesh's vertex indices instead of copied (a
+// template, so that a braced list picks the copying form).
+PolyMesh make_polymesh_taking(std::span<const double> coords, common::LargeVector<std::uint64_t>&& polygons);
+template <std::same_as<common::LargeVector<std::uint64_t>> List>
+PolyMesh make_polymesh(std::span<const double> coords, List&& polygons) {
+  return make_polymesh_taking(coords, std::move(polygons));
+}
+// Four vertex indices per tetrahedron; a count that is not a multiple of 4 throws.
+TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64_t> tets);
+// Cells in counted form, with one type per cell. Maximal runs of cells of one vertex count
+// become clumps, each of the type of its first cell (Triangle, or Tetrahedron for any other
+// code); the other cells' types are not read. A missing type for the first cell of a clump
+// throws.
+UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::span<const std::uint64_t> cells,
+                                        std::span<const CellType> types);
+// The same, the list's storage taken over for the mesh's vertex indices instead of copied.
+UnstructuredMesh make_unstructured_mesh_taking(std::span<const double> coords,
+                                               common::LargeVector<std::uint64_t>&& cells,
+                                               std::span<const CellType> types);
+template <std::same_as<common::LargeVector<std::uint64_t>> List>
+UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, List&& cells,
+                                        std::span<const CellType> types) {
+  return make_unstructured_mesh_taking(coords, std::move(cells), types);
+}
+
+}  // namespace bridge
