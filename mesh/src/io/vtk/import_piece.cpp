@@ -8,6 +8,7 @@
 #include "common/src/large_storage.hpp"
 #include "common/src/parallel.hpp"
 #include "common/src/warning.hpp"
+#include "mesh/src/io/vtk/import.hpp"
 #include "mesh/src/io/vtk/piece_arrays.hpp"
 #include "vtk/src/load/load_chain.hpp"
 
@@ -133,6 +134,24 @@ bool any_left_out(const ModelPieces& pieces) {
       pieces);
 }
 
+// The conversions of a whole model (import.hpp): one load of its pieces, then the kind's
+// conversion of them.
+common::Result<PointCloud, MeshIoError> point_cloud_from_vtk(const skelda::Vtk& vtk) {
+  auto pieces = SKELDA_TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
+  return point_cloud_from_pieces(pieces);
+}
+
+common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk) {
+  auto pieces = SKELDA_TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
+  return polymesh_from_pieces(pieces);
+}
+
+std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
+  auto pieces = load_model_pieces({skelda::Vtk(vtk), nullptr});
+  if (!pieces) return std::nullopt;
+  return unstructured_mesh_from_pieces(*pieces);
+}
+
 bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n) {
   return std::all_of(indices.begin(), indices.end(), [n](std::uint64_t i) { return i < n; });
 }
@@ -192,8 +211,13 @@ common::Result<const skelda::XmlCellVertices*, LeftOut> checked_section(std::opt
 
 LeftOut bit_points() { return {"its points are Bit values"}; }
 
-LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types) {
-  return {fmt::format("it has {} cells but {} cell types", cells, types)};
+common::Result<GridCells, LeftOut> checked_grid_cells(skelda::UnstructuredGridPiece& piece) {
+  skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
+  const std::vector<model::CellType>& types = piece.cells.types;
+  if (types.size() < cells.offsets.size()) {
+    return Err{LeftOut{fmt::format("it has {} cells but {} cell types", cells.offsets.size(), types.size())}};
+  }
+  return GridCells{cells, types};
 }
 
 LeftOut names_missing_point(std::uint64_t cell, std::uint64_t index, std::size_t num_points) {

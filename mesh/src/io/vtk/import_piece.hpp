@@ -1,7 +1,7 @@
 #pragma once
 // What the three VTK-to-mesh conversions share: the pieces of one load, the checks of a piece's
-// points and cells, and the walk that converts the pieces of a data set in order and joins the
-// results.
+// points and cells, the walk that converts the pieces of a data set in order and joins the
+// results, and the rules by which each mesh kind is made of a load's pieces or fits them.
 
 #include <any>
 #include <cstdint>
@@ -164,8 +164,13 @@ common::Result<skelda::XmlCellVertices*, LeftOut> checked_cells(skelda::CellVert
 // The same for an optional poly-data section; an absent section is an empty list.
 common::Result<const skelda::XmlCellVertices*, LeftOut> checked_section(std::optional<skelda::CellVertices>& section,
                                                                         std::uint64_t first_cell);
-// A piece with fewer cell types than cells.
-LeftOut fewer_types_than_cells(std::size_t cells, std::size_t types);
+// The cells of an unstructured-grid piece, checked (checked_cells), and the piece's cell types,
+// cell c of type types[c]; left out when it has fewer types than cells.
+struct GridCells {
+  skelda::XmlCellVertices& cells;
+  std::span<const skelda::model::CellType> types;
+};
+common::Result<GridCells, LeftOut> checked_grid_cells(skelda::UnstructuredGridPiece& piece);
 // A piece whose cell `cell` names point `index`, which it does not have.
 LeftOut names_missing_point(std::uint64_t cell, std::uint64_t index, std::size_t num_points);
 
@@ -176,14 +181,33 @@ bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n);
 // cloud keeps.
 bool is_cloud_vertex_cell(skelda::model::CellType type, std::uint64_t n);
 
-// The pieces converted in order with `step` (record -> PieceMesh, or record and what the look
-// found of it -> PieceMesh) and joined: the first mesh
-// is taken over whole, each further one is appended to it with `append(joined, piece_mesh)`.
-// `mesh` is none when no piece makes one; `every_piece_left_out` when there are pieces and
-// each failed to load or was left out by `step`.
+// A mesh kind's part in the conversions below (mesh_from_pieces, mesh_fits), which are the same
+// for every kind:
+//   Kind::Mesh                     the mesh it makes;
+//   kind.step(record)              the mesh of one piece (PieceMesh), for each record type the
+//                                  kind converts: the unstructured grid's, and the poly data's
+//                                  where it has a step for it. One Kind serves the pieces of a
+//                                  conversion in turn;
+//   Kind::look(record, points)     the look at a piece's cells (PieceLook), for the same records;
+//   Kind::append(joined, mesh)     appends a piece's mesh to the mesh joined so far;
+//   Kind::elements(mesh)           how many of the kind's elements (points, faces, cells) a mesh
+//                                  has: an unstructured grid that gives none makes no mesh;
+//   Kind::poly_data_fits(looked)   for a kind that converts poly data: whether poly data whose
+//                                  looks found `looked` fits the kind (see the *_fits above).
+// A kind whose look leaves what it finds for the conversion takes the slot as a last argument
+// of both: kind.step(record, looked), Kind::look(record, points, looked).
+template <class Kind, class P>
+concept TakesLooked = requires(Kind& kind, P& record, std::any& looked) { kind.step(record, looked); };
+template <class Kind, class P>
+concept Converts = TakesLooked<Kind, P> || requires(Kind& kind, P& record) { kind.step(record); };
+
+// The pieces converted in order with the kind's step and joined: the first mesh is taken over
+// whole, each further one is appended to it. `mesh` is none when no piece makes one;
+// `every_piece_left_out` when there are pieces and each failed to load or was left out by the
+// step.
 //
-// `step` gets the record itself and takes from it what it keeps (moving arrays out, freeing the
-// points once converted); it may turn a record's cell lists into the XML layout
+// The step gets the record itself and takes from it what it keeps (moving arrays out, freeing
+// the points once converted); it may turn a record's cell lists into the XML layout
 // (checked_cells). The record is released after its step.
 template <class M>
 struct Joined {
@@ -191,8 +215,10 @@ struct Joined {
   bool every_piece_left_out = false;
 };
 
-template <class M, class P, class Step, class Append>
-Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
+template <class Kind, class P>
+Joined<typename Kind::Mesh> join_pieces(LoadedPieces<P>& pieces) {
+  using M = typename Kind::Mesh;
+  Kind kind;
   Joined<M> out;
   std::size_t left_out = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -202,10 +228,10 @@ Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
       continue;
     }
     PieceMesh<M> made = [&] {
-      if constexpr (std::is_invocable_v<Step&, P&, std::any&>) {
-        return step(*record, pieces.looked(i));
+      if constexpr (TakesLooked<Kind, P>) {
+        return kind.step(*record, pieces.looked(i));
       } else {
-        return step(*record);
+        return kind.step(*record);
       }
     }();
     pieces.release(i);
@@ -216,7 +242,7 @@ Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
     }
     if (!*made) continue;
     if (out.mesh) {
-      append(*out.mesh, std::move(**made));
+      Kind::append(*out.mesh, std::move(**made));
     } else {
       out.mesh = std::move(*made).value();
     }
@@ -230,27 +256,25 @@ Joined<M> join_pieces(LoadedPieces<P>& pieces, Step&& step, Append&& append) {
 // word); or why it is left out.
 using PieceLook = common::Result<std::optional<std::uint64_t>, LeftOut>;
 
-// The looks at the pieces that loaded, joined as join_pieces joins their meshes: the elements
-// made in all, and whether every piece failed to load or was left out by `look`
-// (record, PiecePoints -> PieceLook; or record, PiecePoints and a slot for what it finds, kept
-// for the conversion -> PieceLook).
+// The kind's looks at the pieces that loaded, joined as join_pieces joins their meshes: the
+// elements made in all, and whether every piece failed to load or was left out by the look.
 struct LookedAt {
   std::uint64_t made = 0;
   bool every_piece_left_out = false;
 };
 
-template <class P, class Look>
-LookedAt look_at_pieces(LoadedPieces<P>& pieces, Look&& look) {
+template <class Kind, class P>
+LookedAt look_at_pieces(LoadedPieces<P>& pieces) {
   LookedAt out;
   std::size_t left_out = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     P* record = pieces.record(i);
     PieceLook seen(std::nullopt);
     if (record == nullptr) {
-    } else if constexpr (std::is_invocable_v<Look&, P&, PiecePoints, std::any&>) {
-      seen = look(*record, pieces.points(i), pieces.looked(i));
+    } else if constexpr (TakesLooked<Kind, P>) {
+      seen = Kind::look(*record, pieces.points(i), pieces.looked(i));
     } else {
-      seen = look(*record, pieces.points(i));
+      seen = Kind::look(*record, pieces.points(i));
     }
     if (record == nullptr || !seen) {
       if (record) pieces.leave_out(i, seen.error().why);
@@ -261,6 +285,51 @@ LookedAt look_at_pieces(LoadedPieces<P>& pieces, Look&& look) {
   }
   out.every_piece_left_out = pieces.size() > 0 && left_out == pieces.size();
   return out;
+}
+
+// The kind's mesh of the pieces of a load. An unstructured grid makes one when it gives some of
+// the kind's elements, else fails with MeshTypeMismatch. Poly data, for a kind that converts it,
+// makes one even without elements, but fails with MissingMeshData when every piece is left out.
+// Other data sets fail with UnsupportedDataFormat.
+template <class Kind>
+struct MeshOfPieces {
+  using Made = common::Result<typename Kind::Mesh, MeshIoError>;
+  Made operator()(std::monostate) const { return common::Err{MeshIoError(mesh_io_error::UnsupportedDataFormat{})}; }
+  Made operator()(LoadedPieces<skelda::UnstructuredGridPiece>& pieces) const {
+    auto joined = join_pieces<Kind>(pieces);
+    if (!joined.mesh || Kind::elements(*joined.mesh) == 0) {
+      return common::Err{MeshIoError(mesh_io_error::MeshTypeMismatch{})};
+    }
+    return std::move(*joined.mesh);
+  }
+  Made operator()(LoadedPieces<skelda::PolyDataPiece>& pieces) const {
+    if constexpr (Converts<Kind, skelda::PolyDataPiece>) {
+      auto joined = join_pieces<Kind>(pieces);
+      if (joined.every_piece_left_out) return common::Err{MeshIoError(mesh_io_error::MissingMeshData{})};
+      return joined.mesh ? std::move(*joined.mesh) : typename Kind::Mesh{};
+    } else {
+      return (*this)(std::monostate{});  // as another data set
+    }
+  }
+};
+
+template <class Kind>
+common::Result<typename Kind::Mesh, MeshIoError> mesh_from_pieces(ModelPieces& pieces) {
+  return std::visit(MeshOfPieces<Kind>{}, pieces);
+}
+
+// Whether `pieces` fit the kind (see the *_fits above), told by the kind's looks: an unstructured
+// grid when they find some element, poly data as the kind's poly_data_fits says, no other data set.
+template <class Kind>
+bool mesh_fits(ModelPieces& pieces) {
+  if (auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) {
+    return look_at_pieces<Kind>(*grid).made > 0;
+  }
+  if constexpr (Converts<Kind, skelda::PolyDataPiece>) {
+    auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces);
+    return poly != nullptr && Kind::poly_data_fits(look_at_pieces<Kind>(*poly));
+  }
+  return false;
 }
 
 template <class Keep>

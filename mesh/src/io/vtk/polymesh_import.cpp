@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/src/large_storage.hpp"
-#include "mesh/src/io/vtk/import.hpp"
 #include "mesh/src/io/vtk/import_attributes.hpp"
 #include "mesh/src/io/vtk/import_piece.hpp"
 
@@ -144,155 +143,134 @@ std::uint64_t faces_of(CellRule rule, std::uint64_t n) {
   return rule == CellRule::Face ? 1 : rule == CellRule::Segments ? n - 1 : 0;
 }
 
-PieceLook unstructured_grid_piece_faces(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
-  if (points.bit) return Err{bit_points()};
-  const skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
-  const std::vector<CellType>& types = piece.cells.types;
-  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
-  std::uint64_t faces = 0;
-  std::size_t dropped = 0;
-  std::uint64_t begin = 0;
-  for (std::size_t i = 0; i < cells.offsets.size(); ++i) {
-    const CellRule rule = unstructured_cell_rule(types[i], cells.offsets[i] - begin);
-    faces += faces_of(rule, cells.offsets[i] - begin);
-    dropped += rule == CellRule::Dropped;
-    begin = cells.offsets[i];
-  }
-  if (faces == 0 && dropped > 0) return std::nullopt;
-  const auto makes_faces = [&](std::size_t c, std::uint64_t n) { return faces_of(unstructured_cell_rule(types[c], n), n) > 0; };
-  if (auto missing = first_missing_point(cells, 0, points.count, makes_faces)) return Err{std::move(*missing)};
-  return faces;
-}
+// The polygon mesh's part in the conversions of import_piece.hpp.
+struct PolyMeshImport {
+  using Mesh = PolyMesh;
 
-// A piece's mesh: it takes from the record what it keeps.
-PieceMesh<PolyMesh> unstructured_grid_piece_to_polymesh(skelda::UnstructuredGridPiece& piece) {
-  auto positions = SKELDA_TRY(piece_positions(piece.points));
-  piece.points = skelda::DataBuffer();
-  const skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
-  const std::vector<CellType>& types = piece.cells.types;
-  const common::LargeVector<std::uint64_t>& conn = cells.connectivity;
-  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
-
-  FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
-  faces.reserve(cells.offsets.size(), conn.size());
-  std::size_t dropped = 0;
-  std::uint64_t begin = 0;
-  for (std::size_t i = 0; i < cells.offsets.size(); ++i) {
-    const std::uint64_t end = cells.offsets[i];
-    const CellRule rule = unstructured_cell_rule(types[i], end - begin);
-    if (rule == CellRule::Face) faces.add_face(conn, begin, end, i, 0);
-    if (rule == CellRule::Segments) faces.add_segments(conn, begin, end, i, 0);
-    if (rule == CellRule::Dropped) ++dropped;
-    begin = end;
+  // The faces of an unstructured-grid piece: per cell those its rule makes.
+  static PieceLook look(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
+    if (points.bit) return Err{bit_points()};
+    const auto [cells, types] = SKELDA_TRY(checked_grid_cells(piece));
+    std::uint64_t faces = 0;
+    std::size_t dropped = 0;
+    std::uint64_t begin = 0;
+    for (std::size_t i = 0; i < cells.offsets.size(); ++i) {
+      const CellRule rule = unstructured_cell_rule(types[i], cells.offsets[i] - begin);
+      faces += faces_of(rule, cells.offsets[i] - begin);
+      dropped += rule == CellRule::Dropped;
+      begin = cells.offsets[i];
+    }
+    if (faces == 0 && dropped > 0) return std::nullopt;
+    const auto makes_faces = [&](std::size_t c, std::uint64_t n) {
+      return faces_of(unstructured_cell_rule(types[c], n), n) > 0;
+    };
+    if (auto missing = first_missing_point(cells, 0, points.count, makes_faces)) return Err{std::move(*missing)};
+    return faces;
   }
-  if (faces.num_faces() == 0 && dropped > 0) return std::nullopt;
-  if (faces.missing_point()) return Err{*faces.missing_point()};
-  piece.cells = {};
-  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
-}
 
-// The faces of a poly-data piece: one per cell of the polys and the strips, one per segment of
-// the lines; the first corner that names no point, in that order, leaves the piece out.
-PieceLook poly_data_piece_faces(skelda::PolyDataPiece& piece, PiecePoints points) {
-  if (points.bit) return Err{bit_points()};
-  const std::uint64_t first_line = piece.num_verts();
-  const std::uint64_t first_poly = first_line + piece.num_lines();
-  const std::uint64_t first_strip = first_poly + piece.num_polys();
-  SKELDA_TRY(checked_section(piece.verts, 0));
-  const skelda::XmlCellVertices& lines = *SKELDA_TRY(checked_section(piece.lines, first_line));
-  const skelda::XmlCellVertices& polys = *SKELDA_TRY(checked_section(piece.polys, first_poly));
-  const skelda::XmlCellVertices& strips = *SKELDA_TRY(checked_section(piece.strips, first_strip));
-  const auto every_cell = [](std::size_t, std::uint64_t) { return true; };
-  const auto segments = [](std::size_t, std::uint64_t n) { return n >= 2; };
-  if (auto missing = first_missing_point(polys, first_poly, points.count, every_cell)) return Err{std::move(*missing)};
-  if (auto missing = first_missing_point(strips, first_strip, points.count, every_cell)) return Err{std::move(*missing)};
-  if (auto missing = first_missing_point(lines, first_line, points.count, segments)) return Err{std::move(*missing)};
-  std::uint64_t faces = polys.offsets.size() + strips.offsets.size();
-  std::uint64_t begin = 0;
-  for (const std::uint64_t end : lines.offsets) {
-    faces += end - begin >= 2 ? end - begin - 1 : 0;
-    begin = end;
-  }
-  return faces;
-}
+  // A piece's mesh: it takes from the record what it keeps.
+  static PieceMesh<PolyMesh> step(skelda::UnstructuredGridPiece& piece) {
+    auto positions = SKELDA_TRY(piece_positions(piece.points));
+    piece.points = skelda::DataBuffer();
+    const auto [cells, types] = SKELDA_TRY(checked_grid_cells(piece));
+    const common::LargeVector<std::uint64_t>& conn = cells.connectivity;
 
-// The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
-// verts, lines, polys, strips. The faces come as polys, strips, lines.
-PieceMesh<PolyMesh> poly_data_piece_to_polymesh(skelda::PolyDataPiece& piece) {
-  auto positions = SKELDA_TRY(piece_positions(piece.points));
-  piece.points = skelda::DataBuffer();
-  const std::uint64_t first_line = piece.num_verts();
-  const std::uint64_t first_poly = first_line + piece.num_lines();
-  const std::uint64_t first_strip = first_poly + piece.num_polys();
-  const skelda::XmlCellVertices& verts = *SKELDA_TRY(checked_section(piece.verts, 0));
-  const skelda::XmlCellVertices& lines = *SKELDA_TRY(checked_section(piece.lines, first_line));
-  const skelda::XmlCellVertices& polys = *SKELDA_TRY(checked_section(piece.polys, first_poly));
-  const skelda::XmlCellVertices& strips = *SKELDA_TRY(checked_section(piece.strips, first_strip));
-  const std::uint64_t line_position = verts.connectivity.size();
-  const std::uint64_t poly_position = line_position + lines.connectivity.size();
-  const std::uint64_t strip_position = poly_position + polys.connectivity.size();
+    FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
+    faces.reserve(cells.offsets.size(), conn.size());
+    std::size_t dropped = 0;
+    std::uint64_t begin = 0;
+    for (std::size_t i = 0; i < cells.offsets.size(); ++i) {
+      const std::uint64_t end = cells.offsets[i];
+      const CellRule rule = unstructured_cell_rule(types[i], end - begin);
+      if (rule == CellRule::Face) faces.add_face(conn, begin, end, i, 0);
+      if (rule == CellRule::Segments) faces.add_segments(conn, begin, end, i, 0);
+      if (rule == CellRule::Dropped) ++dropped;
+      begin = end;
+    }
+    if (faces.num_faces() == 0 && dropped > 0) return std::nullopt;
+    if (faces.missing_point()) return Err{*faces.missing_point()};
+    piece.cells = {};
+    return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
+  }
 
-  FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
-  // One face per cell of the polys, then of the strips. When every index the faces read names a
-  // point, the faces take the polys' indices.
-  const auto in_range = [&](const skelda::XmlCellVertices& cells) {
-    return all_below(std::span(cells.connectivity).first(used_indices(cells)), positions.size());
-  };
-  if (!polys.offsets.empty() && in_range(polys) && in_range(strips) && in_range(lines)) {
-    faces.take_faces(std::get<skelda::XmlCellVertices>(*piece.polys), first_poly, poly_position);
-  } else {
-    faces.add_faces(polys, first_poly, poly_position);
+  // The faces of a poly-data piece: one per cell of the polys and the strips, one per segment of
+  // the lines; the first corner that names no point, in that order, leaves the piece out.
+  static PieceLook look(skelda::PolyDataPiece& piece, PiecePoints points) {
+    if (points.bit) return Err{bit_points()};
+    const std::uint64_t first_line = piece.num_verts();
+    const std::uint64_t first_poly = first_line + piece.num_lines();
+    const std::uint64_t first_strip = first_poly + piece.num_polys();
+    SKELDA_TRY(checked_section(piece.verts, 0));
+    const skelda::XmlCellVertices& lines = *SKELDA_TRY(checked_section(piece.lines, first_line));
+    const skelda::XmlCellVertices& polys = *SKELDA_TRY(checked_section(piece.polys, first_poly));
+    const skelda::XmlCellVertices& strips = *SKELDA_TRY(checked_section(piece.strips, first_strip));
+    const auto every_cell = [](std::size_t, std::uint64_t) { return true; };
+    const auto segments = [](std::size_t, std::uint64_t n) { return n >= 2; };
+    if (auto missing = first_missing_point(polys, first_poly, points.count, every_cell)) return Err{std::move(*missing)};
+    if (auto missing = first_missing_point(strips, first_strip, points.count, every_cell)) return Err{std::move(*missing)};
+    if (auto missing = first_missing_point(lines, first_line, points.count, segments)) return Err{std::move(*missing)};
+    std::uint64_t faces = polys.offsets.size() + strips.offsets.size();
+    std::uint64_t begin = 0;
+    for (const std::uint64_t end : lines.offsets) {
+      faces += end - begin >= 2 ? end - begin - 1 : 0;
+      begin = end;
+    }
+    return faces;
   }
-  faces.add_faces(strips, first_strip, strip_position);
-  std::uint64_t begin = 0;
-  for (std::size_t k = 0; k < lines.offsets.size(); ++k) {
-    const std::uint64_t end = lines.offsets[k];
-    faces.add_segments(lines.connectivity, begin, end, first_line + k, line_position);
-    begin = end;
-  }
-  if (faces.missing_point()) return Err{*faces.missing_point()};
-  return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
-}
 
-template <class P, class Step>
-Joined<PolyMesh> join_polymeshes(LoadedPieces<P>& pieces, Step step) {
-  return join_pieces<PolyMesh>(pieces, step, [](PolyMesh& into, PolyMesh&& piece) { into.merge(std::move(piece)); });
-}
+  // The cells of a poly-data piece are numbered, and their corners counted, in VTK's order:
+  // verts, lines, polys, strips. The faces come as polys, strips, lines.
+  static PieceMesh<PolyMesh> step(skelda::PolyDataPiece& piece) {
+    auto positions = SKELDA_TRY(piece_positions(piece.points));
+    piece.points = skelda::DataBuffer();
+    const std::uint64_t first_line = piece.num_verts();
+    const std::uint64_t first_poly = first_line + piece.num_lines();
+    const std::uint64_t first_strip = first_poly + piece.num_polys();
+    const skelda::XmlCellVertices& verts = *SKELDA_TRY(checked_section(piece.verts, 0));
+    const skelda::XmlCellVertices& lines = *SKELDA_TRY(checked_section(piece.lines, first_line));
+    const skelda::XmlCellVertices& polys = *SKELDA_TRY(checked_section(piece.polys, first_poly));
+    const skelda::XmlCellVertices& strips = *SKELDA_TRY(checked_section(piece.strips, first_strip));
+    const std::uint64_t line_position = verts.connectivity.size();
+    const std::uint64_t poly_position = line_position + lines.connectivity.size();
+    const std::uint64_t strip_position = poly_position + polys.connectivity.size();
 
-struct PolyMeshOfPieces {
-  using Made = common::Result<PolyMesh, MeshIoError>;
-  Made operator()(std::monostate) const { return Err{MeshIoError(mesh_io_error::UnsupportedDataFormat{})}; }
-  // An unstructured grid without a face is no polygon mesh.
-  Made operator()(LoadedPieces<skelda::UnstructuredGridPiece>& pieces) const {
-    auto joined = join_polymeshes(pieces, unstructured_grid_piece_to_polymesh);
-    if (!joined.mesh || joined.mesh->num_faces() == 0) return Err{MeshIoError(mesh_io_error::MeshTypeMismatch{})};
-    return std::move(*joined.mesh);
+    FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
+    // One face per cell of the polys, then of the strips. When every index the faces read names a
+    // point, the faces take the polys' indices.
+    const auto in_range = [&](const skelda::XmlCellVertices& cells) {
+      return all_below(std::span(cells.connectivity).first(used_indices(cells)), positions.size());
+    };
+    if (!polys.offsets.empty() && in_range(polys) && in_range(strips) && in_range(lines)) {
+      faces.take_faces(std::get<skelda::XmlCellVertices>(*piece.polys), first_poly, poly_position);
+    } else {
+      faces.add_faces(polys, first_poly, poly_position);
+    }
+    faces.add_faces(strips, first_strip, strip_position);
+    std::uint64_t begin = 0;
+    for (std::size_t k = 0; k < lines.offsets.size(); ++k) {
+      const std::uint64_t end = lines.offsets[k];
+      faces.add_segments(lines.connectivity, begin, end, first_line + k, line_position);
+      begin = end;
+    }
+    if (faces.missing_point()) return Err{*faces.missing_point()};
+    return std::move(faces).into_mesh(std::move(positions), std::move(piece.data));
   }
-  // Poly data makes a mesh without faces too, but not when every piece is left out.
-  Made operator()(LoadedPieces<skelda::PolyDataPiece>& pieces) const {
-    auto joined = join_polymeshes(pieces, poly_data_piece_to_polymesh);
-    if (joined.every_piece_left_out) return Err{MeshIoError(mesh_io_error::MissingMeshData{})};
-    return joined.mesh ? std::move(*joined.mesh) : PolyMesh{};
-  }
+
+  static void append(PolyMesh& joined, PolyMesh&& piece) { joined.merge(std::move(piece)); }
+
+  // Its faces: an unstructured grid without a face makes no polygon mesh.
+  static std::uint64_t elements(const PolyMesh& mesh) { return mesh.num_faces(); }
+
+  // Poly data fits with a face, though it makes a mesh without one.
+  static bool poly_data_fits(const LookedAt& looked) { return looked.made > 0; }
 };
 
 }  // namespace
 
 common::Result<PolyMesh, MeshIoError> polymesh_from_pieces(ModelPieces& pieces) {
-  return std::visit(PolyMeshOfPieces{}, pieces);
+  return mesh_from_pieces<PolyMeshImport>(pieces);
 }
 
-bool polymesh_fits(ModelPieces& pieces) {
-  if (auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) {
-    return look_at_pieces(*grid, unstructured_grid_piece_faces).made > 0;
-  }
-  auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces);
-  return poly != nullptr && look_at_pieces(*poly, poly_data_piece_faces).made > 0;
-}
-
-common::Result<PolyMesh, MeshIoError> polymesh_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = SKELDA_TRY(load_model_pieces({skelda::Vtk(vtk), nullptr}));
-  return polymesh_from_pieces(pieces);
-}
+bool polymesh_fits(ModelPieces& pieces) { return mesh_fits<PolyMeshImport>(pieces); }
 
 }  // namespace polvane::io

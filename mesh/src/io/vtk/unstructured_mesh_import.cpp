@@ -8,7 +8,6 @@
 
 #include "common/src/large_storage.hpp"
 #include "mesh/src/algo/merge/merge.hpp"
-#include "mesh/src/io/vtk/import.hpp"
 #include "mesh/src/io/vtk/import_attributes.hpp"
 #include "mesh/src/io/vtk/import_piece.hpp"
 
@@ -80,73 +79,8 @@ common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> t
 
 // The kept cells of a piece of `num_points` points, checked, and their clumps.
 common::Result<KeptCells, LeftOut> checked_kept_cells(skelda::UnstructuredGridPiece& piece, std::uint64_t num_points) {
-  skelda::XmlCellVertices& cells = *SKELDA_TRY(checked_cells(piece.cells.cell_verts, 0));
-  const std::span<const model::CellType> types = piece.cells.types;
-  if (types.size() < cells.offsets.size()) return Err{fewer_types_than_cells(cells.offsets.size(), types.size())};
+  const auto [cells, types] = SKELDA_TRY(checked_grid_cells(piece));
   return kept_cells(types, cells, num_points, all_below(cells.connectivity, num_points));
-}
-
-// The kept cells are left in `looked` for the conversion, which need not check them again.
-PieceLook unstructured_grid_piece_look(skelda::UnstructuredGridPiece& piece, PiecePoints points, std::any& looked) {
-  looked.reset();
-  if (points.bit) return Err{bit_points()};
-  KeptCells kept = SKELDA_TRY(checked_kept_cells(piece, points.count));
-  const std::uint64_t count = kept.count;
-  if (count > 0) looked = std::move(kept);
-  return count;
-}
-
-// A piece's mesh: it takes from the record what it keeps; the kept cells are those the look left
-// in `looked`, when it did.
-PieceMesh<Mesh> unstructured_grid_piece_to_mesh(skelda::UnstructuredGridPiece& piece, std::any& looked) {
-  auto positions = SKELDA_TRY(piece_positions(piece.points));
-  piece.points = skelda::DataBuffer();
-  // The kept cells and their clumps; their indices are gathered once all is known.
-  auto* seen = std::any_cast<KeptCells>(&looked);
-  KeptCells kept = seen ? std::move(*seen) : SKELDA_TRY(checked_kept_cells(piece, positions.size()));
-  skelda::XmlCellVertices& cells = std::get<skelda::XmlCellVertices>(piece.cells.cell_verts);
-  common::LargeVector<std::uint64_t>& conn = cells.connectivity;
-  Mesh mesh;
-  mesh.types = std::move(kept.clump_kinds);
-  common::LargeVector<std::uint64_t>& flat = mesh.indices.flat_indices;
-  if (kept.num_indices == conn.size()) {
-    flat = std::move(conn);  // every cell kept, in order
-  } else if (kept.all) {
-    flat.assign(conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(kept.num_indices));  // and the rest dropped
-  } else {
-    flat.reserve(kept.num_indices);
-    std::uint64_t begin = 0;
-    for (std::size_t c = 0, next = 0; c < cells.offsets.size() && next < kept.sources.size(); ++c) {
-      const std::uint64_t end = cells.offsets[c];
-      if (kept.sources[next] == c) {
-        flat.insert(flat.end(), conn.begin() + static_cast<std::ptrdiff_t>(begin),
-                    conn.begin() + static_cast<std::ptrdiff_t>(end));
-        ++next;
-      }
-      begin = end;
-    }
-  }
-  for (std::size_t k = 0; k < kept.clump_cells.size(); ++k) {
-    mesh.indices.clump_cell_offsets.push_back(mesh.indices.clump_cell_offsets.back() + kept.clump_cells[k]);
-    mesh.indices.clump_index_offsets.push_back(mesh.indices.clump_index_offsets.back() +
-                                               kept.clump_cells[k] * num_vertices(mesh.types[k]));
-  }
-  mesh.vertex_positions.data = std::move(positions);
-
-  conn = {};
-  cells.offsets = {};
-  if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(std::move(piece.data.point), mesh);
-  if (mesh.indices.num_cells() > 0) {
-    // Every cell kept: the cell data is read in order when that reads the same values.
-    std::vector<model::Attribute> cell_data = std::move(piece.data.cell);
-    if (kept.all && !reads_in_order(cell_data, kept.count)) {
-      common::resize_large(kept.sources, kept.count);
-      std::iota(kept.sources.begin(), kept.sources.end(), std::uint64_t{0});
-    }
-    const bool in_order = kept.all && kept.sources.empty();
-    import_vtk_attributes<CellIndex>(std::move(cell_data), mesh, in_order ? IndexList() : IndexList(kept.sources));
-  }
-  return mesh;
 }
 
 // Appends `from` to `to`, each value plus `shift`. The lists grow geometrically: an exact
@@ -165,45 +99,104 @@ void append_offsets(std::vector<std::uint64_t>& to, const std::vector<std::uint6
   for (std::size_t k = 1; k < from.size(); ++k) to.push_back(from[k] - from.front() + last);
 }
 
-void append_mesh(Mesh& joined, Mesh&& piece) {
-  const std::size_t av = joined.vertex_positions.size();
-  const std::size_t ov = piece.vertex_positions.size();
-  const std::size_t ac = joined.indices.num_cells();
-  const std::size_t oc = piece.indices.num_cells();
-  const std::size_t af = joined.indices.flat_indices.size();
-  const std::size_t of = piece.indices.flat_indices.size();
+// The unstructured mesh's part in the conversions of import_piece.hpp; it converts unstructured
+// grids alone.
+struct UnstructuredMeshImport {
+  using Mesh = polvane::Mesh;
 
-  auto& positions = joined.vertex_positions.data;
-  positions.insert(positions.end(), piece.vertex_positions.data.begin(), piece.vertex_positions.data.end());
-  joined.types.insert(joined.types.end(), piece.types.begin(), piece.types.end());
-  append_shifted(joined.indices.flat_indices, piece.indices.flat_indices, av);
-  append_offsets(joined.indices.clump_index_offsets, piece.indices.clump_index_offsets);
-  append_offsets(joined.indices.clump_cell_offsets, piece.indices.clump_cell_offsets);
-  merge_attribute_maps(joined.vertex_attributes, av, std::move(piece.vertex_attributes), ov);
-  merge_attribute_maps(joined.cell_attributes, ac, std::move(piece.cell_attributes), oc);
-  merge_attribute_maps(joined.cell_vertex_attributes, af, std::move(piece.cell_vertex_attributes), of);
-  joined.attribute_value_cache.merge(std::move(piece.attribute_value_cache));
-}
+  // The kept cells are left in `looked` for the conversion, which need not check them again.
+  static PieceLook look(skelda::UnstructuredGridPiece& piece, PiecePoints points, std::any& looked) {
+    looked.reset();
+    if (points.bit) return Err{bit_points()};
+    KeptCells kept = SKELDA_TRY(checked_kept_cells(piece, points.count));
+    const std::uint64_t count = kept.count;
+    if (count > 0) looked = std::move(kept);
+    return count;
+  }
+
+  // A piece's mesh: it takes from the record what it keeps; the kept cells are those the look left
+  // in `looked`, when it did.
+  static PieceMesh<Mesh> step(skelda::UnstructuredGridPiece& piece, std::any& looked) {
+    auto positions = SKELDA_TRY(piece_positions(piece.points));
+    piece.points = skelda::DataBuffer();
+    // The kept cells and their clumps; their indices are gathered once all is known.
+    auto* seen = std::any_cast<KeptCells>(&looked);
+    KeptCells kept = seen ? std::move(*seen) : SKELDA_TRY(checked_kept_cells(piece, positions.size()));
+    skelda::XmlCellVertices& cells = std::get<skelda::XmlCellVertices>(piece.cells.cell_verts);
+    common::LargeVector<std::uint64_t>& conn = cells.connectivity;
+    Mesh mesh;
+    mesh.types = std::move(kept.clump_kinds);
+    common::LargeVector<std::uint64_t>& flat = mesh.indices.flat_indices;
+    if (kept.num_indices == conn.size()) {
+      flat = std::move(conn);  // every cell kept, in order
+    } else if (kept.all) {
+      flat.assign(conn.begin(), conn.begin() + static_cast<std::ptrdiff_t>(kept.num_indices));  // and the rest dropped
+    } else {
+      flat.reserve(kept.num_indices);
+      std::uint64_t begin = 0;
+      for (std::size_t c = 0, next = 0; c < cells.offsets.size() && next < kept.sources.size(); ++c) {
+        const std::uint64_t end = cells.offsets[c];
+        if (kept.sources[next] == c) {
+          flat.insert(flat.end(), conn.begin() + static_cast<std::ptrdiff_t>(begin),
+                      conn.begin() + static_cast<std::ptrdiff_t>(end));
+          ++next;
+        }
+        begin = end;
+      }
+    }
+    for (std::size_t k = 0; k < kept.clump_cells.size(); ++k) {
+      mesh.indices.clump_cell_offsets.push_back(mesh.indices.clump_cell_offsets.back() + kept.clump_cells[k]);
+      mesh.indices.clump_index_offsets.push_back(mesh.indices.clump_index_offsets.back() +
+                                                 kept.clump_cells[k] * num_vertices(mesh.types[k]));
+    }
+    mesh.vertex_positions.data = std::move(positions);
+
+    conn = {};
+    cells.offsets = {};
+    if (mesh.vertex_positions.size() > 0) import_vtk_attributes<VertexIndex>(std::move(piece.data.point), mesh);
+    if (mesh.indices.num_cells() > 0) {
+      // Every cell kept: the cell data is read in order when that reads the same values.
+      std::vector<model::Attribute> cell_data = std::move(piece.data.cell);
+      if (kept.all && !reads_in_order(cell_data, kept.count)) {
+        common::resize_large(kept.sources, kept.count);
+        std::iota(kept.sources.begin(), kept.sources.end(), std::uint64_t{0});
+      }
+      const bool in_order = kept.all && kept.sources.empty();
+      import_vtk_attributes<CellIndex>(std::move(cell_data), mesh, in_order ? IndexList() : IndexList(kept.sources));
+    }
+    return mesh;
+  }
+
+  static void append(Mesh& joined, Mesh&& piece) {
+    const std::size_t av = joined.vertex_positions.size();
+    const std::size_t ov = piece.vertex_positions.size();
+    const std::size_t ac = joined.indices.num_cells();
+    const std::size_t oc = piece.indices.num_cells();
+    const std::size_t af = joined.indices.flat_indices.size();
+    const std::size_t of = piece.indices.flat_indices.size();
+
+    auto& positions = joined.vertex_positions.data;
+    positions.insert(positions.end(), piece.vertex_positions.data.begin(), piece.vertex_positions.data.end());
+    joined.types.insert(joined.types.end(), piece.types.begin(), piece.types.end());
+    append_shifted(joined.indices.flat_indices, piece.indices.flat_indices, av);
+    append_offsets(joined.indices.clump_index_offsets, piece.indices.clump_index_offsets);
+    append_offsets(joined.indices.clump_cell_offsets, piece.indices.clump_cell_offsets);
+    merge_attribute_maps(joined.vertex_attributes, av, std::move(piece.vertex_attributes), ov);
+    merge_attribute_maps(joined.cell_attributes, ac, std::move(piece.cell_attributes), oc);
+    merge_attribute_maps(joined.cell_vertex_attributes, af, std::move(piece.cell_vertex_attributes), of);
+    joined.attribute_value_cache.merge(std::move(piece.attribute_value_cache));
+  }
+
+  // Its cells: an unstructured grid without a triangle or tetrahedron makes no mesh.
+  static std::uint64_t elements(const Mesh& mesh) { return mesh.indices.num_cells(); }
+};
 
 }  // namespace
 
 std::optional<Mesh> unstructured_mesh_from_pieces(ModelPieces& pieces) {
-  auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces);
-  if (grid == nullptr) return std::nullopt;
-  auto joined = join_pieces<Mesh>(*grid, unstructured_grid_piece_to_mesh, append_mesh);
-  if (!joined.mesh || joined.mesh->indices.num_cells() == 0) return std::nullopt;
-  return std::move(joined.mesh);
+  return mesh_from_pieces<UnstructuredMeshImport>(pieces).into_optional();
 }
 
-bool unstructured_mesh_fits(ModelPieces& pieces) {
-  auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces);
-  return grid != nullptr && look_at_pieces(*grid, unstructured_grid_piece_look).made > 0;
-}
-
-std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
-  auto pieces = load_model_pieces({skelda::Vtk(vtk), nullptr});
-  if (!pieces) return std::nullopt;
-  return unstructured_mesh_from_pieces(*pieces);
-}
+bool unstructured_mesh_fits(ModelPieces& pieces) { return mesh_fits<UnstructuredMeshImport>(pieces); }
 
 }  // namespace polvane::io
