@@ -124,6 +124,28 @@ void warn_left_out(const TopologyFault& fault) {
   common::warn(fmt::format("WARNING: The mesh's primitives and their attributes are left out: {}", fault.message));
 }
 
+// The primitives of a topology and the attributes of what the add made, once the points from
+// `first_point` on are added: `build(*topology)` makes the primitives when the topology passed
+// its checks, else the warning line says why they are left out; then the attributes of the
+// primitives (at `primitive_at`) and their vertices (at `vertex_at`), only with the primitives,
+// and those of the points.
+template <class Handle, class Topology, class Build>
+void add_primitives(GU_Detail& detail, const Handle& mesh, const Topology& topology, GA_Offset first_point,
+                    std::size_t npoints, AttribLocation primitive_at, AttribLocation vertex_at, Build&& build) {
+  const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
+  if (topology.ok()) {
+    build(*topology);
+  } else {
+    warn_left_out(topology.error());
+  }
+  const Added made = added(detail, first_point, GA_Size(npoints), first_primitive);
+  if (topology.ok()) {
+    add_location(detail, made.primitives, mesh, primitive_at, GA_ATTRIB_PRIMITIVE);
+    add_location(detail, made.vertices, mesh, vertex_at, GA_ATTRIB_VERTEX);
+  }
+  add_location(detail, made.points, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+}
+
 }  // namespace
 
 AddResult add_pointcloud(GU_Detail& detail, const PointCloud& mesh) {
@@ -151,19 +173,11 @@ AddResult add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned)
     const auto block = polygon_block(mesh.face_indices(), mesh.face_offsets(), npoints);
     // A given-away mesh's polygon lists go once their point numbers are made.
     if (owned != nullptr) (void)owned->take_faces();
-    const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
-    if (block.ok()) {
-      GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), block->sizes, block->points.data(),
-                               true);
-    } else {
-      warn_left_out(block.error());
-    }
-    const Added made = added(detail, first_point, GA_Size(npoints), first_primitive);
-    if (block.ok()) {
-      add_location(detail, made.primitives, mesh, AttribLocation::FACE, GA_ATTRIB_PRIMITIVE);
-      add_location(detail, made.vertices, mesh, AttribLocation::FACEVERTEX, GA_ATTRIB_VERTEX);
-    }
-    add_location(detail, made.points, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+    add_primitives(detail, mesh, block, first_point, npoints, AttribLocation::FACE, AttribLocation::FACEVERTEX,
+                   [&](const PolygonBlock& polygons) {
+                     GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), polygons.sizes,
+                                              polygons.points.data(), true);
+                   });
   });
 }
 
@@ -198,6 +212,27 @@ AddResult add_tetmesh(GU_Detail& detail, const TetMesh& mesh) {
 
 namespace {
 
+// The primitives of the clumps, clump after clump, from the point numbers of all their cells
+// (clump_points): a block of tetrahedra or of polygons for each clump with cells.
+void build_clumps(GU_Detail& detail, GA_Offset first_point, const Clumps& clumps, const int* numbers) {
+  for (std::size_t k = 0; k < clumps.types.size(); ++k) {
+    if (clumps.counts[k] == 0) continue;
+    const auto cells = static_cast<GA_Size>(clumps.counts[k]);
+    if (clumps.types[k] == CellType::Tetrahedron) {
+      GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(), cells, numbers);
+    } else {
+      GEO_PolyCounts run;
+      for (std::uint64_t left = clumps.counts[k]; left > 0;) {
+        const std::uint64_t part = std::min<std::uint64_t>(left, std::numeric_limits<int>::max());
+        run.append(static_cast<int>(clumps.sizes[k]), static_cast<int>(part));
+        left -= part;
+      }
+      GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), run, numbers, true);
+    }
+    numbers += clumps.counts[k] * clumps.sizes[k];
+  }
+}
+
 // The add of an unstructured mesh; with `owned` (the mesh itself, given away) its positions are
 // freed once the points are added and its vertex indices once their point numbers are made.
 AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, UnstructuredMesh* owned) {
@@ -216,34 +251,8 @@ AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unst
     const auto points = clump_points(clumps, indices, npoints);
     // A given-away mesh's indices go once their point numbers are made.
     if (owned != nullptr) (void)owned->take_indices();
-    const GA_Offset first_primitive = detail.getNumPrimitiveOffsets();
-    if (points.ok()) {
-      const int* numbers = points->data();
-      for (std::size_t k = 0; k < types.size(); ++k) {
-        if (counts[k] == 0) continue;
-        const auto cells = static_cast<GA_Size>(counts[k]);
-        if (types[k] == CellType::Tetrahedron) {
-          GEO_PrimTetrahedron::buildBlock(&detail, first_point, detail.getNumPointOffsets(), cells, numbers);
-        } else {
-          GEO_PolyCounts run;
-          for (std::uint64_t left = counts[k]; left > 0;) {
-            const std::uint64_t part = std::min<std::uint64_t>(left, std::numeric_limits<int>::max());
-            run.append(static_cast<int>(sizes[k]), static_cast<int>(part));
-            left -= part;
-          }
-          GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), run, numbers, true);
-        }
-        numbers += counts[k] * sizes[k];
-      }
-    } else {
-      warn_left_out(points.error());
-    }
-    const Added made = added(detail, first_point, GA_Size(npoints), first_primitive);
-    if (points.ok()) {
-      add_location(detail, made.primitives, mesh, AttribLocation::CELL, GA_ATTRIB_PRIMITIVE);
-      add_location(detail, made.vertices, mesh, AttribLocation::CELLVERTEX, GA_ATTRIB_VERTEX);
-    }
-    add_location(detail, made.points, mesh, AttribLocation::VERTEX, GA_ATTRIB_POINT);
+    add_primitives(detail, mesh, points, first_point, npoints, AttribLocation::CELL, AttribLocation::CELLVERTEX,
+                   [&](const std::vector<int>& numbers) { build_clumps(detail, first_point, clumps, numbers.data()); });
   });
 }
 
