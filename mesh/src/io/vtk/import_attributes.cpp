@@ -9,7 +9,7 @@
 
 #include "common/src/debug.hpp"
 #include "common/src/warning.hpp"
-#include "mesh/src/io/vtk/import_values.hpp"
+#include "mesh/src/io/vtk/import_array.hpp"
 #include "mesh/src/mesh/insert.hpp"
 #include "mesh/src/mesh/locations.hpp"
 
@@ -65,11 +65,12 @@ common::Result<void, MeshIoError> import_buffer(M& mesh, std::string_view name, 
   return std::visit(
       [&]<class E>(const skelda::Values<E>& v) {
         if constexpr (std::is_same_v<E, skelda::Bit>) {
-          // Bit is a one-byte enumeration; its objects are read through unsigned char.
-          const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(v.data()), v.size());
-          return detail::import_values<Loc>(mesh, name, bytes, shape, indices);
+          // Bit is a one-byte enumeration; its bytes are read as u8 values.
+          return detail::import_values<Loc>(mesh, name, ValueType::U8, std::as_bytes(std::span<const E>(v)), shape,
+                                            indices);
         } else {
-          return detail::import_values<Loc>(mesh, name, std::span<const E>(v), shape, indices);
+          return detail::import_values<Loc>(mesh, name, value_type_of<E>, std::as_bytes(std::span<const E>(v)), shape,
+                                            indices);
         }
       },
       static_cast<const skelda::BufferStorage&>(data));
