@@ -118,6 +118,7 @@ void PlainVec::append(VecModel& other) {
 }
 
 void PlainVec::append_clones(const VecModel& one, std::size_t n) {
+  if (n == 0) return;
   reserve(size_ + n);
   fill_clones(data_ + size_ * elem_size_, static_cast<const PlainVec&>(one).data_, elem_size_, n);
   size_ += n;

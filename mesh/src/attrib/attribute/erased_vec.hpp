@@ -3,10 +3,10 @@
 // element type's identity; typed access checks the identity first.
 //
 // Numeric elements are plain bytes, and one byte-level model holds them all (PlainVec): its
-// storage, aligned for the widest value type, is made from an element type and a count at run
-// time, or taken over from a typed vector. Written through memcpy or through the element type
-// itself, and read as that element type or as bytes. Shared-string elements keep a model of
-// their C++ type (VecOf), whose operations are those of the type.
+// storage is taken over from a typed vector, or made from an element type and a count at run
+// time, aligned for the widest value type. Its bytes are written through memcpy or as the
+// element type, and read as that type or as bytes. Shared-string elements keep a model of their
+// C++ type (VecOf), whose operations are those of the type.
 
 #include <algorithm>
 #include <cstddef>

@@ -64,14 +64,15 @@ common::Result<void, MeshIoError> import_buffer(M& mesh, std::string_view name, 
                                                 ElementShape shape, IndexList indices) {
   return std::visit(
       [&]<class E>(const skelda::Values<E>& v) {
-        if constexpr (std::is_same_v<E, skelda::Bit>) {
-          // Bit is a one-byte enumeration; its bytes are read as u8 values.
-          return detail::import_values<Loc>(mesh, name, ValueType::U8, std::as_bytes(std::span<const E>(v)), shape,
-                                            indices);
-        } else {
-          return detail::import_values<Loc>(mesh, name, value_type_of<E>, std::as_bytes(std::span<const E>(v)), shape,
-                                            indices);
-        }
+        // Bit is a one-byte enumeration; its bytes are read as u8 values.
+        constexpr ValueType kValue = [] {
+          if constexpr (std::is_same_v<E, skelda::Bit>) {
+            return ValueType::U8;
+          } else {
+            return value_type_of<E>;
+          }
+        }();
+        return detail::import_values<Loc>(mesh, name, kValue, std::as_bytes(std::span<const E>(v)), shape, indices);
       },
       static_cast<const skelda::BufferStorage&>(data));
 }
