@@ -77,9 +77,9 @@ void BM_MemcpyBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImportInOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportGathered)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BridgeInsert)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportInOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportGathered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BridgeInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
