@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "element_types.hpp"
+#include "common/src/internal_error.hpp"
 #include "mesh/src/attrib/attribute.hpp"
 
 namespace polvane {
@@ -110,6 +113,82 @@ TEST(Attribute, DefaultElementIsAllZeroBytes) {
   const auto tensor = Attribute::new_direct(std::vector<Tensor3<float>>{});
   EXPECT_EQ(common::debug_string(tensor.default_element()), "[[0.0, 0.0, 0.0], [0.0, 0.0, 0.0], [0.0, 0.0, 0.0]]");
   EXPECT_FALSE(std::signbit(Attribute::new_direct(std::vector<double>{}).default_element().get<double>()));
+}
+
+// Three elements of a numeric element type whose bytes count up from 1, as a typed vector
+// gives them; the checks on them take the element type at run time only.
+struct Sample {
+  ElemType type;
+  std::vector<std::byte> bytes;
+  std::string debug;            // of the typed vector
+  std::string attribute_debug;  // of a direct attribute over it
+  std::function<ErasedVec()> taken;                           // an ErasedVec that took the vector over
+  std::function<std::vector<std::byte>(const ErasedVec&)> view;  // view<E>(), as bytes
+};
+
+std::vector<Sample> samples() {
+  std::vector<Sample> out;
+  for_each_element_type([&]<class E>(std::type_identity<E>) {
+    if constexpr (NumericElement<E>) {
+      std::vector<E> typed(3);
+      const auto bytes = std::as_writable_bytes(std::span(typed));
+      for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(i + 1);
+      out.push_back({elem_type_of<E>, std::vector<std::byte>(bytes.begin(), bytes.end()), common::debug_string(typed),
+                     common::debug_string(Attribute::new_direct(typed)),
+                     [typed] { return ErasedVec(common::LargeVector<E>(typed.begin(), typed.end())); },
+                     [](const ErasedVec& v) {
+                       const auto b = std::as_bytes(v.view<E>());
+                       return std::vector<std::byte>(b.begin(), b.end());
+                     }});
+    }
+  });
+  return out;
+}
+
+std::vector<std::byte> bytes_of(const ErasedVec& v) { return {v.bytes().begin(), v.bytes().end()}; }
+
+TEST(ErasedVec, MadeFromAnElementTypeAtRunTime) {
+  const std::vector<Sample> all = samples();
+  ASSERT_EQ(all.size(), 170u);
+  for (std::size_t s = 0; s < all.size(); ++s) {
+    const Sample& sample = all[s];
+    SCOPED_TRACE(common::debug_string(sample.type));
+    ErasedVec v = ErasedVec::unset(sample.type, 3);
+    ASSERT_EQ(v.size(), 3u);
+    ASSERT_EQ(v.bytes_mut().size(), sample.bytes.size());
+    std::memcpy(v.bytes_mut().data(), sample.bytes.data(), sample.bytes.size());
+    // Aligned for the widest value type, whatever the element's.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.bytes().data()) % alignof(std::uint64_t), 0u);
+    EXPECT_EQ(v.elem_size(), sample.bytes.size() / 3);
+    EXPECT_EQ(v.align(), value_size(sample.type.value_type()));
+    EXPECT_EQ(sample.view(v), sample.bytes);
+    EXPECT_EQ(common::debug_string(v), sample.debug);
+    EXPECT_THROW(all[(s + 1) % all.size()].view(v), common::InternalError);
+
+    // A copy has storage of its own; appending, rotating and padding work on whole elements,
+    // onto a vector taken over from a typed one as onto one made here.
+    const ErasedVec copy = v;
+    EXPECT_NE(copy.bytes().data(), v.bytes().data());
+    EXPECT_EQ(bytes_of(copy), sample.bytes);
+    ErasedVec taken = sample.taken();
+    taken.append(ErasedVec(copy));
+    taken.rotate_right(1);
+    taken.append_clones(ErasedValue::zero(sample.type), 2);
+    const std::size_t e = v.elem_size();
+    std::vector<std::byte> want(sample.bytes.end() - e, sample.bytes.end());
+    want.insert(want.end(), sample.bytes.begin(), sample.bytes.end());
+    want.insert(want.end(), sample.bytes.begin(), sample.bytes.end() - e);
+    want.resize(want.size() + 2 * e, std::byte{0});
+    EXPECT_EQ(bytes_of(taken), want);
+    EXPECT_EQ(sample.view(taken), want);
+
+    EXPECT_EQ(common::debug_string(Attribute::new_direct(std::move(v))), sample.attribute_debug);
+  }
+  const ElemType kStr = elem_type_of<SharedString>;
+  EXPECT_THROW((void)ErasedVec::unset(kStr, 1), common::InternalError);
+  EXPECT_THROW((void)ErasedValue::zero(kStr), common::InternalError);
+  ErasedVec strings(std::vector<SharedString>(2));
+  EXPECT_THROW((void)strings.bytes_mut(), common::InternalError);
 }
 
 // The error of a typed access, or none.

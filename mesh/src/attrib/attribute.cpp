@@ -22,6 +22,12 @@ void debug_fmt(common::DebugOut& o, const AttributeStorage& s) {
   }
 }
 
+Attribute Attribute::new_direct(ErasedVec values) {
+  if (values.capacity() == 0) values.reserve(1);
+  ErasedValue zero = ErasedValue::zero(values.elem_type());
+  return Attribute{DirectData{std::move(values), std::move(zero)}};
+}
+
 Attribute Attribute::new_indirect_filled(std::size_t n, std::string_view default_text) {
   SharedString text(default_text);
   return Attribute{IndirectData{ErasedVec(common::LargeVector<SharedString>(n, text)), ErasedValue(text)}};

@@ -54,16 +54,19 @@ struct AttributeStorage : std::variant<DirectData, IndirectData> {
 struct Attribute {
   AttributeStorage data;
 
-  // A direct attribute that takes over the vector's storage (an empty vector without capacity
-  // first gets room for one element), with an all-zero default element.
+  // A direct attribute that takes over the elements of `values`, of a numeric element type (an
+  // empty vector without capacity first gets room for one element), with an all-zero default
+  // element.
+  static Attribute new_direct(ErasedVec values);
+  // The same over a typed vector, of any element type, whose storage it takes over.
   template <Element T>
   static Attribute new_direct(common::LargeVector<T> values) {
-    if (values.capacity() == 0) {
-      common::LargeVector<T> room;
-      room.reserve(1);
-      values.swap(room);
+    if constexpr (NumericElement<T>) {
+      return new_direct(ErasedVec(std::move(values)));
+    } else {
+      if (values.capacity() == 0) values.reserve(1);
+      return Attribute{DirectData{ErasedVec(std::move(values)), ErasedValue(T{})}};
     }
-    return Attribute{DirectData{ErasedVec(std::move(values)), ErasedValue(T{})}};
   }
   // The same with a copy of a plain vector's elements.
   template <Element T>

@@ -54,6 +54,25 @@ class ElemType {
 
 std::string_view value_type_name(ValueType v);
 
+// The size in bytes of one value of a numeric value type (its alignment too); 0 for the shared
+// string.
+constexpr std::size_t value_size(ValueType v) {
+  switch (v) {
+    case ValueType::U8:
+    case ValueType::I8: return 1;
+    case ValueType::U16:
+    case ValueType::I16: return 2;
+    case ValueType::U32:
+    case ValueType::I32:
+    case ValueType::F32: return 4;
+    case ValueType::U64:
+    case ValueType::I64:
+    case ValueType::F64: return 8;
+    case ValueType::SharedString: return 0;
+  }
+  return 0;
+}
+
 namespace detail {
 template <class V>
 struct ValueTraits {};

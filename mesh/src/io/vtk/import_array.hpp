@@ -1,8 +1,9 @@
 #pragma once
 // import_vtk_array: one flat run of VTK values becomes one named direct attribute at one
-// location of a mesh. Written once, generic over the location (index type), the element type
-// (a single value, a tuple of 2 to 16 values or a 3x3 tensor of one of the ten value types)
-// and the mesh kind; the dispatchers instantiate it for every combination they can name.
+// location of a mesh. Written once over bytes, for any location, element type (a single value,
+// a tuple of 2 to 16 values or a 3x3 tensor of one of the ten value types) and mesh kind; the
+// typed form and the dispatch's import_values name the element type at compile time or at run
+// time.
 //
 //   import_vtk_array<FaceIndex, std::array<float, 3>>(poly_mesh, "Cd", values, source_cell_indices);
 //
@@ -19,15 +20,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "common/src/large_storage.hpp"
-#include "common/src/parallel.hpp"
 #include "common/src/result.hpp"
 #include "mesh/src/attrib/attribute.hpp"
 #include "mesh/src/attrib/attribute/elem_type.hpp"
@@ -66,31 +64,31 @@ namespace detail {
 std::optional<MeshIoError> refuse_partial_elements(std::size_t num_values, ElementShape shape, IndexList indices,
                                                    std::size_t element_count);
 
-// The elements of type T made from `values`, read in order or through `indices`, whose
-// entries all name whole tuples.
-template <NumericElement T>
-common::LargeVector<T> collect_elements(std::span<const value_of<T>> values, IndexList indices) {
-  constexpr std::size_t kC = elem_type_of<T>.component_count();
-  static_assert(sizeof(T) == kC * sizeof(value_of<T>));
-  if (!indices) return group_values<T>(values);
-  auto out = common::unset_vector<T>(indices->size());
-  common::parallel_runs(out.size(), std::size_t{1} << 16, out.size() * sizeof(T), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) std::memcpy(&out[k], values.data() + (*indices)[k] * kC, sizeof(T));
-  });
-  return out;
-}
+// The broken invariant of a shape that import_values does not import at its location.
+[[noreturn]] void throw_no_import(ElementShape shape);
 
-// import_vtk_array into `map`, the attributes of a location of `element_count` elements; the
-// locations of one element type share it, so its code is compiled once per element type.
-template <NumericElement T>
+// The elements of the numeric element type `type` made from `values`, the bytes of a flat run
+// of its value type, read in order or through `indices`, whose entries all name whole tuples.
+ErasedVec collect_elements(ElemType type, std::span<const std::byte> values, IndexList indices);
+
+// import_vtk_array of `values`, the bytes of a flat run of the value type of `type`, as elements
+// of `type` into `map`, the attributes of a location of `element_count` elements.
 common::Result<void, MeshIoError> import_elements(AttributeMap& map, std::size_t element_count, std::string_view name,
-                                                  std::span<const value_of<T>> values, IndexList indices) {
-  constexpr ElementShape kShape{elem_type_of<T>.component_count(), elem_type_of<T>.is_tensor()};
-  if (auto refused = refuse_partial_elements(values.size(), kShape, indices, element_count)) {
-    return common::Err{std::move(*refused)};
-  }
-  SKELDA_TRY(insert_direct_attribute(map, element_count, name, collect_elements<T>(values, indices)));
-  return common::Ok;
+                                                  ElemType type, std::span<const std::byte> values, IndexList indices);
+
+// import_vtk_array of `values`, the bytes of a flat run of values of type `value`, as elements
+// of `shape` at location Loc of `mesh`. A shape the location does not import
+// (kMaxImportComponents, kImportsTensors) is a broken invariant.
+template <class Loc, class M>
+  requires HasLocation<M, Loc>
+common::Result<void, MeshIoError> import_values(M& mesh, std::string_view name, ValueType value,
+                                                std::span<const std::byte> values, ElementShape shape,
+                                                IndexList indices) {
+  const bool imported = shape.tensor ? kImportsTensors<Loc>
+                                     : shape.components >= 1 && shape.components <= kMaxImportComponents<Loc>;
+  if (!imported) throw_no_import(shape);
+  const ElemType type = shape.tensor ? ElemType::tensor(value) : ElemType::tuple(value, shape.components);
+  return import_elements(attributes<Loc>(mesh), element_count<Loc>(mesh), name, type, values, indices);
 }
 
 }  // namespace detail
@@ -99,7 +97,8 @@ template <class Loc, NumericElement T, class M>
   requires HasLocation<M, Loc>
 common::Result<void, MeshIoError> import_vtk_array(M& mesh, std::string_view name,
                                                    std::span<const value_of<T>> values, IndexList indices = std::nullopt) {
-  return detail::import_elements<T>(attributes<Loc>(mesh), element_count<Loc>(mesh), name, values, indices);
+  return detail::import_elements(attributes<Loc>(mesh), element_count<Loc>(mesh), name, elem_type_of<T>,
+                                 std::as_bytes(values), indices);
 }
 
 }  // namespace polvane::io

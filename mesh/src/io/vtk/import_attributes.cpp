@@ -9,7 +9,7 @@
 
 #include "common/src/debug.hpp"
 #include "common/src/warning.hpp"
-#include "mesh/src/io/vtk/import_values.hpp"
+#include "mesh/src/io/vtk/import_array.hpp"
 #include "mesh/src/mesh/insert.hpp"
 #include "mesh/src/mesh/locations.hpp"
 
@@ -64,13 +64,15 @@ common::Result<void, MeshIoError> import_buffer(M& mesh, std::string_view name, 
                                                 ElementShape shape, IndexList indices) {
   return std::visit(
       [&]<class E>(const skelda::Values<E>& v) {
-        if constexpr (std::is_same_v<E, skelda::Bit>) {
-          // Bit is a one-byte enumeration; its objects are read through unsigned char.
-          const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(v.data()), v.size());
-          return detail::import_values<Loc>(mesh, name, bytes, shape, indices);
-        } else {
-          return detail::import_values<Loc>(mesh, name, std::span<const E>(v), shape, indices);
-        }
+        // Bit is a one-byte enumeration; its bytes are read as u8 values.
+        constexpr ValueType kValue = [] {
+          if constexpr (std::is_same_v<E, skelda::Bit>) {
+            return ValueType::U8;
+          } else {
+            return value_type_of<E>;
+          }
+        }();
+        return detail::import_values<Loc>(mesh, name, kValue, std::as_bytes(std::span<const E>(v)), shape, indices);
       },
       static_cast<const skelda::BufferStorage&>(data));
 }
