@@ -13,7 +13,7 @@
 #include "common/src/result.hpp"
 #include "common/src/warning.hpp"
 #include "vtk/src/xml/records/deserializer.hpp"
-#include "vtk/src/xml/records/vtk_file.hpp"
+#include "vtk/src/xml/records/array.hpp"
 
 namespace skelda::xml::detail {
 

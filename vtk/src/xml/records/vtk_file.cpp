@@ -1,6 +1,6 @@
 // The root element, its appended data and the ten data-set elements; the reading entry.
 
-#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 #include <utility>
 
@@ -53,7 +53,7 @@ common::Result<R, DeError> read_data_set_record(Deserializer& de) {
         if constexpr (kTakes<R>[kGhostLevel]) record.ghost_level = SKELDA_TRY(read_u32(de, key));
         break;
       case kWholeExtent:
-        if constexpr (kTakes<R>[kWholeExtent]) record.whole_extent = SKELDA_TRY(Extent::deserialize(de, key));
+        if constexpr (kTakes<R>[kWholeExtent]) record.whole_extent = SKELDA_TRY(read_extent(de, key));
         break;
       case kOrigin:
         if constexpr (kTakes<R>[kOrigin]) record.origin = SKELDA_TRY(read_float_triple(de, key));
