@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "vtk/src/model/types.hpp"
 #include "vtk/src/model/xml_errors.hpp"
 #include "vtk/src/xml/records/array.hpp"
+#include "vtk/src/xml/records/field.hpp"
 #include "vtk/src/xml/records/parallel.hpp"
 #include "vtk/src/xml/records/piece.hpp"
 #include "vtk/src/xml/records/types.hpp"
@@ -35,12 +37,19 @@ class Deserializer;
 
 // ---- data sets ----------------------------------------------------------------------------
 
+// The element of each data set is its record's `kFields` (field.hpp), read and written by that
+// list: each key at most once, other keys skipped, and every field given but the optional ones
+// (point and cell data); the first one missing, in field order, is the error.
+
 struct ImageData {
   Extent whole_extent;
   std::array<float, 3> origin{};
   std::array<float, 3> spacing{};
   std::vector<Piece> pieces;
 
+  static constexpr auto kFields = std::tuple{
+      field("WholeExtent", &ImageData::whole_extent), field("Origin", &ImageData::origin),
+      field("Spacing", &ImageData::spacing), field("Piece", &ImageData::pieces)};
   static common::Result<ImageData, DeError> deserialize(Deserializer& de);
   bool operator==(const ImageData&) const = default;
   SKELDA_DEBUG_RECORD(ImageData, whole_extent, origin, spacing, pieces)
@@ -51,6 +60,7 @@ struct Grid {
   Extent whole_extent;
   std::vector<Piece> pieces;
 
+  static constexpr auto kFields = std::tuple{field("WholeExtent", &Grid::whole_extent), field("Piece", &Grid::pieces)};
   static common::Result<Grid, DeError> deserialize(Deserializer& de);
   bool operator==(const Grid&) const = default;
   SKELDA_DEBUG_RECORD(Grid, whole_extent, pieces)
@@ -60,6 +70,7 @@ struct Grid {
 struct Unstructured {
   std::vector<Piece> pieces;
 
+  static constexpr auto kFields = std::tuple{field("Piece", &Unstructured::pieces)};
   static common::Result<Unstructured, DeError> deserialize(Deserializer& de);
   bool operator==(const Unstructured&) const = default;
   SKELDA_DEBUG_RECORD(Unstructured, pieces)
@@ -74,6 +85,11 @@ struct PImageData {
   std::optional<PAttributeData> cell_data;
   std::vector<PieceSource> pieces;
 
+  static constexpr auto kFields = std::tuple{
+      field("GhostLevel", &PImageData::ghost_level), field("WholeExtent", &PImageData::whole_extent),
+      field("Origin", &PImageData::origin), field("Spacing", &PImageData::spacing),
+      field("PPointData", &PImageData::point_data), field("PCellData", &PImageData::cell_data),
+      field("Piece", &PImageData::pieces)};
   static common::Result<PImageData, DeError> deserialize(Deserializer& de);
   bool operator==(const PImageData&) const = default;
   SKELDA_DEBUG_RECORD(PImageData, ghost_level, whole_extent, origin, spacing, point_data, cell_data, pieces)
@@ -87,6 +103,10 @@ struct PRectilinearGrid {
   PCoordinates coords;
   std::vector<PieceSource> pieces;
 
+  static constexpr auto kFields = std::tuple{
+      field("GhostLevel", &PRectilinearGrid::ghost_level), field("WholeExtent", &PRectilinearGrid::whole_extent),
+      field("PPointData", &PRectilinearGrid::point_data), field("PCellData", &PRectilinearGrid::cell_data),
+      field("PCoordinates", &PRectilinearGrid::coords), field("Piece", &PRectilinearGrid::pieces)};
   static common::Result<PRectilinearGrid, DeError> deserialize(Deserializer& de);
   bool operator==(const PRectilinearGrid&) const = default;
   SKELDA_DEBUG_RECORD(PRectilinearGrid, ghost_level, whole_extent, point_data, cell_data, coords, pieces)
@@ -100,6 +120,10 @@ struct PStructuredGrid {
   PPoints points;
   std::vector<PieceSource> pieces;
 
+  static constexpr auto kFields = std::tuple{
+      field("GhostLevel", &PStructuredGrid::ghost_level), field("WholeExtent", &PStructuredGrid::whole_extent),
+      field("PPointData", &PStructuredGrid::point_data), field("PCellData", &PStructuredGrid::cell_data),
+      field("PPoints", &PStructuredGrid::points), field("Piece", &PStructuredGrid::pieces)};
   static common::Result<PStructuredGrid, DeError> deserialize(Deserializer& de);
   bool operator==(const PStructuredGrid&) const = default;
   SKELDA_DEBUG_RECORD(PStructuredGrid, ghost_level, whole_extent, point_data, cell_data, points, pieces)
@@ -113,6 +137,10 @@ struct PUnstructured {
   PPoints points;
   std::vector<PieceSource> pieces;
 
+  static constexpr auto kFields = std::tuple{
+      field("GhostLevel", &PUnstructured::ghost_level), field("PPointData", &PUnstructured::point_data),
+      field("PCellData", &PUnstructured::cell_data), field("PPoints", &PUnstructured::points),
+      field("Piece", &PUnstructured::pieces)};
   static common::Result<PUnstructured, DeError> deserialize(Deserializer& de);
   bool operator==(const PUnstructured&) const = default;
   SKELDA_DEBUG_RECORD(PUnstructured, ghost_level, point_data, cell_data, points, pieces)
