@@ -2,6 +2,7 @@
 // The records of a "DataArray" or "PDataArray" element and of the items of its content, and the
 // names of the active arrays of point and cell data. What all records are: vtk_file.hpp.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "vtk/src/model/data_buffer.hpp"
 #include "vtk/src/model/types.hpp"
 #include "vtk/src/model/xml_errors.hpp"
+#include "vtk/src/xml/records/field.hpp"
 #include "vtk/src/xml/records/types.hpp"
 
 namespace skelda::xml {
@@ -87,14 +89,21 @@ struct PDataArray {
 // ---- the roles of arrays ------------------------------------------------------------------
 
 // The names of the arrays active as scalars, vectors, normals, tensors and texture
-// coordinates; never read, taken out of AttributeData (piece.hpp) and PAttributeData
-// (parallel.hpp) by the conversion.
+// coordinates, under the keys of `kRoleNames`: the first fields of AttributeData (piece.hpp)
+// and PAttributeData (parallel.hpp), read and written with them; never read on its own, taken
+// out of the two by the conversion. As their base, it is the first element of their aggregate
+// initialization.
 struct AttributeInfo {
   std::optional<std::string> scalars;
   std::optional<std::string> vectors;
   std::optional<std::string> normals;
   std::optional<std::string> tensors;
   std::optional<std::string> tcoords;
+
+  static constexpr std::array kRoleNames = {
+      field("Scalars", &AttributeInfo::scalars), field("Vectors", &AttributeInfo::vectors),
+      field("Normals", &AttributeInfo::normals), field("Tensors", &AttributeInfo::tensors),
+      field("TCoords", &AttributeInfo::tcoords)};
   bool operator==(const AttributeInfo&) const = default;
   SKELDA_DEBUG_RECORD(AttributeInfo, scalars, vectors, normals, tensors, tcoords)
 };

@@ -19,13 +19,8 @@ class Deserializer;
 
 // ---- point and cell data ------------------------------------------------------------------
 
-// "PPointData" and "PCellData".
-struct PAttributeData {
-  std::optional<std::string> scalars;
-  std::optional<std::string> vectors;
-  std::optional<std::string> normals;
-  std::optional<std::string> tensors;
-  std::optional<std::string> tcoords;
+// "PPointData" and "PCellData": the active-array names, then the array descriptions.
+struct PAttributeData : AttributeInfo {
   std::vector<PDataArray> data_array;
 
   static common::Result<PAttributeData, DeError> deserialize(Deserializer& de);

@@ -20,13 +20,8 @@ class Deserializer;
 
 // ---- point and cell data ------------------------------------------------------------------
 
-// "PointData" and "CellData".
-struct AttributeData {
-  std::optional<std::string> scalars;
-  std::optional<std::string> vectors;
-  std::optional<std::string> normals;
-  std::optional<std::string> tensors;
-  std::optional<std::string> tcoords;
+// "PointData" and "CellData": the active-array names, then the arrays.
+struct AttributeData : AttributeInfo {
   std::vector<DataArray> data_array;
 
   static common::Result<AttributeData, DeError> deserialize(Deserializer& de);

@@ -12,11 +12,7 @@ namespace {
 // The five role names of a point or cell data record, then its arrays as content.
 template <class Record>
 Written role_names_and_arrays(ElementBuilder& b, const Record& r) {
-  SKELDA_TRY(b.write_field("Scalars", r.scalars));
-  SKELDA_TRY(b.write_field("Vectors", r.vectors));
-  SKELDA_TRY(b.write_field("Normals", r.normals));
-  SKELDA_TRY(b.write_field("Tensors", r.tensors));
-  SKELDA_TRY(b.write_field("TCoords", r.tcoords));
+  for (const auto& role : AttributeInfo::kRoleNames) SKELDA_TRY(b.write_field(role.key, r.*role.member));
   return b.write_field(kValueKey, r.data_array);
 }
 
