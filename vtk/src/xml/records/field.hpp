@@ -1,11 +1,15 @@
 #pragma once
 // The field lists of records: for each field the key it is read from and written as, and the
-// member that holds it, in field order. A record's reader and its writer both go by its list,
-// so that a field is added in one place.
+// member that holds it, in field order. A record with a list is read and written by it, so
+// that a field is added in one place.
+//
+// A record whose members are of several types gives its list as a function that calls its
+// argument with all of its fields, in order; being a template, it costs nothing where it is
+// not called:
+//   static constexpr auto fields(auto&& f) { return f(field("Key", &Record::member), ...); }
 
 #include <array>
 #include <string_view>
-#include <tuple>
 
 namespace skelda::xml {
 
@@ -22,17 +26,16 @@ constexpr Field<Record, Member> field(std::string_view key, Member Record::*memb
   return {key, member};
 }
 
-// Calls `f` with each field of `fields` (a std::tuple or std::array of fields), in order.
-template <class Fields, class F>
-constexpr void for_each_field(const Fields& fields, F&& f) {
-  std::apply([&f](const auto&... each) { (f(each), ...); }, fields);
-}
+// Called with fields, gives their keys in order: `Record::fields(field_keys)`.
+inline constexpr auto field_keys = [](const auto&... fields) {
+  return std::array<std::string_view, sizeof...(fields)>{fields.key...};
+};
 
-// The keys of `fields`, in order.
-template <class Fields>
-constexpr auto keys_of(const Fields& fields) {
-  return std::apply([](const auto&... each) { return std::array<std::string_view, sizeof...(each)>{each.key...}; },
-                    fields);
+// A callable that, called with fields, calls `f` with each of them in order:
+// `Record::fields(each_field(f))`.
+template <class F>
+constexpr auto each_field(F&& f) {
+  return [&f](const auto&... fields) { (f(fields), ...); };
 }
 
 }  // namespace skelda::xml

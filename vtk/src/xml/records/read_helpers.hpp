@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -167,7 +168,7 @@ common::Result<Arr, DeError> read_single_array(Deserializer& de) {
 template <class R>
 common::Result<R, DeError> read_attribute_data(Deserializer& de) {
   using Arr = typename decltype(R::data_array)::value_type;
-  static constexpr auto kNames = keys_of(AttributeInfo::kRoleNames);
+  static constexpr auto kNames = std::apply(field_keys, AttributeInfo::kRoleNames);
   Element el = SKELDA_TRY(Element::begin(de, true));
   R record;
   CheckedKeys keys{std::span(kNames)};

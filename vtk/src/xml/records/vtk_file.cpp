@@ -4,7 +4,6 @@
 
 #include <array>
 #include <optional>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -57,14 +56,14 @@ constexpr bool kOptional<std::optional<T>> = true;
 
 // Which fields of a data-set record must be given: all but the optional ones.
 template <class R>
-constexpr auto kRequired = std::apply(
-    [](auto... field) { return std::array{!kOptional<typename decltype(field)::member_type>...}; }, R::kFields);
+constexpr auto kRequired =
+    R::fields([](auto... field) { return std::array{!kOptional<typename decltype(field)::member_type>...}; });
 
 // The record rule of the seven data-set records, by the record's field list: each key at most
 // once, other keys skipped, the first missing required key in field order reported.
 template <class R>
 common::Result<R, DeError> read_data_set_record(Deserializer& de) {
-  static constexpr auto kKeys = keys_of(R::kFields);
+  static constexpr auto kKeys = R::fields(field_keys);
   Element el = SKELDA_TRY(Element::begin(de, false));
   R record{};
   detail::CheckedKeys keys{std::span(kKeys)};
@@ -73,9 +72,9 @@ common::Result<R, DeError> read_data_set_record(Deserializer& de) {
     if (!index) return common::Ok;
     KeyRead read = common::Ok;
     std::size_t at = 0;
-    for_each_field(R::kFields, [&](const auto& field) {
+    R::fields(each_field([&](const auto& field) {
       if (at++ == *index) read = read_value(de, key, record.*field.member);
-    });
+    }));
     return read;
   }));
   for (std::size_t k = 0; k < kKeys.size(); ++k) {

@@ -16,7 +16,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -37,7 +36,7 @@ class Deserializer;
 
 // ---- data sets ----------------------------------------------------------------------------
 
-// The element of each data set is its record's `kFields` (field.hpp), read and written by that
+// The element of each data set is its record's `fields` (field.hpp), read and written by that
 // list: each key at most once, other keys skipped, and every field given but the optional ones
 // (point and cell data); the first one missing, in field order, is the error.
 
@@ -47,9 +46,10 @@ struct ImageData {
   std::array<float, 3> spacing{};
   std::vector<Piece> pieces;
 
-  static constexpr auto kFields = std::tuple{
-      field("WholeExtent", &ImageData::whole_extent), field("Origin", &ImageData::origin),
-      field("Spacing", &ImageData::spacing), field("Piece", &ImageData::pieces)};
+  static constexpr auto fields(auto&& f) {
+    return f(field("WholeExtent", &ImageData::whole_extent), field("Origin", &ImageData::origin),
+             field("Spacing", &ImageData::spacing), field("Piece", &ImageData::pieces));
+  }
   static common::Result<ImageData, DeError> deserialize(Deserializer& de);
   bool operator==(const ImageData&) const = default;
   SKELDA_DEBUG_RECORD(ImageData, whole_extent, origin, spacing, pieces)
@@ -60,7 +60,9 @@ struct Grid {
   Extent whole_extent;
   std::vector<Piece> pieces;
 
-  static constexpr auto kFields = std::tuple{field("WholeExtent", &Grid::whole_extent), field("Piece", &Grid::pieces)};
+  static constexpr auto fields(auto&& f) {
+    return f(field("WholeExtent", &Grid::whole_extent), field("Piece", &Grid::pieces));
+  }
   static common::Result<Grid, DeError> deserialize(Deserializer& de);
   bool operator==(const Grid&) const = default;
   SKELDA_DEBUG_RECORD(Grid, whole_extent, pieces)
@@ -70,7 +72,7 @@ struct Grid {
 struct Unstructured {
   std::vector<Piece> pieces;
 
-  static constexpr auto kFields = std::tuple{field("Piece", &Unstructured::pieces)};
+  static constexpr auto fields(auto&& f) { return f(field("Piece", &Unstructured::pieces)); }
   static common::Result<Unstructured, DeError> deserialize(Deserializer& de);
   bool operator==(const Unstructured&) const = default;
   SKELDA_DEBUG_RECORD(Unstructured, pieces)
@@ -85,11 +87,12 @@ struct PImageData {
   std::optional<PAttributeData> cell_data;
   std::vector<PieceSource> pieces;
 
-  static constexpr auto kFields = std::tuple{
-      field("GhostLevel", &PImageData::ghost_level), field("WholeExtent", &PImageData::whole_extent),
-      field("Origin", &PImageData::origin), field("Spacing", &PImageData::spacing),
-      field("PPointData", &PImageData::point_data), field("PCellData", &PImageData::cell_data),
-      field("Piece", &PImageData::pieces)};
+  static constexpr auto fields(auto&& f) {
+    return f(field("GhostLevel", &PImageData::ghost_level), field("WholeExtent", &PImageData::whole_extent),
+             field("Origin", &PImageData::origin), field("Spacing", &PImageData::spacing),
+             field("PPointData", &PImageData::point_data), field("PCellData", &PImageData::cell_data),
+             field("Piece", &PImageData::pieces));
+  }
   static common::Result<PImageData, DeError> deserialize(Deserializer& de);
   bool operator==(const PImageData&) const = default;
   SKELDA_DEBUG_RECORD(PImageData, ghost_level, whole_extent, origin, spacing, point_data, cell_data, pieces)
@@ -103,10 +106,11 @@ struct PRectilinearGrid {
   PCoordinates coords;
   std::vector<PieceSource> pieces;
 
-  static constexpr auto kFields = std::tuple{
-      field("GhostLevel", &PRectilinearGrid::ghost_level), field("WholeExtent", &PRectilinearGrid::whole_extent),
-      field("PPointData", &PRectilinearGrid::point_data), field("PCellData", &PRectilinearGrid::cell_data),
-      field("PCoordinates", &PRectilinearGrid::coords), field("Piece", &PRectilinearGrid::pieces)};
+  static constexpr auto fields(auto&& f) {
+    return f(field("GhostLevel", &PRectilinearGrid::ghost_level), field("WholeExtent", &PRectilinearGrid::whole_extent),
+             field("PPointData", &PRectilinearGrid::point_data), field("PCellData", &PRectilinearGrid::cell_data),
+             field("PCoordinates", &PRectilinearGrid::coords), field("Piece", &PRectilinearGrid::pieces));
+  }
   static common::Result<PRectilinearGrid, DeError> deserialize(Deserializer& de);
   bool operator==(const PRectilinearGrid&) const = default;
   SKELDA_DEBUG_RECORD(PRectilinearGrid, ghost_level, whole_extent, point_data, cell_data, coords, pieces)
@@ -120,10 +124,11 @@ struct PStructuredGrid {
   PPoints points;
   std::vector<PieceSource> pieces;
 
-  static constexpr auto kFields = std::tuple{
-      field("GhostLevel", &PStructuredGrid::ghost_level), field("WholeExtent", &PStructuredGrid::whole_extent),
-      field("PPointData", &PStructuredGrid::point_data), field("PCellData", &PStructuredGrid::cell_data),
-      field("PPoints", &PStructuredGrid::points), field("Piece", &PStructuredGrid::pieces)};
+  static constexpr auto fields(auto&& f) {
+    return f(field("GhostLevel", &PStructuredGrid::ghost_level), field("WholeExtent", &PStructuredGrid::whole_extent),
+             field("PPointData", &PStructuredGrid::point_data), field("PCellData", &PStructuredGrid::cell_data),
+             field("PPoints", &PStructuredGrid::points), field("Piece", &PStructuredGrid::pieces));
+  }
   static common::Result<PStructuredGrid, DeError> deserialize(Deserializer& de);
   bool operator==(const PStructuredGrid&) const = default;
   SKELDA_DEBUG_RECORD(PStructuredGrid, ghost_level, whole_extent, point_data, cell_data, points, pieces)
@@ -137,10 +142,11 @@ struct PUnstructured {
   PPoints points;
   std::vector<PieceSource> pieces;
 
-  static constexpr auto kFields = std::tuple{
-      field("GhostLevel", &PUnstructured::ghost_level), field("PPointData", &PUnstructured::point_data),
-      field("PCellData", &PUnstructured::cell_data), field("PPoints", &PUnstructured::points),
-      field("Piece", &PUnstructured::pieces)};
+  static constexpr auto fields(auto&& f) {
+    return f(field("GhostLevel", &PUnstructured::ghost_level), field("PPointData", &PUnstructured::point_data),
+             field("PCellData", &PUnstructured::cell_data), field("PPoints", &PUnstructured::points),
+             field("Piece", &PUnstructured::pieces));
+  }
   static common::Result<PUnstructured, DeError> deserialize(Deserializer& de);
   bool operator==(const PUnstructured&) const = default;
   SKELDA_DEBUG_RECORD(PUnstructured, ghost_level, point_data, cell_data, points, pieces)

@@ -33,9 +33,9 @@ template <class Record>
 Written data_set_element(XmlSerializer& s, std::string_view name, const Record& r) {
   ElementBuilder b(s, name);
   Written written = common::Ok;
-  for_each_field(Record::kFields, [&](const auto& field) {
+  Record::fields(each_field([&](const auto& field) {
     if (written) written = b.write_field(field.key, r.*field.member);
-  });
+  }));
   SKELDA_TRY(written);
   return std::move(b).end();
 }
