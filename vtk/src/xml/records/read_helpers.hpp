@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "common/src/result.hpp"
