@@ -8,7 +8,7 @@
 
 #include "common/src/debug.hpp"
 #include "common/src/warning.hpp"
-#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 #include "threads.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

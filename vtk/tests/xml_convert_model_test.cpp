@@ -7,7 +7,7 @@
 #include "common/src/warning.hpp"
 #include "vtk/src/xml/model/decode.hpp"
 #include "vtk/src/xml/write/from_model.hpp"
-#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
 #include "xml_convert_test_util.hpp"
 

@@ -325,5 +325,63 @@ TEST(XmlDocument, RootAndDataSets) {
                                   R"(<StructuredGrid WholeExtent="0 0 0 0 0 0"/></VTKFile>)");
 }
 
+// Every field of every data set: written in field order, and read back as written.
+TEST(XmlDocument, EveryDataSetInFieldOrder) {
+  const Extent whole{{0, 2, -1, 3, 0, 1}};
+  const std::vector<Piece> pieces = {Piece{}};
+  PAttributeData point_data;
+  point_data.scalars = "p";
+  point_data.data_array = {PDataArray{ScalarType::Int8, "p", 1}};
+  PAttributeData cell_data;
+  cell_data.vectors = "c";
+  const PPoints points{PDataArray{ScalarType::Float64, "P", 3}};
+  const PCoordinates coords{{PDataArray{ScalarType::Int8, "x", 1}, PDataArray{ScalarType::Int16, "y", 1},
+                             PDataArray{ScalarType::Int32, "z", 1}}};
+  const std::vector<PieceSource> sources = {PieceSource{Extent{{0, 1, 0, 1, 0, 1}}, "a"},
+                                            PieceSource{std::nullopt, "b"}};
+
+  const std::string piece = R"(<Piece NumberOfPoints="0" NumberOfLines="0" NumberOfStrips="0" NumberOfPolys="0" )"
+                            R"(NumberOfVerts="0"><PointData/><CellData/></Piece>)";
+  const std::string groups = R"(<PPointData Scalars="p"><PDataArray type="Int8" Name="p" NumberOfComponents="1"/>)"
+                             R"(</PPointData><PCellData Vectors="c"/>)";
+  const std::string ppoints = R"(<PPoints><PDataArray type="Float64" Name="P" NumberOfComponents="3"/></PPoints>)";
+  const std::string pcoords = R"(<PCoordinates><PDataArray type="Int8" Name="x" NumberOfComponents="1"/>)"
+                              R"(<PDataArray type="Int16" Name="y" NumberOfComponents="1"/>)"
+                              R"(<PDataArray type="Int32" Name="z" NumberOfComponents="1"/></PCoordinates>)";
+  const std::string psources = R"(<Piece Extent="0 1 0 1 0 1" Source="a"/><Piece Source="b"/>)";
+  const std::string extent = R"(WholeExtent="0 2 -1 3 0 1")";
+  const std::string image = extent + R"( Origin="1 2 3" Spacing="0.5 1 2")";
+  const struct {
+    DataSet set;
+    std::string element;
+  } cases[] = {
+      {data_set::ImageData{{whole, {1, 2, 3}, {0.5f, 1, 2}, pieces}},
+       "<ImageData " + image + ">" + piece + "</ImageData>"},
+      {data_set::PolyData{{pieces}}, "<PolyData>" + piece + "</PolyData>"},
+      {data_set::RectilinearGrid{{whole, pieces}}, "<RectilinearGrid " + extent + ">" + piece + "</RectilinearGrid>"},
+      {data_set::StructuredGrid{{whole, pieces}}, "<StructuredGrid " + extent + ">" + piece + "</StructuredGrid>"},
+      {data_set::UnstructuredGrid{{pieces}}, "<UnstructuredGrid>" + piece + "</UnstructuredGrid>"},
+      {data_set::PImageData{{2, whole, {1, 2, 3}, {0.5f, 1, 2}, point_data, cell_data, sources}},
+       R"(<PImageData GhostLevel="2" )" + image + ">" + groups + psources + "</PImageData>"},
+      {data_set::PPolyData{{3, point_data, cell_data, points, sources}},
+       R"(<PPolyData GhostLevel="3">)" + groups + ppoints + psources + "</PPolyData>"},
+      {data_set::PRectilinearGrid{{4, whole, point_data, cell_data, coords, sources}},
+       R"(<PRectilinearGrid GhostLevel="4" )" + extent + ">" + groups + pcoords + psources + "</PRectilinearGrid>"},
+      {data_set::PStructuredGrid{{5, whole, point_data, cell_data, points, sources}},
+       R"(<PStructuredGrid GhostLevel="5" )" + extent + ">" + groups + ppoints + psources + "</PStructuredGrid>"},
+      {data_set::PUnstructuredGrid{{6, std::nullopt, cell_data, points, sources}},
+       R"(<PUnstructuredGrid GhostLevel="6"><PCellData Vectors="c"/>)" + ppoints + psources + "</PUnstructuredGrid>"},
+  };
+  for (const auto& c : cases) {
+    const VTKFile file = file_of(c.set);
+    const std::string text = document(file);
+    EXPECT_EQ(text, R"(<VTKFile type=")" + std::string(xml_name(c.set.type())) +
+                        R"(" version="0.1" byte_order="BigEndian" header_type="UInt64">)" + c.element + "</VTKFile>");
+    const auto read = read_vtk_file(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    ASSERT_TRUE(read.ok()) << text << ": " << read.error().message;
+    EXPECT_EQ(*read, file) << text;
+  }
+}
+
 }  // namespace
 }  // namespace skelda::xml

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace skelda::xml::testing {
 

@@ -197,6 +197,16 @@ TEST(XmlRecords, DebugForms) {
       "DataArray { scalar_type: UInt8, name: \"t\", format: Ascii, offset: Some(4), num_comp: 1, range_min: "
       "Some(0.5), range_max: None, data: [] }");
   EXPECT_EQ(common::debug_string(DataSet{data_set::PPolyData{}}).substr(0, 34), "PPolyData(PUnstructured { ghost_le");
+  AttributeData point_data;
+  point_data.vectors = "v";
+  EXPECT_EQ(common::debug_string(point_data), "AttributeData { scalars: None, vectors: Some(\"v\"), normals: None, "
+                                              "tensors: None, tcoords: None, data_array: [] }");
+  PAttributeData parallel_data;
+  parallel_data.tcoords = "t";
+  parallel_data.data_array = {PDataArray{ScalarType::Int8, "t", 2}};
+  EXPECT_EQ(common::debug_string(parallel_data),
+            "PAttributeData { scalars: None, vectors: None, normals: None, tensors: None, tcoords: Some(\"t\"), "
+            "data_array: [PDataArray { scalar_type: Int8, name: \"t\", num_comp: 2 }] }");
   EXPECT_EQ(common::debug_string(EncodingInfo{}),
             "EncodingInfo { byte_order: BigEndian, header_type: UInt64, compressor: None, compression_level: 0 }");
   EXPECT_EQ(DataSet{data_set::StructuredGrid{}}.type(), DataSetType::StructuredGrid);

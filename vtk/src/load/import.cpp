@@ -4,7 +4,7 @@
 #include "common/src/utf8.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/reader.hpp"
-#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
 
 namespace skelda {

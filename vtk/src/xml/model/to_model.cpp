@@ -8,7 +8,7 @@
 #include "common/src/internal_error.hpp"
 #include "vtk/src/xml/model/attributes.hpp"
 #include "vtk/src/xml/model/decode.hpp"
-#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace skelda::xml {
 

@@ -15,7 +15,7 @@
 #include "common/src/result.hpp"
 #include "vtk/src/xml/tokenize/tokenizer.hpp"
 #include "vtk/src/model/xml_errors.hpp"
-#include "vtk/src/xml/records/vtk_file.hpp"
+#include "vtk/src/xml/records/types.hpp"
 
 namespace skelda::xml {
 

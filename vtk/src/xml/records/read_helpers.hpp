@@ -8,12 +8,13 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "common/src/result.hpp"
 #include "common/src/warning.hpp"
 #include "vtk/src/xml/records/deserializer.hpp"
-#include "vtk/src/xml/records/vtk_file.hpp"
+#include "vtk/src/xml/records/array.hpp"
 
 namespace skelda::xml::detail {
 
@@ -167,11 +168,9 @@ common::Result<Arr, DeError> read_single_array(Deserializer& de) {
 template <class R>
 common::Result<R, DeError> read_attribute_data(Deserializer& de) {
   using Arr = typename decltype(R::data_array)::value_type;
-  static constexpr std::string_view kNames[] = {"Scalars", "Vectors", "Normals", "Tensors", "TCoords"};
+  static constexpr auto kNames = std::apply(field_keys, AttributeInfo::kRoleNames);
   Element el = SKELDA_TRY(Element::begin(de, true));
   R record;
-  std::optional<std::string>* const fields[] = {&record.scalars, &record.vectors, &record.normals, &record.tensors,
-                                                &record.tcoords};
   CheckedKeys keys{std::span(kNames)};
   SKELDA_TRY(el.for_each_key([&](const Key& key) -> KeyRead {
     if (key.name == kContentKey) {
@@ -182,7 +181,8 @@ common::Result<R, DeError> read_attribute_data(Deserializer& de) {
     const std::optional<std::size_t> index = SKELDA_TRY(keys.take(de, key));
     if (!index) return common::Ok;
     std::string text = SKELDA_TRY(attribute_text(key.value));
-    *fields[*index] = text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
+    std::optional<std::string>& name = record.*AttributeInfo::kRoleNames[*index].member;
+    name = text.empty() ? std::nullopt : std::optional<std::string>(std::move(text));
     return common::Ok;
   }));
   SKELDA_TRY(el.end());

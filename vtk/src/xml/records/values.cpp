@@ -73,7 +73,7 @@ common::Result<Extent, DeError> parse_extent(std::string_view text) {
   return extent;
 }
 
-common::Result<Extent, DeError> Extent::deserialize(Deserializer& de, const Key& key) {
+common::Result<Extent, DeError> read_extent(Deserializer& de, const Key& key) {
   return parse_extent(SKELDA_TRY(read_text(de, key)));
 }
 

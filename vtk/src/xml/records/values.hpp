@@ -31,6 +31,8 @@ common::Result<E, DeError> read_enum(Deserializer& de, const Key& key) {
 // Six integers separated by tab, line feed, form feed, carriage return or space; the rest of
 // the text after the sixth is not looked at.
 common::Result<Extent, DeError> parse_extent(std::string_view text);
+// The extent text of a key.
+common::Result<Extent, DeError> read_extent(Deserializer& de, const Key& key);
 
 // Three single-precision floats separated by Unicode white space; the rest is ignored.
 common::Result<std::array<float, 3>, DeError> parse_float_triple(std::string_view text);

@@ -12,11 +12,7 @@ namespace {
 // The five role names of a point or cell data record, then its arrays as content.
 template <class Record>
 Written role_names_and_arrays(ElementBuilder& b, const Record& r) {
-  SKELDA_TRY(b.write_field("Scalars", r.scalars));
-  SKELDA_TRY(b.write_field("Vectors", r.vectors));
-  SKELDA_TRY(b.write_field("Normals", r.normals));
-  SKELDA_TRY(b.write_field("Tensors", r.tensors));
-  SKELDA_TRY(b.write_field("TCoords", r.tcoords));
+  for (const auto& role : AttributeInfo::kRoleNames) SKELDA_TRY(b.write_field(role.key, r.*role.member));
   return b.write_field(kValueKey, r.data_array);
 }
 
@@ -32,11 +28,16 @@ Written serialize(XmlSerializer& s, AppendedContent c) {
   return common::Ok;
 }
 
-// The point and cell data groups of a parallel data set.
+// A data-set record as the element `name`: the fields of its list, in order.
 template <class Record>
-Written parallel_groups(ElementBuilder& b, const Record& r) {
-  SKELDA_TRY(b.write_field("PPointData", r.point_data));
-  return b.write_field("PCellData", r.cell_data);
+Written data_set_element(XmlSerializer& s, std::string_view name, const Record& r) {
+  ElementBuilder b(s, name);
+  Written written = common::Ok;
+  Record::fields(each_field([&](const auto& field) {
+    if (written) written = b.write_field(field.key, r.*field.member);
+  }));
+  SKELDA_TRY(written);
+  return std::move(b).end();
 }
 
 }  // namespace
@@ -168,67 +169,13 @@ Written serialize(XmlSerializer& s, const AppendedData& a) {
   return std::move(b).end();
 }
 
-Written serialize(XmlSerializer& s, const ImageData& d) {
-  ElementBuilder b(s, "ImageData");
-  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
-  SKELDA_TRY(b.write_field("Origin", d.origin));
-  SKELDA_TRY(b.write_field("Spacing", d.spacing));
-  SKELDA_TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const Grid& d) {
-  ElementBuilder b(s, "Grid");
-  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
-  SKELDA_TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const Unstructured& d) {
-  ElementBuilder b(s, "Unstructured");
-  SKELDA_TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const PImageData& d) {
-  ElementBuilder b(s, "PImageData");
-  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
-  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
-  SKELDA_TRY(b.write_field("Origin", d.origin));
-  SKELDA_TRY(b.write_field("Spacing", d.spacing));
-  SKELDA_TRY(parallel_groups(b, d));
-  SKELDA_TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const PRectilinearGrid& d) {
-  ElementBuilder b(s, "PRectilinearGrid");
-  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
-  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
-  SKELDA_TRY(parallel_groups(b, d));
-  SKELDA_TRY(b.write_field("PCoordinates", d.coords));
-  SKELDA_TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const PStructuredGrid& d) {
-  ElementBuilder b(s, "PStructuredGrid");
-  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
-  SKELDA_TRY(b.write_field("WholeExtent", d.whole_extent));
-  SKELDA_TRY(parallel_groups(b, d));
-  SKELDA_TRY(b.write_field("PPoints", d.points));
-  SKELDA_TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const PUnstructured& d) {
-  ElementBuilder b(s, "PUnstructured");
-  SKELDA_TRY(b.write_field("GhostLevel", d.ghost_level));
-  SKELDA_TRY(parallel_groups(b, d));
-  SKELDA_TRY(b.write_field("PPoints", d.points));
-  SKELDA_TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
+Written serialize(XmlSerializer& s, const ImageData& d) { return data_set_element(s, "ImageData", d); }
+Written serialize(XmlSerializer& s, const Grid& d) { return data_set_element(s, "Grid", d); }
+Written serialize(XmlSerializer& s, const Unstructured& d) { return data_set_element(s, "Unstructured", d); }
+Written serialize(XmlSerializer& s, const PImageData& d) { return data_set_element(s, "PImageData", d); }
+Written serialize(XmlSerializer& s, const PRectilinearGrid& d) { return data_set_element(s, "PRectilinearGrid", d); }
+Written serialize(XmlSerializer& s, const PStructuredGrid& d) { return data_set_element(s, "PStructuredGrid", d); }
+Written serialize(XmlSerializer& s, const PUnstructured& d) { return data_set_element(s, "PUnstructured", d); }
 
 Written serialize(XmlSerializer& s, const DataSet& set) {
   return std::visit([&](const auto& d) { return serialize(s, d.record); }, static_cast<const DataSet::variant&>(set));

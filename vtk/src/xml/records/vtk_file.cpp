@@ -1,8 +1,11 @@
 // The root element, its appended data and the ten data-set elements; the reading entry.
 
-#include "vtk/src/xml/records/read.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
+#include <array>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "common/src/internal_error.hpp"
 #include "vtk/src/xml/records/read_helpers.hpp"
@@ -17,81 +20,65 @@ using detail::key_index;
 
 // ---- data-set records ---------------------------------------------------------------------
 
-enum DataSetKey : std::size_t {
-  kGhostLevel, kWholeExtent, kOrigin, kSpacing, kPPointData, kPCellData, kPCoordinates, kPPoints, kPiece,
-};
-constexpr std::string_view kDataSetKeys[] = {"GhostLevel", "WholeExtent", "Origin",  "Spacing", "PPointData",
-                                             "PCellData",  "PCoordinates", "PPoints", "Piece"};
-
-// Which keys a data-set record takes; the key order above is each record's field order.
-template <class R>
-constexpr std::array<bool, std::size(kDataSetKeys)> kTakes = {
-    requires(R r) { r.ghost_level; }, requires(R r) { r.whole_extent; }, requires(R r) { r.origin; },
-    requires(R r) { r.spacing; },     requires(R r) { r.point_data; },   requires(R r) { r.cell_data; },
-    requires(R r) { r.coords; },      requires(R r) { r.points; },       requires(R r) { r.pieces; },
-};
-
-template <class R>
-std::bitset<std::size(kDataSetKeys)> taken_keys() {
-  std::bitset<std::size(kDataSetKeys)> taken;
-  for (std::size_t k = 0; k < taken.size(); ++k) taken[k] = kTakes<R>[k];
-  return taken;
+// `value` replaced by what `read` gives, or the failure of `read`.
+template <class T>
+KeyRead store(T& value, common::Result<T, DeError> read) {
+  if (!read) return common::Err{std::move(read).error()};
+  value = std::move(*read);
+  return common::Ok;
 }
 
-// The record rule of the seven data-set records: each key at most once, other keys skipped,
-// the first missing required key in field order reported.
+// The value of a data-set record's field, read by the type of its member.
+KeyRead read_value(Deserializer& de, const Key& key, std::uint32_t& v) { return store(v, read_u32(de, key)); }
+KeyRead read_value(Deserializer& de, const Key& key, Extent& v) { return store(v, read_extent(de, key)); }
+KeyRead read_value(Deserializer& de, const Key& key, std::array<float, 3>& v) {
+  return store(v, read_float_triple(de, key));
+}
+KeyRead read_value(Deserializer& de, const Key& key, std::optional<PAttributeData>& v) {
+  return store(v, detail::read_optional_record<PAttributeData>(de, key, "struct PAttributeData"));
+}
+KeyRead read_value(Deserializer& de, const Key& key, PCoordinates& v) {
+  return store(v, detail::read_record<PCoordinates>(de, key, "an array of 3 PDataArrays"));
+}
+KeyRead read_value(Deserializer& de, const Key& key, PPoints& v) {
+  return store(v, detail::read_record<PPoints>(de, key, "struct PPoints"));
+}
+template <class Item>
+KeyRead read_value(Deserializer& de, const Key& key, std::vector<Item>& v) {
+  return store(v, detail::read_sequence<Item>(de, key));
+}
+
+// Whether a member may be left out: a std::optional.
+template <class T>
+constexpr bool kOptional = false;
+template <class T>
+constexpr bool kOptional<std::optional<T>> = true;
+
+// Which fields of a data-set record must be given: all but the optional ones.
+template <class R>
+constexpr auto kRequired =
+    R::fields([](auto... field) { return std::array{!kOptional<typename decltype(field)::member_type>...}; });
+
+// The record rule of the seven data-set records, by the record's field list: each key at most
+// once, other keys skipped, the first missing required key in field order reported.
 template <class R>
 common::Result<R, DeError> read_data_set_record(Deserializer& de) {
+  static constexpr auto kKeys = R::fields(field_keys);
   Element el = SKELDA_TRY(Element::begin(de, false));
   R record{};
-  detail::CheckedKeys keys{std::span(kDataSetKeys), taken_keys<R>()};
+  detail::CheckedKeys keys{std::span(kKeys)};
   SKELDA_TRY(el.for_each_key([&](const Key& key) -> KeyRead {
     const std::optional<std::size_t> index = SKELDA_TRY(keys.take(de, key));
     if (!index) return common::Ok;
-    switch (*index) {
-      case kGhostLevel:
-        if constexpr (kTakes<R>[kGhostLevel]) record.ghost_level = SKELDA_TRY(read_u32(de, key));
-        break;
-      case kWholeExtent:
-        if constexpr (kTakes<R>[kWholeExtent]) record.whole_extent = SKELDA_TRY(Extent::deserialize(de, key));
-        break;
-      case kOrigin:
-        if constexpr (kTakes<R>[kOrigin]) record.origin = SKELDA_TRY(read_float_triple(de, key));
-        break;
-      case kSpacing:
-        if constexpr (kTakes<R>[kSpacing]) record.spacing = SKELDA_TRY(read_float_triple(de, key));
-        break;
-      case kPPointData:
-        if constexpr (kTakes<R>[kPPointData]) {
-          record.point_data = SKELDA_TRY(detail::read_optional_record<PAttributeData>(de, key, "struct PAttributeData"));
-        }
-        break;
-      case kPCellData:
-        if constexpr (kTakes<R>[kPCellData]) {
-          record.cell_data = SKELDA_TRY(detail::read_optional_record<PAttributeData>(de, key, "struct PAttributeData"));
-        }
-        break;
-      case kPCoordinates:
-        if constexpr (kTakes<R>[kPCoordinates]) {
-          record.coords = SKELDA_TRY(detail::read_record<PCoordinates>(de, key, "an array of 3 PDataArrays"));
-        }
-        break;
-      case kPPoints:
-        if constexpr (kTakes<R>[kPPoints])
-          record.points = SKELDA_TRY(detail::read_record<PPoints>(de, key, "struct PPoints"));
-        break;
-      case kPiece:
-        if constexpr (kTakes<R>[kPiece]) {
-          using Item = typename decltype(record.pieces)::value_type;
-          record.pieces = SKELDA_TRY(detail::read_sequence<Item>(de, key));
-        }
-        break;
-    }
-    return common::Ok;
+    KeyRead read = common::Ok;
+    std::size_t at = 0;
+    R::fields(each_field([&](const auto& field) {
+      if (at++ == *index) read = read_value(de, key, record.*field.member);
+    }));
+    return read;
   }));
-  for (std::size_t k = 0; k < std::size(kDataSetKeys); ++k) {
-    const bool optional = k == kPPointData || k == kPCellData;
-    if (kTakes<R>[k] && !optional && !keys.seen(k)) return common::Err{missing_field(kDataSetKeys[k])};
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    if (kRequired<R>[k] && !keys.seen(k)) return common::Err{missing_field(kKeys[k])};
   }
   SKELDA_TRY(el.end());
   return record;

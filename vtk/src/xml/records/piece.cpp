@@ -1,6 +1,8 @@
 // Pieces of serial data sets and their sections: counts, points, coordinates, cells,
 // topology, point and cell data.
 
+#include "vtk/src/xml/records/piece.hpp"
+
 #include "vtk/src/xml/records/read_helpers.hpp"
 #include "vtk/src/xml/records/values.hpp"
 
@@ -88,7 +90,7 @@ common::Result<Piece, DeError> Piece::deserialize(Deserializer& de) {
         if (key.is_attribute() && key.value.empty()) {
           piece.extent.reset();
         } else {
-          piece.extent = SKELDA_TRY(Extent::deserialize(de, key));
+          piece.extent = SKELDA_TRY(read_extent(de, key));
         }
         break;
       case kNumberOfPoints: case kNumberOfCells: case kNumberOfLines:

@@ -1,6 +1,8 @@
 // The children of parallel data sets: piece sources, point and coordinate descriptions, and
 // the descriptions of point and cell data.
 
+#include "vtk/src/xml/records/parallel.hpp"
+
 #include "vtk/src/xml/records/read_helpers.hpp"
 #include "vtk/src/xml/records/values.hpp"
 
@@ -18,7 +20,7 @@ common::Result<PieceSource, DeError> PieceSource::deserialize(Deserializer& de) 
       piece.source = SKELDA_TRY(read_text(de, key));
     } else if (index == kExtent && (!key.is_attribute() || !key.value.empty())) {
       // An empty attribute gives no extent, but counts as given.
-      piece.extent = SKELDA_TRY(Extent::deserialize(de, key));
+      piece.extent = SKELDA_TRY(read_extent(de, key));
     }
     return common::Ok;
   }));

@@ -1,5 +1,7 @@
 // "DataArray" and "PDataArray" elements. Values stay text; the conversion decodes them.
 
+#include "vtk/src/xml/records/array.hpp"
+
 #include "vtk/src/xml/records/read_helpers.hpp"
 #include "vtk/src/xml/tokenize/text.hpp"
 #include "vtk/src/xml/records/values.hpp"
