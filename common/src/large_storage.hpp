@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -64,6 +65,28 @@ void prepare_large_storage(void* data, std::size_t bytes);
 // Gives the whole pages of [data, data + bytes) back to the system, for storage whose contents
 // are not read again; a page touched again reads as zeros. Nothing below kLargeStorageBytes.
 void release_pages(void* data, std::size_t bytes);
+
+// Gives back the pages of a buffer that is read once, front to back, as the reading goes: once
+// its first n bytes are not read again, consumed(n) releases their whole pages. Nothing for a
+// buffer below kLargeStorageBytes, nor for runs of less than a few megabytes at a time.
+class ReleaseBehind {
+ public:
+  ReleaseBehind(const void* data, std::size_t bytes);
+  void consumed(std::size_t n);
+
+ private:
+  std::uintptr_t begin_ = 0;
+  std::uintptr_t end_ = 0;
+  std::uintptr_t released_ = 0;  // the pages below this address are given back
+};
+
+// Frees the storage of `v` at once, its whole pages given back to the system first, so that
+// they go even where the allocator keeps the freed block for reuse.
+template <class Array>
+void free_large(Array& v) {
+  release_pages(v.data(), v.capacity() * sizeof(typename Array::value_type));
+  Array().swap(v);
+}
 
 namespace detail {
 // New storage for n elements of `v`, readied by prepare_large_storage, when it needs it and
@@ -130,6 +153,14 @@ void reserve_large(Array& v, std::size_t n) {
   if (n <= v.capacity()) return;
   v.reserve(n);
   prepare_large_storage(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
+}
+
+// Readies the room for n more elements at the end of `v` by prepare_large_storage, when `v` has
+// it: for an array filled a part at a time into room that reserve made at once.
+template <class Array>
+  requires std::is_trivially_copyable_v<typename Array::value_type>
+void prepare_room(Array& v, std::size_t n) {
+  if (n <= v.capacity() - v.size()) prepare_large_storage(v.data() + v.size(), n * sizeof(typename Array::value_type));
 }
 
 }  // namespace common

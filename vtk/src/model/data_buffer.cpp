@@ -196,28 +196,55 @@ std::optional<Values<std::uint64_t>> DataBuffer::into_u64_vec() && {
   return static_cast<const DataBuffer&>(*this).into_u64_vec();
 }
 
-void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const {
+namespace {
+
+// Appends `values` in `order`: each slice is copied, and turned while it is still in the cache,
+// on several threads.
+template <class T>
+void append_values(std::vector<std::uint8_t>& out, std::span<const T> values, ByteOrder order) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+  const bool turn = sizeof(T) > 1 && order != native_byte_order();
+  const std::size_t start = out.size();
+  out.resize(start + values.size_bytes());
+  std::uint8_t* const to = out.data() + start;
+  for_slices(values.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
+    std::memcpy(to + begin * sizeof(T), bytes + begin * sizeof(T), (end - begin) * sizeof(T));
+    if (!turn) return;
+    for (std::uint8_t* p = to + begin * sizeof(T); p != to + end * sizeof(T); p += sizeof(T)) {
+      T x;
+      std::memcpy(&x, p, sizeof(T));
+      x = byte_swap(x);
+      std::memcpy(p, &x, sizeof(T));
+    }
+  });
+}
+
+// Bytes of values a consuming write appends at a time.
+constexpr std::size_t kWriteRunBytes = std::size_t{32} << 20;
+
+}  // namespace
+
+void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const& {
+  std::visit([&](const auto& v) { append_values(out, std::span(v.data(), v.size()), order); },
+             static_cast<const BufferStorage&>(*this));
+}
+
+void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) && {
   std::visit(
-      [&](const auto& v) {
+      [&](auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
-        const bool turn = sizeof(T) > 1 && order != native_byte_order();
-        const std::size_t start = out.size();
-        out.resize(start + v.size() * sizeof(T));
-        std::uint8_t* const to = out.data() + start;
-        // Each slice is copied, and turned while it is still in the cache, on several threads.
-        for_slices(v.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
-          std::memcpy(to + begin * sizeof(T), bytes + begin * sizeof(T), (end - begin) * sizeof(T));
-          if (!turn) return;
-          for (std::uint8_t* p = to + begin * sizeof(T); p != to + end * sizeof(T); p += sizeof(T)) {
-            T x;
-            std::memcpy(&x, p, sizeof(T));
-            x = byte_swap(x);
-            std::memcpy(p, &x, sizeof(T));
-          }
-        });
+        const std::span<const T> values(v.data(), v.size());
+        common::prepare_room(out, values.size_bytes());
+        common::ReleaseBehind behind(values.data(), values.size_bytes());
+        constexpr std::size_t kPer = kWriteRunBytes / sizeof(T);
+        for (std::size_t first = 0; first < values.size(); first += kPer) {
+          const std::size_t n = std::min(kPer, values.size() - first);
+          append_values(out, values.subspan(first, n), order);
+          behind.consumed((first + n) * sizeof(T));
+        }
+        common::free_large(v);
       },
-      static_cast<const BufferStorage&>(*this));
+      static_cast<BufferStorage&>(*this));
 }
 
 DataBuffer DataBuffer::from_bytes(std::span<const std::uint8_t> bytes, model::ScalarType type, ByteOrder order) {

@@ -23,6 +23,7 @@
 #include "common/box.hpp"
 #include "common/debug.hpp"
 #include "common/result.hpp"
+#include "skelda/model/cells.hpp"
 #include "skelda/model/data_buffer.hpp"
 #include "skelda/model/types.hpp"
 #include "skelda/model/compressor.hpp"
@@ -203,20 +204,30 @@ struct InformationKey {
   friend void debug_fmt(common::DebugOut& o, const InformationKey&) { o.raw("()"); }
 };
 
+// The values of a Binary item: a buffer, or the UInt64 connectivity of a count-prefixed cell
+// list, made as it is written.
+using BinaryValues = std::variant<DataBuffer, LegacyConnectivity>;
+
 namespace data_item {
+// The bytes of the values.
+inline std::size_t num_bytes(const BinaryValues& values) {
+  if (const auto* buffer = std::get_if<DataBuffer>(&values)) return buffer->num_bytes();
+  return sizeof(std::uint64_t) * std::get<LegacyConnectivity>(values).size();
+}
 // One text run or CDATA section of a DataArray's content: ASCII numbers or Base64 text.
 struct Data {
   Held<std::string> text;
   bool operator==(const Data&) const = default;
   DEBUG_TUPLE(Data, text)
 };
+
 // Bytes the writer writes as one Base64 text, never read: `head` (a size header, or a header
 // and the compressed values), then the values of `values` in `order`.
 struct Binary {
   std::vector<std::uint8_t> head;
-  DataBuffer values;
+  BinaryValues values;
   ByteOrder order = ByteOrder::BigEndian;
-  std::size_t num_bytes() const { return head.size() + values.num_bytes(); }
+  std::size_t num_bytes() const { return head.size() + data_item::num_bytes(values); }
   bool operator==(const Binary&) const = default;
   DEBUG_RECORD(Binary, head, values, order)
 };

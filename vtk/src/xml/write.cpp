@@ -1,6 +1,8 @@
 #include "skelda/xml/write.hpp"
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "common/utf8.hpp"
@@ -9,15 +11,18 @@ namespace skelda::xml {
 
 namespace {
 
+// A record's member, handed on as the record was given: by rvalue when it is consumed.
+#define SKELDA_FIELD(r, member) std::forward<decltype(r)>(r).member
+
 // The five role names of a point or cell data record, then its arrays as content.
 template <class Record>
-Written role_names_and_arrays(ElementBuilder& b, const Record& r) {
+Written role_names_and_arrays(ElementBuilder& b, Record&& r) {
   TRY(b.write_field("Scalars", r.scalars));
   TRY(b.write_field("Vectors", r.vectors));
   TRY(b.write_field("Normals", r.normals));
   TRY(b.write_field("Tensors", r.tensors));
   TRY(b.write_field("TCoords", r.tcoords));
-  return b.write_field(kValueKey, r.data_array);
+  return b.write_field(kValueKey, SKELDA_FIELD(r, data_array));
 }
 
 // The content of an appended data element: "_" and the bytes as they are; nothing without
@@ -39,20 +44,24 @@ Written parallel_groups(ElementBuilder& b, const Record& r) {
   return b.write_field("PCellData", r.cell_data);
 }
 
-}  // namespace
-
 // ---- arrays -------------------------------------------------------------------------------
 
-Written serialize(XmlSerializer& s, const Data& item) {
+template <class Item>
+Written data_item_text(XmlSerializer& s, Item&& item) {
   if (const auto* text = std::get_if<data_item::Data>(&item)) return serialize(s, text->text.view());
-  if (const auto* binary = std::get_if<data_item::Binary>(&item)) {
-    s.base64(binary->head, binary->values, binary->order);
+  if (auto* binary = std::get_if<data_item::Binary>(&item)) {
+    if constexpr (std::is_lvalue_reference_v<Item>) {
+      s.base64(binary->head, binary->values, binary->order);
+    } else {
+      s.base64(binary->head, std::move(binary->values), binary->order);
+    }
     return common::Ok;
   }
   return ElementBuilder(s, "Data").end();
 }
 
-Written serialize(XmlSerializer& s, const DataArray& a) {
+template <class Array>
+Written data_array(XmlSerializer& s, Array&& a) {
   ElementBuilder b(s, "DataArray");
   TRY(b.write_field("type", a.scalar_type));
   TRY(b.write_field("Name", a.name));
@@ -61,74 +70,56 @@ Written serialize(XmlSerializer& s, const DataArray& a) {
   TRY(b.write_field("NumberOfComponents", a.num_comp));
   TRY(b.write_field("RangeMin", a.range_min));
   TRY(b.write_field("RangeMax", a.range_max));
-  TRY(b.write_field(kValueKey, a.data));
+  TRY(b.write_field(kValueKey, SKELDA_FIELD(a, data)));
   return std::move(b).end();
 }
 
-Written serialize(XmlSerializer& s, const PDataArray& a) {
-  ElementBuilder b(s, "PDataArray");
-  TRY(b.write_field("type", a.scalar_type));
-  TRY(b.write_field("Name", a.name));
-  TRY(b.write_field("NumberOfComponents", a.num_comp));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const AttributeData& d) {
+template <class Data>
+Written attribute_data(XmlSerializer& s, Data&& d) {
   ElementBuilder b(s, "AttributeData");
-  TRY(role_names_and_arrays(b, d));
+  TRY(role_names_and_arrays(b, std::forward<Data>(d)));
   return std::move(b).end();
 }
 
-Written serialize(XmlSerializer& s, const PAttributeData& d) {
-  ElementBuilder b(s, "PAttributeData");
-  TRY(role_names_and_arrays(b, d));
-  return std::move(b).end();
-}
-
-// ---- points, coordinates, cells -----------------------------------------------------------
-
-Written serialize(XmlSerializer& s, const Points& p) {
+template <class P>
+Written points(XmlSerializer& s, P&& p) {
   ElementBuilder b(s, "Points");
-  TRY(b.write_field("DataArray", p.data));
+  TRY(b.write_field("DataArray", SKELDA_FIELD(p, data)));
   return std::move(b).end();
 }
 
-Written serialize(XmlSerializer& s, const PPoints& p) {
-  ElementBuilder b(s, "PPoints");
-  TRY(b.write_field("PDataArray", p.data));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const Coordinates& c) {
+template <class C>
+Written coordinates(XmlSerializer& s, C&& c) {
   ElementBuilder b(s, "Coordinates");
-  for (const DataArray& a : c.arrays) TRY(b.write_field("DataArray", a));
+  for (auto& a : c.arrays) {
+    if constexpr (std::is_lvalue_reference_v<C>) {
+      TRY(b.write_field("DataArray", a));
+    } else {
+      TRY(b.write_field("DataArray", std::move(a)));
+    }
+  }
   return std::move(b).end();
 }
 
-Written serialize(XmlSerializer& s, const PCoordinates& c) {
-  ElementBuilder b(s, "PCoordinates");
-  for (const PDataArray& a : c.arrays) TRY(b.write_field("PDataArray", a));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const Cells& c) {
+template <class C>
+Written cells(XmlSerializer& s, C&& c) {
   ElementBuilder b(s, "Cells");
-  TRY(b.write_field("DataArray", c.connectivity));
-  TRY(b.write_field("DataArray", c.offsets));
-  TRY(b.write_field("DataArray", c.types));
+  TRY(b.write_field("DataArray", SKELDA_FIELD(c, connectivity)));
+  TRY(b.write_field("DataArray", SKELDA_FIELD(c, offsets)));
+  TRY(b.write_field("DataArray", SKELDA_FIELD(c, types)));
   return std::move(b).end();
 }
 
-Written serialize(XmlSerializer& s, const Topo& t) {
+template <class T>
+Written topo(XmlSerializer& s, T&& t) {
   ElementBuilder b(s, "Topo");
-  TRY(b.write_field("DataArray", t.connectivity));
-  TRY(b.write_field("DataArray", t.offsets));
+  TRY(b.write_field("DataArray", SKELDA_FIELD(t, connectivity)));
+  TRY(b.write_field("DataArray", SKELDA_FIELD(t, offsets)));
   return std::move(b).end();
 }
 
-// ---- pieces -------------------------------------------------------------------------------
-
-Written serialize(XmlSerializer& s, const Piece& p) {
+template <class P>
+Written piece(XmlSerializer& s, P&& p) {
   ElementBuilder b(s, "Piece");
   TRY(b.write_field("Extent", p.extent));
   TRY(b.write_field("NumberOfPoints", p.number_of_points));
@@ -140,17 +131,96 @@ Written serialize(XmlSerializer& s, const Piece& p) {
   TRY(b.write_field("NumberOfStrips", p.number_of_strips));
   TRY(b.write_field("NumberOfPolys", p.number_of_polys));
   TRY(b.write_field("NumberOfVerts", p.number_of_verts));
-  TRY(b.write_field("PointData", p.point_data));
-  TRY(b.write_field("CellData", p.cell_data));
-  TRY(b.write_field("Points", p.points));
-  TRY(b.write_field("Cells", p.cells));
-  TRY(b.write_field("Verts", p.verts));
-  TRY(b.write_field("Lines", p.lines));
-  TRY(b.write_field("Strips", p.strips));
-  TRY(b.write_field("Polys", p.polys));
-  TRY(b.write_field("Coordinates", p.coordinates));
+  TRY(b.write_field("PointData", SKELDA_FIELD(p, point_data)));
+  TRY(b.write_field("CellData", SKELDA_FIELD(p, cell_data)));
+  TRY(b.write_field("Points", SKELDA_FIELD(p, points)));
+  TRY(b.write_field("Cells", SKELDA_FIELD(p, cells)));
+  TRY(b.write_field("Verts", SKELDA_FIELD(p, verts)));
+  TRY(b.write_field("Lines", SKELDA_FIELD(p, lines)));
+  TRY(b.write_field("Strips", SKELDA_FIELD(p, strips)));
+  TRY(b.write_field("Polys", SKELDA_FIELD(p, polys)));
+  TRY(b.write_field("Coordinates", SKELDA_FIELD(p, coordinates)));
   return std::move(b).end();
 }
+
+template <class D>
+Written image_data(XmlSerializer& s, D&& d) {
+  ElementBuilder b(s, "ImageData");
+  TRY(b.write_field("WholeExtent", d.whole_extent));
+  TRY(b.write_field("Origin", d.origin));
+  TRY(b.write_field("Spacing", d.spacing));
+  TRY(b.write_field("Piece", SKELDA_FIELD(d, pieces)));
+  return std::move(b).end();
+}
+
+template <class D>
+Written grid(XmlSerializer& s, D&& d) {
+  ElementBuilder b(s, "Grid");
+  TRY(b.write_field("WholeExtent", d.whole_extent));
+  TRY(b.write_field("Piece", SKELDA_FIELD(d, pieces)));
+  return std::move(b).end();
+}
+
+template <class D>
+Written unstructured(XmlSerializer& s, D&& d) {
+  ElementBuilder b(s, "Unstructured");
+  TRY(b.write_field("Piece", SKELDA_FIELD(d, pieces)));
+  return std::move(b).end();
+}
+
+}  // namespace
+
+Written serialize(XmlSerializer& s, const Data& item) { return data_item_text(s, item); }
+Written serialize(XmlSerializer& s, Data&& item) { return data_item_text(s, std::move(item)); }
+Written serialize(XmlSerializer& s, const DataArray& a) { return data_array(s, a); }
+Written serialize(XmlSerializer& s, DataArray&& a) { return data_array(s, std::move(a)); }
+
+Written serialize(XmlSerializer& s, const PDataArray& a) {
+  ElementBuilder b(s, "PDataArray");
+  TRY(b.write_field("type", a.scalar_type));
+  TRY(b.write_field("Name", a.name));
+  TRY(b.write_field("NumberOfComponents", a.num_comp));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const AttributeData& d) { return attribute_data(s, d); }
+Written serialize(XmlSerializer& s, AttributeData&& d) { return attribute_data(s, std::move(d)); }
+
+Written serialize(XmlSerializer& s, const PAttributeData& d) {
+  ElementBuilder b(s, "PAttributeData");
+  TRY(role_names_and_arrays(b, d));
+  return std::move(b).end();
+}
+
+// ---- points, coordinates, cells -----------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Points& p) { return points(s, p); }
+Written serialize(XmlSerializer& s, Points&& p) { return points(s, std::move(p)); }
+
+Written serialize(XmlSerializer& s, const PPoints& p) {
+  ElementBuilder b(s, "PPoints");
+  TRY(b.write_field("PDataArray", p.data));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Coordinates& c) { return coordinates(s, c); }
+Written serialize(XmlSerializer& s, Coordinates&& c) { return coordinates(s, std::move(c)); }
+
+Written serialize(XmlSerializer& s, const PCoordinates& c) {
+  ElementBuilder b(s, "PCoordinates");
+  for (const PDataArray& a : c.arrays) TRY(b.write_field("PDataArray", a));
+  return std::move(b).end();
+}
+
+Written serialize(XmlSerializer& s, const Cells& c) { return cells(s, c); }
+Written serialize(XmlSerializer& s, Cells&& c) { return cells(s, std::move(c)); }
+Written serialize(XmlSerializer& s, const Topo& t) { return topo(s, t); }
+Written serialize(XmlSerializer& s, Topo&& t) { return topo(s, std::move(t)); }
+
+// ---- pieces -------------------------------------------------------------------------------
+
+Written serialize(XmlSerializer& s, const Piece& p) { return piece(s, p); }
+Written serialize(XmlSerializer& s, Piece&& p) { return piece(s, std::move(p)); }
 
 Written serialize(XmlSerializer& s, const PieceSource& p) {
   ElementBuilder b(s, "PieceSource");
@@ -168,27 +238,12 @@ Written serialize(XmlSerializer& s, const AppendedData& a) {
   return std::move(b).end();
 }
 
-Written serialize(XmlSerializer& s, const ImageData& d) {
-  ElementBuilder b(s, "ImageData");
-  TRY(b.write_field("WholeExtent", d.whole_extent));
-  TRY(b.write_field("Origin", d.origin));
-  TRY(b.write_field("Spacing", d.spacing));
-  TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const Grid& d) {
-  ElementBuilder b(s, "Grid");
-  TRY(b.write_field("WholeExtent", d.whole_extent));
-  TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
-
-Written serialize(XmlSerializer& s, const Unstructured& d) {
-  ElementBuilder b(s, "Unstructured");
-  TRY(b.write_field("Piece", d.pieces));
-  return std::move(b).end();
-}
+Written serialize(XmlSerializer& s, const ImageData& d) { return image_data(s, d); }
+Written serialize(XmlSerializer& s, ImageData&& d) { return image_data(s, std::move(d)); }
+Written serialize(XmlSerializer& s, const Grid& d) { return grid(s, d); }
+Written serialize(XmlSerializer& s, Grid&& d) { return grid(s, std::move(d)); }
+Written serialize(XmlSerializer& s, const Unstructured& d) { return unstructured(s, d); }
+Written serialize(XmlSerializer& s, Unstructured&& d) { return unstructured(s, std::move(d)); }
 
 Written serialize(XmlSerializer& s, const PImageData& d) {
   ElementBuilder b(s, "PImageData");
@@ -233,10 +288,14 @@ Written serialize(XmlSerializer& s, const PUnstructured& d) {
 Written serialize(XmlSerializer& s, const DataSet& set) {
   return std::visit([&](const auto& d) { return serialize(s, d.record); }, static_cast<const DataSet::variant&>(set));
 }
+Written serialize(XmlSerializer& s, DataSet&& set) {
+  return std::visit([&](auto& d) { return serialize(s, std::move(d.record)); }, static_cast<DataSet::variant&>(set));
+}
 
 namespace {
 
-Written serialize_into(const VTKFile& file, Sink out) {
+template <class File>
+Written serialize_into(File&& file, Sink out) {
   ElementBuilder b(out, "VTKFile");
   TRY(b.write_field("type", file.data_set_type));
   TRY(b.write_field("version", file.version));
@@ -244,7 +303,7 @@ Written serialize_into(const VTKFile& file, Sink out) {
   TRY(b.write_field("header_type", file.header_type));
   TRY(b.write_field("compressor", file.compressor));
   TRY(b.write_field("AppendedData", file.appended_data));
-  TRY(b.write_field(xml_name(file.data_set.type()), file.data_set));
+  TRY(b.write_field(xml_name(file.data_set.type()), SKELDA_FIELD(file, data_set)));
   return std::move(b).end();
 }
 
@@ -252,6 +311,7 @@ Written serialize_into(const VTKFile& file, Sink out) {
 
 Written serialize(const VTKFile& file, std::string& out) { return serialize_into(file, out); }
 Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out) { return serialize_into(file, out); }
+Written serialize(VTKFile&& file, std::vector<std::uint8_t>& out) { return serialize_into(std::move(file), out); }
 
 common::Result<std::string, DeError> to_display_string(const VTKFile& file) {
   std::string text;
@@ -259,5 +319,7 @@ common::Result<std::string, DeError> to_display_string(const VTKFile& file) {
   if (!common::is_utf8(text)) return common::Err{DeError{"the document is not valid UTF-8"}};
   return text;
 }
+
+#undef SKELDA_FIELD
 
 }  // namespace skelda::xml
