@@ -62,8 +62,9 @@ ReleaseBehind::ReleaseBehind(const void* data, std::size_t bytes) {
 void ReleaseBehind::consumed(std::size_t n) {
   if (begin_ == 0) return;
   static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t last = std::min(end_, begin_ + n) & ~(page - 1);
-  if (last < released_ + kReleaseRun && last < (end_ & ~(page - 1))) return;
+  const std::uintptr_t at = std::min(end_, begin_ + n);
+  const std::uintptr_t last = at == end_ ? at & ~(page - 1) : at & ~(kHugePage - 1);
+  if (last < released_ + kReleaseRun && at != end_) return;
   // A refusal keeps the pages, as they were.
   if (released_ < last) madvise(reinterpret_cast<void*>(released_), last - released_, MADV_DONTNEED);
   released_ = std::max(released_, last);

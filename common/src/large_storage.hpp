@@ -67,8 +67,9 @@ void prepare_large_storage(void* data, std::size_t bytes);
 void release_pages(void* data, std::size_t bytes);
 
 // Gives back the pages of a buffer that is read once, front to back, as the reading goes: once
-// its first n bytes are not read again, consumed(n) releases their whole pages. Nothing for a
-// buffer below kLargeStorageBytes, nor for runs of less than a few megabytes at a time.
+// its first n bytes are not read again, consumed(n) releases their whole 2 MiB pages (a huge
+// page is not split), and at the end of the buffer all its whole pages. Nothing for a buffer
+// below kLargeStorageBytes, nor for runs of less than a few megabytes at a time.
 class ReleaseBehind {
  public:
   ReleaseBehind(const void* data, std::size_t bytes);
@@ -153,6 +154,16 @@ void reserve_large(Array& v, std::size_t n) {
   if (n <= v.capacity()) return;
   v.reserve(n);
   prepare_large_storage(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
+}
+
+// v.reserve(n), the new room advised huge pages but left untouched: for an array filled a part
+// at a time, each readied by prepare_room as the filling reaches it.
+template <class Array>
+  requires std::is_trivially_copyable_v<typename Array::value_type>
+void reserve_untouched(Array& v, std::size_t n) {
+  if (n <= v.capacity()) return;
+  v.reserve(n);
+  advise_huge_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
 }
 
 // Readies the room for n more elements at the end of `v` by prepare_large_storage, when `v` has

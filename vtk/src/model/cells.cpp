@@ -113,16 +113,29 @@ namespace {
 constexpr std::size_t kAnchorStride = std::size_t{1} << 12;
 }  // namespace
 
-LegacyConnectivity::LegacyConnectivity(LegacyCellVertices cells, std::span<const std::uint64_t> offsets)
-    : cells_(std::move(cells)), size_(offsets.empty() ? 0 : offsets.back()) {
+template <class CellOf>
+void LegacyConnectivity::anchor(CellOf cell_of) {
   anchors_.resize((size_ + kAnchorStride - 1) / kAnchorStride);
   for (std::size_t k = 0; k < anchors_.size(); ++k) {
-    // Index a lies in the first cell that ends after it, after that cell's count and the counts
-    // of the cells before it.
+    // Index a lies in its cell after that cell's count and the counts of the cells before it.
     const std::uint64_t a = k * kAnchorStride;
-    const auto cell = static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), a) - offsets.begin());
-    anchors_[k] = Place{a + cell + 1, offsets[cell] - a};
+    const auto [cell, end] = cell_of(a);
+    anchors_[k] = Place{a + cell + 1, end - a};
   }
+}
+
+LegacyConnectivity::LegacyConnectivity(LegacyCellVertices cells, std::span<const std::uint64_t> offsets)
+    : cells_(std::move(cells)), size_(offsets.empty() ? 0 : offsets.back()) {
+  // The first cell that ends after the index.
+  anchor([&](std::uint64_t a) {
+    const auto cell = static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), a) - offsets.begin());
+    return std::pair{std::uint64_t{cell}, offsets[cell]};
+  });
+}
+
+LegacyConnectivity::LegacyConnectivity(LegacyCellVertices cells, std::uint32_t count)
+    : cells_(std::move(cells)), size_(std::size_t{cells_.num_cells} * count) {
+  anchor([&](std::uint64_t a) { return std::pair{a / count, (a / count + 1) * count}; });
 }
 
 LegacyConnectivity::Place LegacyConnectivity::place(std::size_t index) const {

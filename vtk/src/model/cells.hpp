@@ -67,6 +67,8 @@ class LegacyConnectivity {
   LegacyConnectivity() = default;
   // `offsets`: the list's end_offsets, whose last entry is the number of indices the words hold.
   LegacyConnectivity(LegacyCellVertices cells, std::span<const std::uint64_t> offsets);
+  // A list whose cells all have `count` indices (LegacyCellVertices::common_count).
+  LegacyConnectivity(LegacyCellVertices cells, std::uint32_t count);
 
   std::size_t size() const { return size_; }
   // The indices [first, last) (last <= size()) into `out`.
@@ -92,10 +94,28 @@ class LegacyConnectivity {
     std::uint64_t left = 0;
   };
   Place place(std::size_t index) const;
+  // The anchors, from the cell that holds each and the offset that cell ends at.
+  template <class CellOf>
+  void anchor(CellOf cell_of);
 
   LegacyCellVertices cells_;
   std::size_t size_ = 0;
   std::vector<Place> anchors_;  // the place of every kAnchorStride-th index
+};
+
+// The end offsets of a count-prefixed list whose `num_cells` cells all have `count` indices,
+// made as they are written: (c + 1) * count for cell c.
+struct CommonCountOffsets {
+  std::uint64_t num_cells = 0;
+  std::uint32_t count = 0;
+
+  std::size_t size() const { return num_cells; }
+  // The offsets [first, last) (last <= size()) into `out`.
+  void copy(std::size_t first, std::size_t last, std::uint64_t* out) const {
+    for (std::size_t c = first; c < last; ++c) *out++ = (c + 1) * std::uint64_t{count};
+  }
+  bool operator==(const CommonCountOffsets&) const = default;
+  DEBUG_RECORD(CommonCountOffsets, num_cells, count)
 };
 
 namespace model {

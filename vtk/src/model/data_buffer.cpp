@@ -198,8 +198,8 @@ std::optional<Values<std::uint64_t>> DataBuffer::into_u64_vec() && {
 
 namespace {
 
-// Appends `values` in `order`: each slice is copied, and turned while it is still in the cache,
-// on several threads.
+// Appends `values` in `order`, slices side by side on several threads: copied as they are, or
+// turned as they are copied.
 template <class T>
 void append_values(std::vector<std::uint8_t>& out, std::span<const T> values, ByteOrder order) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
@@ -208,19 +208,19 @@ void append_values(std::vector<std::uint8_t>& out, std::span<const T> values, By
   out.resize(start + values.size_bytes());
   std::uint8_t* const to = out.data() + start;
   for_slices(values.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
-    std::memcpy(to + begin * sizeof(T), bytes + begin * sizeof(T), (end - begin) * sizeof(T));
-    if (!turn) return;
-    for (std::uint8_t* p = to + begin * sizeof(T); p != to + end * sizeof(T); p += sizeof(T)) {
-      T x;
-      std::memcpy(&x, p, sizeof(T));
-      x = byte_swap(x);
-      std::memcpy(p, &x, sizeof(T));
+    if (!turn) {
+      std::memcpy(to + begin * sizeof(T), bytes + begin * sizeof(T), (end - begin) * sizeof(T));
+      return;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      const T x = byte_swap(values[i]);
+      std::memcpy(to + i * sizeof(T), &x, sizeof(T));
     }
   });
 }
 
 // Bytes of values a consuming write appends at a time.
-constexpr std::size_t kWriteRunBytes = std::size_t{32} << 20;
+constexpr std::size_t kWriteRunBytes = std::size_t{8} << 20;
 
 }  // namespace
 
@@ -234,11 +234,11 @@ void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) &&
       [&](auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
         const std::span<const T> values(v.data(), v.size());
-        common::prepare_room(out, values.size_bytes());
         common::ReleaseBehind behind(values.data(), values.size_bytes());
         constexpr std::size_t kPer = kWriteRunBytes / sizeof(T);
         for (std::size_t first = 0; first < values.size(); first += kPer) {
           const std::size_t n = std::min(kPer, values.size() - first);
+          common::prepare_room(out, n * sizeof(T));
           append_values(out, values.subspan(first, n), order);
           behind.consumed((first + n) * sizeof(T));
         }

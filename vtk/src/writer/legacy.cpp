@@ -436,7 +436,7 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
           auto piece = TRY(first_piece(set.pieces, vtk.file_path));
           // Room for the whole file at once, whose pages are touched only as each array is
           // written, while the arrays written are let go.
-          out.reserve(out.size() + file_bytes(piece));
+          common::reserve_untouched(out, out.size() + file_bytes(piece));
           if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
             return with_attributes(piece, TRY(write_image_data(out, set, vtk.version)));
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {

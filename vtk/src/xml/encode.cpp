@@ -70,8 +70,8 @@ DataArray stored_at_write(ScalarType type, BinaryValues values, const EncodingIn
 
 }  // namespace
 
-DataArray encode_connectivity(LegacyConnectivity connectivity, EncodingInfo info) {
-  return stored_at_write(ScalarType::UInt64, std::move(connectivity), info);
+DataArray encode_cell_indices(BinaryValues indices, EncodingInfo info) {
+  return stored_at_write(ScalarType::UInt64, std::move(indices), info);
 }
 
 common::Result<DataArray, ValidationError> encode_data_array(DataBuffer buffer, EncodingInfo info, Base64Text when) {

@@ -51,14 +51,22 @@ Checked<Extent> xml_extent(const model::Extent& e) {
 }
 
 // A cell list checked for the document, in the layout its arrays are made from: the XML
-// layout, or a count-prefixed list and its end offsets (`xml.offsets`, and no connectivity),
-// whose connectivity is made as it is written.
+// layout, or a count-prefixed list whose connectivity is made as it is written, with its end
+// offsets (`xml.offsets`) or, when its cells all have one count, nothing more: the offsets too
+// are made as they are written.
 struct DocumentCells {
   XmlCellVertices xml;
   std::optional<LegacyCellVertices> legacy;
+  std::optional<std::uint32_t> count;
 
-  std::size_t num_cells() const { return xml.offsets.size(); }
-  std::size_t connectivity_size() const { return legacy ? legacy->vertices.size() - legacy->num_cells : xml.connectivity.size(); }
+  std::size_t num_cells() const { return legacy ? legacy->num_cells : xml.offsets.size(); }
+  std::size_t connectivity_size() const {
+    return legacy ? legacy->vertices.size() - legacy->num_cells : xml.connectivity.size();
+  }
+  std::uint64_t last_offset() const {
+    if (count) return std::uint64_t{*count} * num_cells();
+    return xml.offsets.empty() ? 0 : xml.offsets.back();
+  }
 };
 
 // A cell list in the XML layout, as the reader takes it back: InvalidDataFormat when it does
@@ -68,9 +76,12 @@ struct DocumentCells {
 Checked<DocumentCells> xml_cells(CellVertices cells, bool keep_legacy) {
   DocumentCells out;
   if (auto* legacy = std::get_if<LegacyCellVertices>(&cells); legacy && keep_legacy) {
-    auto offsets = end_offsets(*legacy);
-    if (!offsets) return Err{invalid_format()};
-    out.xml.offsets = std::move(*offsets);
+    out.count = legacy->common_count();
+    if (!out.count) {
+      auto offsets = end_offsets(*legacy);
+      if (!offsets) return Err{invalid_format()};
+      out.xml.offsets = std::move(*offsets);
+    }
     out.legacy = std::move(*legacy);
   } else {
     auto xml = std::move(cells).into_xml();
@@ -78,7 +89,7 @@ Checked<DocumentCells> xml_cells(CellVertices cells, bool keep_legacy) {
     out.xml = std::move(*xml);
   }
   TRY(check_offsets_increase(out.xml.offsets));
-  const std::uint64_t last = out.xml.offsets.empty() ? 0 : out.xml.offsets.back();
+  const std::uint64_t last = out.last_offset();
   if (last != out.connectivity_size()) {
     return Err{ValidationError(validation_error::DataArraySizeMismatch{"connectivity", last, out.connectivity_size()})};
   }
@@ -133,14 +144,23 @@ struct Encoder {
   }
   // The connectivity and offsets arrays of checked cells.
   Checked<Topo> cell_arrays(DocumentCells cells) const {
-    DataArray connectivity;
-    if (cells.legacy) {
-      connectivity = encode_connectivity(LegacyConnectivity(std::move(*cells.legacy), cells.xml.offsets), info);
-      connectivity.name = "connectivity";
-      count(connectivity);
-    } else {
-      connectivity = TRY(indices(std::move(cells.xml.connectivity), "connectivity"));
+    if (!cells.legacy) {
+      DataArray connectivity = TRY(indices(std::move(cells.xml.connectivity), "connectivity"));
+      DataArray offsets = TRY(indices(std::move(cells.xml.offsets), "offsets"));
+      return Topo{std::move(connectivity), std::move(offsets)};
     }
+    const auto made = [&](BinaryValues values, const char* name) {
+      DataArray out = encode_cell_indices(std::move(values), info);
+      out.name = name;
+      count(out);
+      return out;
+    };
+    const std::uint64_t num_cells = cells.num_cells();
+    if (cells.count) {
+      DataArray connectivity = made(LegacyConnectivity(std::move(*cells.legacy), *cells.count), "connectivity");
+      return Topo{std::move(connectivity), made(CommonCountOffsets{num_cells, *cells.count}, "offsets")};
+    }
+    DataArray connectivity = made(LegacyConnectivity(std::move(*cells.legacy), cells.xml.offsets), "connectivity");
     DataArray offsets = TRY(indices(std::move(cells.xml.offsets), "offsets"));
     return Topo{std::move(connectivity), std::move(offsets)};
   }
@@ -370,7 +390,7 @@ common::Result<WritableFile, XmlError> writable_file(Vtk vtk) {
 Written serialize(WritableFile&& file, std::vector<std::uint8_t>& out) {
   // Room for the whole document at once, whose pages are touched only as the text reaches them,
   // while the arrays written are let go.
-  out.reserve(out.size() + file.base64_chars + file.text_bytes);
+  common::reserve_untouched(out, out.size() + file.base64_chars + file.text_bytes);
   return serialize(std::move(file.file), out);
 }
 

@@ -204,15 +204,22 @@ struct InformationKey {
   friend void debug_fmt(common::DebugOut& o, const InformationKey&) { o.raw("()"); }
 };
 
-// The values of a Binary item: a buffer, or the UInt64 connectivity of a count-prefixed cell
-// list, made as it is written.
-using BinaryValues = std::variant<DataBuffer, LegacyConnectivity>;
+// The values of a Binary item: a buffer, or the UInt64 connectivity or end offsets of a
+// count-prefixed cell list, made as they are written.
+using BinaryValues = std::variant<DataBuffer, LegacyConnectivity, CommonCountOffsets>;
 
 namespace data_item {
 // The bytes of the values.
 inline std::size_t num_bytes(const BinaryValues& values) {
-  if (const auto* buffer = std::get_if<DataBuffer>(&values)) return buffer->num_bytes();
-  return sizeof(std::uint64_t) * std::get<LegacyConnectivity>(values).size();
+  return std::visit(
+      [](const auto& v) -> std::size_t {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, DataBuffer>) {
+          return v.num_bytes();
+        } else {
+          return sizeof(std::uint64_t) * v.size();
+        }
+      },
+      values);
 }
 // One text run or CDATA section of a DataArray's content: ASCII numbers or Base64 text.
 struct Data {

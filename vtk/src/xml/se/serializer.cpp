@@ -5,6 +5,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "common/debug.hpp"
@@ -166,29 +167,53 @@ struct BufferValues {
   std::size_t storage_before(std::size_t index) const { return index * sizeof(T); }
 };
 
-struct ConnectivityValues {
+// Cell indices made as they are read, from a list whose pages go back as it is read (none for
+// offsets made from a count).
+template <class Made>
+struct MadeValues {
   using value_type = std::uint64_t;
-  const LegacyConnectivity& connectivity;
+  const Made& made;
 
-  std::size_t size() const { return connectivity.size(); }
-  // Made as they are read: nowhere in memory.
+  std::size_t size() const { return made.size(); }
+  // Nowhere in memory.
   const std::uint64_t* data() const { return nullptr; }
-  void copy(std::size_t first, std::size_t last, std::uint64_t* out) const { connectivity.copy(first, last, out); }
+  void copy(std::size_t first, std::size_t last, std::uint64_t* out) const { made.copy(first, last, out); }
   std::span<const std::uint8_t> storage() const {
-    const auto words = connectivity.words();
-    return {reinterpret_cast<const std::uint8_t*>(words.data()), words.size_bytes()};
+    if constexpr (std::is_same_v<Made, LegacyConnectivity>) {
+      const auto words = made.words();
+      return {reinterpret_cast<const std::uint8_t*>(words.data()), words.size_bytes()};
+    }
+    return {};
   }
   std::size_t storage_before(std::size_t index) const {
-    return connectivity.words_before(index) * sizeof(std::uint32_t);
+    if constexpr (std::is_same_v<Made, LegacyConnectivity>) return made.words_before(index) * sizeof(std::uint32_t);
+    return 0;
   }
 };
 
 // Calls f with the encoder's view of `values`.
 template <class F>
 void visit_values(const BinaryValues& values, F&& f) {
-  if (const auto* connectivity = std::get_if<LegacyConnectivity>(&values)) return f(ConnectivityValues{*connectivity});
-  std::visit([&](const auto& v) { f(BufferValues<typename std::decay_t<decltype(v)>::value_type>{std::span(v.data(), v.size())}); },
-             static_cast<const BufferStorage&>(std::get<DataBuffer>(values)));
+  std::visit(
+      [&](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, DataBuffer>) {
+          std::visit([&](const auto& b) { f(BufferValues<typename std::decay_t<decltype(b)>::value_type>{std::span(b.data(), b.size())}); },
+                     static_cast<const BufferStorage&>(v));
+        } else {
+          f(MadeValues<V>{v});
+        }
+      },
+      values);
+}
+
+// The values [first, last) of `values` in `order`, in storage of the caller's that they fill.
+template <class Values>
+void copy_values(const Values& values, ByteOrder order, std::size_t first, std::size_t last,
+                 common::LargeVector<typename Values::value_type>& out) {
+  out.resize(last - first);
+  values.copy(first, last, out.data());
+  to_byte_order(std::span(out.data(), out.size()), order);
 }
 
 // The bytes [begin, end) of `head` followed by `values` in `order`, copied to `out`.
@@ -200,23 +225,17 @@ void copy_stream_bytes(std::span<const std::uint8_t> head, const Values& values,
   if (begin == end) return;
   const std::size_t from = begin - head.size();
   const std::size_t to = end - head.size();
-  if (values.data() && (sizeof(T) == 1 || order == native_byte_order())) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
-    std::copy(bytes + from, bytes + to, out);
-    return;
-  }
   // Whole values, in `order`, then the bytes asked for.
   const std::size_t first = from / sizeof(T);
-  const std::size_t last = (to + sizeof(T) - 1) / sizeof(T);
-  std::vector<T> whole(last - first);
-  values.copy(first, last, whole.data());
-  to_byte_order(std::span<T>(whole), order);
+  common::LargeVector<T> whole;
+  copy_values(values, order, first, (to + sizeof(T) - 1) / sizeof(T), whole);
   const auto* t = reinterpret_cast<const std::uint8_t*>(whole.data());
   std::copy(t + (from - first * sizeof(T)), t + (to - first * sizeof(T)), out);
 }
 
-// Base64 slices encoded side by side between two gives of pages back.
-constexpr std::size_t kSlicesPerRun = 64;
+// About the bytes encoded side by side at a time: the text grows, and its room is readied, a
+// run of slices at a time, and the pages of the values they encode are given back after each.
+constexpr std::size_t kRunBytes = std::size_t{8} << 20;
 
 // The Base64 text of `head` then `values` in `order` at the end of `sink`; `behind`, when
 // given, gets back the pages of the values encoded a run of slices at a time.
@@ -225,7 +244,6 @@ void encode_base64(Sink& sink, std::span<const std::uint8_t> head, const Values&
                    common::ReleaseBehind* behind) {
   using T = typename Values::value_type;
   const std::size_t total = head.size() + values.size() * sizeof(T);
-  char* text = sink.grow(codec::base64_encoded_len(total));
   // Slices of whole Base64 groups and whole values, each encoded on its own into its place in
   // the text: the text is the same whatever the number of threads.
   constexpr std::size_t kSlice = 3 * sizeof(T) << 14;
@@ -233,24 +251,30 @@ void encode_base64(Sink& sink, std::span<const std::uint8_t> head, const Values&
   // Values that go out as they are are encoded where they lie, past the head.
   const bool as_they_are = values.data() && (sizeof(T) == 1 || order == native_byte_order());
   const auto* value_bytes = reinterpret_cast<const std::uint8_t*>(values.data());
-  const auto encode = [&](std::size_t k) {
-    const std::size_t begin = k * kSlice;
-    const std::size_t end = std::min(total, begin + kSlice);
-    char* at = text + begin / 3 * 4;
-    if (as_they_are && begin >= head.size()) {
-      codec::base64_encode_to(std::span(value_bytes + (begin - head.size()), end - begin), at);
-      return;
-    }
-    std::vector<std::uint8_t> bytes(end - begin);
-    copy_stream_bytes(head, values, order, begin, end, bytes.data());
-    codec::base64_encode_to(bytes, at);
-  };
-  if (!behind) return common::parallel_for(slices, total, encode);
+  constexpr std::size_t kSlicesPerRun = std::max<std::size_t>(1, kRunBytes / kSlice);
   for (std::size_t first = 0; first < slices; first += kSlicesPerRun) {
     const std::size_t n = std::min(kSlicesPerRun, slices - first);
-    common::parallel_for(n, n * kSlice, [&](std::size_t k) { encode(first + k); });
-    const std::size_t done = std::min(total, (first + n) * kSlice);
-    behind->consumed(values.storage_before(done > head.size() ? (done - head.size()) / sizeof(T) : 0));
+    const std::size_t run_begin = first * kSlice;
+    const std::size_t run_end = std::min(total, (first + n) * kSlice);
+    char* const text = sink.grow(codec::base64_encoded_len(run_end - run_begin));
+    common::parallel_for(n, run_end - run_begin, [&](std::size_t k) {
+      const std::size_t begin = run_begin + k * kSlice;
+      const std::size_t end = std::min(total, begin + kSlice);
+      char* at = text + (begin - run_begin) / 3 * 4;
+      if (as_they_are && begin >= head.size()) {
+        return codec::base64_encode_to(std::span(value_bytes + (begin - head.size()), end - begin), at);
+      }
+      if (begin >= head.size() && head.size() % sizeof(T) == 0) {
+        // Whole values, as every slice past a head of whole values is.
+        common::LargeVector<T> turned;
+        copy_values(values, order, (begin - head.size()) / sizeof(T), (end - head.size()) / sizeof(T), turned);
+        return codec::base64_encode_to(std::span(reinterpret_cast<const std::uint8_t*>(turned.data()), end - begin), at);
+      }
+      common::LargeVector<std::uint8_t> bytes(end - begin);
+      copy_stream_bytes(head, values, order, begin, end, bytes.data());
+      codec::base64_encode_to(bytes, at);
+    });
+    if (behind) behind->consumed(values.storage_before(run_end > head.size() ? (run_end - head.size()) / sizeof(T) : 0));
   }
 }
 
@@ -266,10 +290,10 @@ void XmlSerializer::base64(std::span<const std::uint8_t> head, BinaryValues&& va
     common::ReleaseBehind behind(storage.data(), storage.size());
     encode_base64(sink_, head, v, order, &behind);
   });
-  if (auto* connectivity = std::get_if<LegacyConnectivity>(&values)) {
+  if (auto* buffer = std::get_if<DataBuffer>(&values)) {
+    std::visit([](auto& v) { common::free_large(v); }, static_cast<BufferStorage&>(*buffer));
+  } else if (auto* connectivity = std::get_if<LegacyConnectivity>(&values)) {
     connectivity->clear();
-  } else {
-    std::visit([](auto& v) { common::free_large(v); }, static_cast<BufferStorage&>(std::get<DataBuffer>(values)));
   }
 }
 
