@@ -146,6 +146,14 @@ std::vector<T> large_vector(std::size_t n, const T& value) {
   return v;
 }
 
+// Readies the room for n more elements at the end of `v` by prepare_large_storage, when `v` has
+// it: for an array filled a part at a time into room that reserve made at once.
+template <class Array>
+  requires std::is_trivially_copyable_v<typename Array::value_type>
+void prepare_room(Array& v, std::size_t n) {
+  if (n <= v.capacity() - v.size()) prepare_large_storage(v.data() + v.size(), n * sizeof(typename Array::value_type));
+}
+
 // v.reserve(n) of a std::vector or std::string, with new room of kLargeStorageBytes or more
 // readied by prepare_large_storage, for a fill by push_back or append.
 template <class Array>
@@ -153,7 +161,7 @@ template <class Array>
 void reserve_large(Array& v, std::size_t n) {
   if (n <= v.capacity()) return;
   v.reserve(n);
-  prepare_large_storage(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
+  prepare_room(v, v.capacity() - v.size());
 }
 
 // v.reserve(n), the new room advised huge pages but left untouched: for an array filled a part
@@ -166,12 +174,5 @@ void reserve_untouched(Array& v, std::size_t n) {
   advise_huge_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
 }
 
-// Readies the room for n more elements at the end of `v` by prepare_large_storage, when `v` has
-// it: for an array filled a part at a time into room that reserve made at once.
-template <class Array>
-  requires std::is_trivially_copyable_v<typename Array::value_type>
-void prepare_room(Array& v, std::size_t n) {
-  if (n <= v.capacity() - v.size()) prepare_large_storage(v.data() + v.size(), n * sizeof(typename Array::value_type));
-}
 
 }  // namespace common

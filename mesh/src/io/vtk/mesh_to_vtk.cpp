@@ -69,16 +69,18 @@ Checked<void> append_cell(Vertices& out, std::span<const std::uint64_t> ids) {
   return common::Ok;
 }
 
-// Appends the cells of `size` indices each that `ids` holds one after another, into room `out`
-// has for them, a run at a time (kCellsPerRun); `read` is told the bytes of `ids` read so far,
-// past the `before` bytes of the array they are part of.
-Checked<void> append_cells(Vertices& out, std::span<const std::uint64_t> ids, std::size_t size,
-                           common::ReleaseBehind& read, std::size_t before) {
-  for (std::size_t run = 0; run < ids.size(); run += size * kCellsPerRun) {
-    const std::size_t end = std::min(ids.size(), run + size * kCellsPerRun);
-    common::prepare_room(out, (end - run) / size * (size + 1));
-    for (std::size_t at = run; at < end; at += size) TRY(append_cell(out, ids.subspan(at, size)));
-    read.consumed(before + end * sizeof(std::uint64_t));
+// Appends `n` cells of `size` indices each, cell_at(i) the indices of cell i (`size` 64-bit
+// words read from the mesh), into room `out` has for them, a run at a time (kCellsPerRun);
+// `read` is told after each run the bytes of the mesh's array read so far, past the `before`
+// bytes of it that come before the cells.
+template <class CellAt>
+Checked<void> append_cells(Vertices& out, std::size_t n, std::size_t size, CellAt cell_at, common::ReleaseBehind& read,
+                           std::size_t before) {
+  for (std::size_t run = 0; run < n; run += kCellsPerRun) {
+    const std::size_t end = std::min(n, run + kCellsPerRun);
+    common::prepare_room(out, (end - run) * (size + 1));
+    for (std::size_t c = run; c < end; ++c) TRY(append_cell(out, cell_at(c)));
+    read.consumed(before + end * size * sizeof(std::uint64_t));
   }
   return common::Ok;
 }
@@ -463,9 +465,10 @@ VtkResult unstructured_mesh(M&& mesh) {
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const CellType type = mesh.types[k] == MeshCellType::Tetrahedron ? CellType::Tetra : CellType::Triangle;
     const std::uint64_t first = clumps.clump_index_offsets[k];
-    const std::uint64_t span = clumps.clump_index_offsets[k + 1] - first;
-    TRY(append_cells(vertices, flat.subspan(first, span), sizes[k], read, first * sizeof(std::uint64_t)));
-    types.insert(types.end(), span / sizes[k], type);
+    const std::uint64_t n = (clumps.clump_index_offsets[k + 1] - first) / sizes[k];
+    const auto cell_at = [&](std::size_t c) { return flat.subspan(first + c * sizes[k], sizes[k]); };
+    TRY(append_cells(vertices, n, sizes[k], cell_at, read, first * sizeof(std::uint64_t)));
+    types.insert(types.end(), n, type);
   }
   converted<M>(clumps.flat_indices);
   skelda::UnstructuredGridPiece piece;
@@ -486,9 +489,9 @@ VtkResult tetmesh(M&& mesh) {
   // The words' room is readied as the cells reach it.
   Vertices vertices;
   vertices.reserve(5 * num_tets);
-  const std::span<const std::uint64_t> ids(mesh.indices.data.data()->data(), 4 * num_tets);
-  common::ReleaseBehind read = release_behind<M>(ids);
-  TRY(append_cells(vertices, ids, 4, read, 0));
+  const std::span<const std::array<std::uint64_t, 4>> tets(mesh.indices.data);
+  common::ReleaseBehind read = release_behind<M>(tets);
+  TRY(append_cells(vertices, num_tets, 4, [&](std::size_t c) { return std::span<const std::uint64_t>(tets[c]); }, read, 0));
   converted<M>(mesh.indices.data);
   skelda::UnstructuredGridPiece piece;
   piece.points = points_of<M>(mesh.vertex_positions);
