@@ -69,7 +69,7 @@ struct DocumentCells {
   }
 };
 
-// A cell list in the XML layout, as the reader takes it back: InvalidDataFormat when it does
+// A cell list for the XML layout, as the reader takes it back: InvalidDataFormat when it does
 // not convert, DecreasingOffsets, or DataArraySizeMismatch when the last end offset is not the
 // length of the connectivity (a legacy count word beyond the indices that follow it). A
 // count-prefixed list is kept as it is when `keep_legacy`.
