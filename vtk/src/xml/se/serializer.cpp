@@ -246,7 +246,7 @@ void encode_base64(Sink& sink, std::span<const std::uint8_t> head, const Values&
   const std::size_t total = head.size() + values.size() * sizeof(T);
   // Slices of whole Base64 groups and whole values, each encoded on its own into its place in
   // the text: the text is the same whatever the number of threads.
-  constexpr std::size_t kSlice = 3 * sizeof(T) << 14;
+  constexpr std::size_t kSlice = 3 * sizeof(T) << 12;
   const std::size_t slices = (total + kSlice - 1) / kSlice;
   // Values that go out as they are are encoded where they lie, past the head.
   const bool as_they_are = values.data() && (sizeof(T) == 1 || order == native_byte_order());
