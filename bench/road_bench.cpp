@@ -3,6 +3,12 @@
 // in memory. Rates count the file's bytes (the input's for a load, the saved file's for a save);
 // "vs_memcpy" is that rate over a plain copy's of as many bytes in the same run.
 //
+// A save also counts its own peak memory: before each iteration the process's peak resident
+// size is reset to its resident size (writing "5" to /proc/self/clear_refs) and the resident
+// size read (VmRSS in /proc/self/status); after it, the peak (VmHWM). "save_peak_mb" is the
+// largest growth of an iteration, in MiB, "save_peak_vs_file" that growth over the saved file's
+// bytes. The detail and the sink the file goes to were made before and are not counted.
+//
 // The time splits into the stand-in host's own work ("stand_in_ms": its bulk calls and parallel
 // loops, which the real host does in its own way) and the project's ("project_ms"), which is
 // the sum of its stages ("decode_ms", "to_mesh_ms", "host_geometry_ms", "host_attributes_ms",
@@ -21,11 +27,13 @@
 #include "host/standin/streams.h"
 #include "host/standin/threads.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <streambuf>
@@ -152,6 +160,39 @@ const GU_Detail* loaded(const fs::path& path) {
   return held.detail.get();
 }
 
+// A field of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 when it cannot be read.
+std::uint64_t status_bytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+      return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10) << 10;
+    }
+  }
+  return 0;
+}
+
+// The growth of the resident size from start() to its peak before stop().
+class PeakGrowth {
+ public:
+  void start() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    resident_ = status_bytes("VmRSS");
+  }
+  void stop() {
+    const std::uint64_t peak = status_bytes("VmHWM");
+    largest_ = std::max(largest_, peak > resident_ ? peak - resident_ : 0);
+  }
+  void count(benchmark::State& state, std::size_t file_bytes) const {
+    state.counters["save_peak_mb"] = double(largest_) / double(1 << 20);
+    state.counters["save_peak_vs_file"] = double(largest_) / double(file_bytes);
+  }
+
+ private:
+  std::uint64_t resident_ = 0;
+  std::uint64_t largest_ = 0;
+};
+
 template <class Translator>
 void BM_Save(benchmark::State& state, const fs::path& path) {
   const GU_Detail* detail = loaded<Translator>(path);
@@ -164,19 +205,35 @@ void BM_Save(benchmark::State& state, const fs::path& path) {
   }
   bench::CopyRatio ratio(sink.size());
   Split split;
+  PeakGrowth peak;
   ratio.start();
   split.start();
   for (auto _ : state) {
+    state.PauseTiming();
+    split.pause();
+    ratio.pause();
     sink.clear();
+    peak.start();
+    ratio.resume();
+    split.resume();
+    state.ResumeTiming();
     if (!translator.saveToStream(detail, out).success()) {
       state.SkipWithError("the save failed");
       return;
     }
     benchmark::DoNotOptimize(sink.size());
+    state.PauseTiming();
+    split.pause();
+    ratio.pause();
+    peak.stop();
+    ratio.resume();
+    split.resume();
+    state.ResumeTiming();
   }
   split.pause();
   ratio.stop(state);
   split.stop(state);
+  peak.count(state, sink.size());
 }
 
 template <class Translator>

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/src/parallel.hpp"
@@ -14,6 +15,8 @@ namespace {
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // Pages are touched a run of this many bytes per task.
 constexpr std::size_t kTouchRun = std::size_t{2} << 20;
+// Pages read are given back at least this many bytes at a time.
+constexpr std::uintptr_t kReleaseRun = std::uintptr_t{4} << 20;
 
 }  // namespace
 
@@ -46,6 +49,25 @@ void release_pages(void* data, std::size_t bytes) {
   const std::uintptr_t last = (begin + bytes) & ~(page - 1);
   // A refusal keeps the pages, as they were.
   if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+ReleaseBehind::ReleaseBehind(const void* data, std::size_t bytes) {
+  if (data == nullptr || bytes < kLargeStorageBytes) return;
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  begin_ = reinterpret_cast<std::uintptr_t>(data);
+  end_ = begin_ + bytes;
+  released_ = (begin_ + page - 1) & ~(page - 1);
+}
+
+void ReleaseBehind::consumed(std::size_t n) {
+  if (begin_ == 0) return;
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t at = std::min(end_, begin_ + n);
+  const std::uintptr_t last = at == end_ ? at & ~(page - 1) : at & ~(kHugePage - 1);
+  if (last < released_ + kReleaseRun && at != end_) return;
+  // A refusal keeps the pages, as they were.
+  if (released_ < last) madvise(reinterpret_cast<void*>(released_), last - released_, MADV_DONTNEED);
+  released_ = std::max(released_, last);
 }
 
 }  // namespace common

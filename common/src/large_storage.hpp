@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -65,6 +66,29 @@ void prepare_large_storage(void* data, std::size_t bytes);
 // are not read again; a page touched again reads as zeros. Nothing below kLargeStorageBytes.
 void release_pages(void* data, std::size_t bytes);
 
+// Gives back the pages of a buffer that is read once, front to back, as the reading goes: once
+// its first n bytes are not read again, consumed(n) releases their whole 2 MiB pages (a huge
+// page is not split), and at the end of the buffer all its whole pages. Nothing for a buffer
+// below kLargeStorageBytes, nor for runs of less than a few megabytes at a time.
+class ReleaseBehind {
+ public:
+  ReleaseBehind(const void* data, std::size_t bytes);
+  void consumed(std::size_t n);
+
+ private:
+  std::uintptr_t begin_ = 0;
+  std::uintptr_t end_ = 0;
+  std::uintptr_t released_ = 0;  // the pages below this address are given back
+};
+
+// Frees the storage of `v` at once, its whole pages given back to the system first, so that
+// they go even where the allocator keeps the freed block for reuse.
+template <class Array>
+void free_large(Array& v) {
+  release_pages(v.data(), v.capacity() * sizeof(typename Array::value_type));
+  Array().swap(v);
+}
+
 namespace detail {
 // New storage for n elements of `v`, readied by prepare_large_storage, when it needs it and
 // they take kLargeStorageBytes or more.
@@ -122,6 +146,14 @@ std::vector<T> large_vector(std::size_t n, const T& value) {
   return v;
 }
 
+// Readies the room for n more elements at the end of `v` by prepare_large_storage, when `v` has
+// it: for an array filled a part at a time into room that reserve made at once.
+template <class Array>
+  requires std::is_trivially_copyable_v<typename Array::value_type>
+void prepare_room(Array& v, std::size_t n) {
+  if (n <= v.capacity() - v.size()) prepare_large_storage(v.data() + v.size(), n * sizeof(typename Array::value_type));
+}
+
 // v.reserve(n) of a std::vector or std::string, with new room of kLargeStorageBytes or more
 // readied by prepare_large_storage, for a fill by push_back or append.
 template <class Array>
@@ -129,7 +161,18 @@ template <class Array>
 void reserve_large(Array& v, std::size_t n) {
   if (n <= v.capacity()) return;
   v.reserve(n);
-  prepare_large_storage(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
+  prepare_room(v, v.capacity() - v.size());
 }
+
+// v.reserve(n), the new room advised huge pages but left untouched: for an array filled a part
+// at a time, each readied by prepare_room as the filling reaches it.
+template <class Array>
+  requires std::is_trivially_copyable_v<typename Array::value_type>
+void reserve_untouched(Array& v, std::size_t n) {
+  if (n <= v.capacity()) return;
+  v.reserve(n);
+  advise_huge_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename Array::value_type));
+}
+
 
 }  // namespace common

@@ -5,8 +5,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/src/debug.hpp"
 #include "common/src/warning.hpp"
 #include "io_export_test_util.hpp"
 #include "mesh/src/io/vtk/mesh_to_vtk.hpp"
@@ -65,6 +67,38 @@ const P& piece_of(const skelda::Vtk& vtk, const char* title) {
   return *std::get<skelda::model::piece::Inline<P>>(set.pieces.front()).data;
 }
 
+// The model (or error) of a conversion, as text.
+std::string outcome(const VtkResult& r) { return r ? common::debug_string(r.value()) : r.error().to_string(); }
+
+// A copy of `mesh` given by rvalue, which the conversion takes apart as it goes, converts to the
+// same model (or error), with the same warnings, as `mesh` given by const reference.
+template <class M, class Convert>
+void expect_same_when_owned(const M& mesh, Convert convert) {
+  std::string by_reference, owned;
+  Strings by_reference_warnings, owned_warnings;
+  {
+    const common::WarningCollector warnings;
+    by_reference = outcome(convert(mesh));
+    by_reference_warnings = warnings.lines();
+  }
+  {
+    const common::WarningCollector warnings;
+    owned = outcome(convert(M(mesh)));
+    owned_warnings = warnings.lines();
+  }
+  EXPECT_EQ(owned, by_reference);
+  EXPECT_EQ(owned_warnings, by_reference_warnings);
+}
+
+const auto kUnstructured = [](auto&& m) { return unstructured_mesh_to_vtk(std::forward<decltype(m)>(m)); };
+const auto kTets = [](auto&& m) { return tetmesh_to_vtk(std::forward<decltype(m)>(m)); };
+auto polymesh_as(bool as_grid) {
+  return [as_grid](auto&& m) { return polymesh_to_vtk(std::forward<decltype(m)>(m), as_grid); };
+}
+auto point_cloud_as(bool as_grid) {
+  return [as_grid](auto&& m) { return point_cloud_to_vtk(std::forward<decltype(m)>(m), as_grid); };
+}
+
 TEST(MeshToVtk, UnstructuredMeshClumps) {
   Mesh mesh;
   mesh.vertex_positions.data = test::positions(5);
@@ -86,6 +120,7 @@ TEST(MeshToVtk, UnstructuredMeshClumps) {
   EXPECT_EQ(piece.cells.types, (std::vector{CellType::Triangle, CellType::Triangle, CellType::Tetra}));
   EXPECT_EQ(piece.data.point, Arrays{DataArray::scalars("t", 1).with_data(counting_buffer<float>(5))});
   EXPECT_EQ(piece.data.cell, Arrays{DataArray::scalars("m", 1).with_data(counting_buffer<std::int32_t>(3))});
+  expect_same_when_owned(mesh, kUnstructured);
 }
 
 TEST(MeshToVtk, TetMesh) {
@@ -110,6 +145,8 @@ TEST(MeshToVtk, TetMesh) {
             (skelda::model::Cells{legacy(2, {4, 0, 1, 2, 3, 4, 4, 3, 2, 1}), {CellType::Tetra, CellType::Tetra}}));
   EXPECT_EQ(piece.data.point, Arrays{DataArray::tcoords("uv", 2).with_data(counting_buffer<std::array<double, 2>>(5))});
   EXPECT_EQ(piece.data.cell, Arrays{DataArray::normals("N").with_data(counting_buffer<std::array<float, 3>>(2))});
+  expect_same_when_owned(empty, kTets);
+  expect_same_when_owned(mesh, kTets);
 }
 
 struct PolyCase {
@@ -203,6 +240,7 @@ TEST(MeshToVtk, PolyMeshFaces) {
         data.cell,
         (Arrays{DataArray::scalars("f", 1).with_data(DataBuffer(c.face_values)),
                 skelda::model::Field{"face_vertex_attributes", {FieldArray{"c", 1, DataBuffer(c.corner_values)}}}}));
+    expect_same_when_owned(mesh, polymesh_as(c.as_unstructured_grid));
   }
 }
 
@@ -234,6 +272,9 @@ TEST(MeshToVtk, PolyMeshCellData) {
                     skelda::model::Field{"face_vertex_attributes",
                                          {FieldArray{"uv", 2, counting_buffer<std::array<float, 2>>(6)},
                                           FieldArray{"rgba", 4, counting_buffer<std::array<std::int8_t, 4>>(6)}}}}));
+
+  expect_same_when_owned(mesh, polymesh_as(false));
+  expect_same_when_owned(mesh, polymesh_as(true));
 
   PolyMesh skipped = test::poly(3, {3, 0, 1, 2});
   add<FaceVertexIndex>(skipped, "long", counting<std::array<float, 5>>(3));
@@ -269,11 +310,15 @@ TEST(MeshToVtk, PointCloud) {
   const auto empty_grid = point_cloud_to_vtk(empty, true).value();
   EXPECT_EQ(piece_of<skelda::UnstructuredGridPiece>(empty_grid, "Point Cloud").cells,
             (skelda::model::Cells{legacy(0, {}), {}}));
+  for (const bool as_grid : {false, true}) {
+    expect_same_when_owned(cloud, point_cloud_as(as_grid));
+    expect_same_when_owned(empty, point_cloud_as(as_grid));
+  }
 }
 
 struct ErrorCase {
   const char* what;
-  std::function<VtkResult()> convert;
+  std::function<VtkResult(bool owned)> convert;
   const char* text;
 };
 
@@ -287,22 +332,22 @@ Mesh one_triangle() {
   return mesh;
 }
 
-template <class M, class F>
-std::function<VtkResult()> with(M mesh, F change, std::function<VtkResult(const M&)> convert) {
+// The conversion of the changed mesh, given by const reference or (owned) a copy by rvalue.
+template <class M, class F, class Convert>
+std::function<VtkResult(bool)> with(M mesh, F change, Convert convert) {
   change(mesh);
-  return [mesh = std::move(mesh), convert] { return convert(mesh); };
+  return [mesh = std::move(mesh), convert](bool owned) { return owned ? convert(M(mesh)) : convert(mesh); };
 }
 
 TEST(MeshToVtk, RefusedMeshes) {
   const auto mesh = [](auto change) {
-    return with<Mesh>(one_triangle(), change, [](const Mesh& m) { return unstructured_mesh_to_vtk(m); });
+    return with<Mesh>(one_triangle(), change, kUnstructured);
   };
   const auto poly = [](std::initializer_list<std::uint64_t> faces, auto change, bool as_grid = false) {
-    return with<PolyMesh>(test::poly(6, faces), change,
-                          [as_grid](const PolyMesh& m) { return polymesh_to_vtk(m, as_grid); });
+    return with<PolyMesh>(test::poly(6, faces), change, polymesh_as(as_grid));
   };
   const auto tets = [](auto change) {
-    return with<TetMesh>(test::tets(4, 1), change, [](const TetMesh& m) { return tetmesh_to_vtk(m); });
+    return with<TetMesh>(test::tets(4, 1), change, kTets);
   };
   const ErrorCase cases[] = {
       {"vertex index of 2^32", mesh([](Mesh& m) { m.indices.flat_indices[1] = k2To32; }),
@@ -390,12 +435,14 @@ TEST(MeshToVtk, RefusedMeshes) {
        "Cannot convert the mesh to VTK: the face-vertex attribute \"c\" has 2 elements for 3 face corners"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto r = c.convert();
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().to_string(), c.text);
+    for (const bool owned : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (owned ? ", owned" : ""));
+      const auto r = c.convert(owned);
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error().to_string(), c.text);
+    }
   }
-  EXPECT_EQ(common::debug_string(mesh([](Mesh& m) { m.indices.flat_indices[0] = k2To32; })().error()),
+  EXPECT_EQ(common::debug_string(mesh([](Mesh& m) { m.indices.flat_indices[0] = k2To32; })(false).error()),
             "CountOverflow { count: VertexIndex, value: 4294967296 }");
 }
 

@@ -17,7 +17,9 @@
 //
 // A save builds a mesh of its kind from the detail, converts it to a model and writes the
 // model as one block of bytes: legacy binary (".vtk" drivers), or XML with inline Base64
-// arrays (".vtu" and ".vtp" drivers). A detail without primitives of the kind ("No primitivies
+// arrays (".vtu" and ".vtp" drivers). The conversion takes the mesh apart and the writer the
+// model, each array freed once converted or written, and the block's room is made once: past
+// the mesh, a save holds at its largest about the block and what is not yet written into it. A detail without primitives of the kind ("No primitivies
 // found", "No polygons found", "No tetrahedra found") and a mesh the conversion refuses fail
 // with that text. A writer that fails on a model the conversion made is a broken invariant:
 // it throws common::InternalError("Failed to write Vtk data to byte buffer: <error>"), which the

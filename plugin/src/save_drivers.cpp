@@ -61,13 +61,14 @@ Kept kept(const bridge::TetMesh& m) { return {static_cast<std::size_t>(m.num_cel
 template <class Handle, class Convert>
 SaveResult save(const GU_Detail& detail, bridge::host::BuildResult<Handle> built, Convert&& convert, FileKind kind) {
   if (!built) return Err{std::move(built).error().message};
-  // The mesh goes once its model is made: the write reads only the model.
+  // The conversion takes the mesh apart as it makes the model, and the write the model as it
+  // writes the file.
   std::optional<Kept> k;
   io::VtkResult converted = [&] {
-    const Handle mesh = std::move(built).value();
+    Handle mesh = std::move(built).value();
     const common::StageScope stage(common::Stage::ToVtk);
     if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) k = kept(mesh);
-    return convert(mesh.mesh());
+    return convert(std::move(mesh.mesh()));
   }();
   SaveResult file = file_of(std::move(converted), kind);
   if (const auto total = static_cast<std::size_t>(detail.getNumPrimitives()); file && k && k->primitives < total) {
@@ -77,13 +78,13 @@ SaveResult save(const GU_Detail& detail, bridge::host::BuildResult<Handle> built
   return file;
 }
 
-auto unstructured_mesh(const polvane::Mesh& mesh) { return io::unstructured_mesh_to_vtk(mesh); }
-auto tetmesh(const polvane::TetMesh& mesh) { return io::tetmesh_to_vtk(mesh); }
+auto unstructured_mesh(polvane::Mesh&& mesh) { return io::unstructured_mesh_to_vtk(std::move(mesh)); }
+auto tetmesh(polvane::TetMesh&& mesh) { return io::tetmesh_to_vtk(std::move(mesh)); }
 auto polymesh_as(bool as_unstructured_grid) {
-  return [=](const polvane::PolyMesh& mesh) { return io::polymesh_to_vtk(mesh, as_unstructured_grid); };
+  return [=](polvane::PolyMesh&& mesh) { return io::polymesh_to_vtk(std::move(mesh), as_unstructured_grid); };
 }
 auto pointcloud_as(bool as_unstructured_grid) {
-  return [=](const polvane::PointCloud& cloud) { return io::point_cloud_to_vtk(cloud, as_unstructured_grid); };
+  return [=](polvane::PointCloud&& cloud) { return io::point_cloud_to_vtk(std::move(cloud), as_unstructured_grid); };
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "common/src/parallel.hpp"
@@ -104,6 +106,61 @@ TEST(CellVertices, LongListsOfOneCount) {
     EXPECT_FALSE(CellVertices(LegacyCellVertices{kCells + 1, legacy.vertices}).into_xml().has_value());
   }
   common::set_parallel_threads(0);
+}
+
+// The connectivity and offsets a writer makes a run at a time are those of the XML layout, from
+// any index on: counts that differ (cells of no vertex among them) and one count, over many
+// anchors.
+TEST(CellVertices, ConnectivityMadeARunAtATime) {
+  const auto legacy_of = [](std::uint32_t cells, auto count_of) {
+    LegacyCellVertices legacy{cells, {}};
+    for (std::uint32_t c = 0; c < cells; ++c) {
+      legacy.vertices.push_back(count_of(c));
+      for (std::uint32_t k = 0; k < count_of(c); ++k) legacy.vertices.push_back(7 * c + k);
+    }
+    return legacy;
+  };
+  const LegacyCellVertices lists[] = {
+      legacy_of(30000, [](std::uint32_t c) { return c % 5; }),
+      legacy_of(30000, [](std::uint32_t c) { return c < 5000 ? 0u : 1 + c % 3; }),
+      legacy_of(30000, [](std::uint32_t) { return 4u; }),
+      legacy_of(3, [](std::uint32_t) { return 0u; }),
+      legacy_of(0, [](std::uint32_t) { return 1u; }),
+  };
+  for (const LegacyCellVertices& legacy : lists) {
+    SCOPED_TRACE(testing::Message() << legacy.num_cells << " cells of " << legacy.vertices.size() << " words");
+    const auto xml = CellVertices(legacy).into_xml().value();
+    const auto offsets = end_offsets(legacy).value();
+    EXPECT_EQ(offsets, xml.offsets);
+    const auto count = legacy.common_count();
+    const LegacyConnectivity made = count ? LegacyConnectivity(legacy, *count) : LegacyConnectivity(legacy, offsets);
+    ASSERT_EQ(made.size(), xml.connectivity.size());
+    const std::size_t n = made.size();
+    for (const auto& [first, last] : std::vector<std::pair<std::size_t, std::size_t>>{
+             {0, n}, {0, n / 2}, {n / 3, n}, {4095 % (n + 1), 4097 % (n + 1)}, {n / 7, n / 7 + 9000 % (n + 1)}}) {
+      if (first > last || last > n) continue;
+      U64s got(last - first);
+      made.copy(first, last, got.data());
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), xml.connectivity.begin() + static_cast<std::ptrdiff_t>(first)))
+          << first << ".." << last;
+    }
+    // The words a copy from an index on may skip come before that index's word (after its
+    // cell's count and the counts of the cells before it), and grow with the index.
+    std::size_t before = 0;
+    for (std::size_t i = 0; i < n; i += 977) {
+      const auto cell = std::size_t(std::upper_bound(offsets.begin(), offsets.end(), i) - offsets.begin());
+      EXPECT_LE(made.words_before(i), i + cell + 1);
+      EXPECT_GE(made.words_before(i), before);
+      before = made.words_before(i);
+    }
+    EXPECT_EQ(made.words_before(n), legacy.vertices.size());
+    if (count) {
+      const CommonCountOffsets formula{legacy.num_cells, *count};
+      U64s got(formula.size());
+      formula.copy(0, got.size(), got.data());
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), xml.offsets.begin(), xml.offsets.end()));
+    }
+  }
 }
 
 TEST(CellVertices, Refusals) {

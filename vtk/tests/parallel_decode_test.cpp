@@ -335,5 +335,61 @@ TEST(ParallelEncode, InlineArraysAreTheSameOnAnyThreads) {
   }
 }
 
+// A count-prefixed cell list is written as the text of its XML layout, its connectivity (and
+// offsets, for cells of one count) made slice by slice as they are encoded, the pages of the
+// list read given back as it goes: the same file as from the list in the XML layout, on any
+// number of threads, for cells of one count and of several (some of no vertex), in an
+// unstructured grid and in the sections of poly data.
+TEST(ParallelEncode, CountPrefixedCellsAsTheirXmlLayout) {
+  const auto list_of = [](std::uint32_t cells, std::uint32_t points, auto count_of) {
+    LegacyCellVertices legacy{cells, {}};
+    for (std::uint32_t c = 0; c < cells; ++c) {
+      legacy.vertices.push_back(count_of(c));
+      for (std::uint32_t k = 0; k < count_of(c); ++k) legacy.vertices.push_back((3 * c + k) % points);
+    }
+    return legacy;
+  };
+  constexpr std::uint32_t kPoints = 1000;
+  // Lists of more than 4 MiB, whose connectivity takes more than one run of slices.
+  const LegacyCellVertices lists[] = {
+      list_of(400000, kPoints, [](std::uint32_t) { return 4u; }),
+      list_of(450000, kPoints, [](std::uint32_t c) { return c % 7; }),
+      list_of(5, kPoints, [](std::uint32_t c) { return c % 2; }),
+  };
+  const auto grid = [&](CellVertices cells, std::uint32_t num_cells) {
+    UnstructuredGridPiece piece;
+    piece.points = DataBuffer(std::vector<float>(3 * kPoints, 0.5f));
+    piece.cells = model::Cells{std::move(cells), std::vector<model::CellType>(num_cells, model::CellType::Polygon)};
+    return model::DataSet::from_piece(std::move(piece));
+  };
+  const auto poly = [&](CellVertices first, CellVertices second) {
+    PolyDataPiece piece;
+    piece.points = DataBuffer(std::vector<float>(3 * kPoints, 0.5f));
+    piece.verts = std::move(first);
+    piece.polys = std::move(second);
+    return model::DataSet::from_piece(std::move(piece));
+  };
+  const auto xml = [](const LegacyCellVertices& l) { return CellVertices(CellVertices(l).into_xml().value()); };
+  const std::pair<model::DataSet, model::DataSet> cases[] = {
+      {grid(CellVertices(lists[0]), lists[0].num_cells), grid(xml(lists[0]), lists[0].num_cells)},
+      {grid(CellVertices(lists[1]), lists[1].num_cells), grid(xml(lists[1]), lists[1].num_cells)},
+      {poly(CellVertices(lists[2]), CellVertices(lists[1])), poly(xml(lists[2]), xml(lists[1]))},
+  };
+  for (const ByteOrder order : {BE, LE}) {
+    for (const auto& [legacy, laid_out] : cases) {
+      SCOPED_TRACE(common::debug_string(order));
+      const auto written = [&order](const model::DataSet& data) {
+        Vtk vtk;
+        vtk.byte_order = order;
+        vtk.data = data;
+        auto bytes = write_xml_bytes(std::move(vtk));
+        return bytes ? digest_bytes(*bytes) : bytes.error().to_string();
+      };
+      const std::string want = written(laid_out);
+      EXPECT_EQ(same_on_any_threads([&] { return written(legacy); }), want);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace skelda::xml

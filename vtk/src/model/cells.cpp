@@ -50,41 +50,49 @@ std::optional<LegacyCellVertices> CellVertices::into_legacy() && {
   return out;
 }
 
+std::optional<common::LargeVector<std::uint64_t>> end_offsets(const LegacyCellVertices& l) {
+  if (l.num_cells > l.vertices.size()) return std::nullopt;
+  const std::size_t want_conn = l.vertices.size() - l.num_cells;
+  common::LargeVector<std::uint64_t> offsets;
+  // Per cell its count, then as many of its indices as the list still holds.
+  // A list of one count needs no pass over it for its offsets.
+  if (const auto n = l.common_count()) {
+    common::resize_large(offsets, l.num_cells);
+    common::parallel_runs(offsets.size(), kCellsPerTask, offsets.size() * sizeof(std::uint64_t),
+                          [&](std::size_t first, std::size_t last) {
+                            for (std::size_t c = first; c < last; ++c) offsets[c] = (c + 1) * *n;
+                          });
+    return offsets;
+  }
+  common::reserve_large(offsets, l.num_cells);
+  const std::uint32_t* word = l.vertices.data();
+  const std::uint32_t* const end = word + l.vertices.size();
+  std::size_t written = 0;
+  std::uint64_t sum = 0;
+  while (word != end) {
+    if (offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
+    const std::uint32_t n = *word++;
+    sum += n;
+    offsets.push_back(sum);
+    const auto take = std::min<std::size_t>(n, static_cast<std::size_t>(end - word));
+    if (take > want_conn - written) return std::nullopt;
+    word += take;
+    written += take;
+  }
+  if (written != want_conn || offsets.size() != l.num_cells) return std::nullopt;
+  return offsets;
+}
+
 std::optional<XmlCellVertices> CellVertices::into_xml() && {
   if (auto* x = std::get_if<XmlCellVertices>(this)) return std::move(*x);
   const auto& l = std::get<LegacyCellVertices>(*this);
-  if (l.num_cells > l.vertices.size()) return std::nullopt;
-  const std::size_t want_conn = l.vertices.size() - l.num_cells;
+  auto offsets = end_offsets(l);
+  if (!offsets) return std::nullopt;
   XmlCellVertices out;
-  // Per cell its count, then as many of its indices as the list still holds: the offsets
-  // first, then the indices, copied on several threads.
-  // A list of one count needs no pass over it for its offsets.
-  if (const auto n = l.common_count()) {
-    common::resize_large(out.offsets, l.num_cells);
-    common::parallel_runs(out.offsets.size(), kCellsPerTask, out.offsets.size() * sizeof(std::uint64_t),
-                          [&](std::size_t first, std::size_t last) {
-                            for (std::size_t c = first; c < last; ++c) out.offsets[c] = (c + 1) * *n;
-                          });
-  } else {
-    common::reserve_large(out.offsets, l.num_cells);
-    const std::uint32_t* word = l.vertices.data();
-    const std::uint32_t* const end = word + l.vertices.size();
-    std::size_t written = 0;
-    std::uint64_t sum = 0;
-    while (word != end) {
-      if (out.offsets.size() == l.num_cells) return std::nullopt;  // more cells than promised
-      const std::uint32_t n = *word++;
-      sum += n;
-      out.offsets.push_back(sum);
-      const auto take = std::min<std::size_t>(n, static_cast<std::size_t>(end - word));
-      if (take > want_conn - written) return std::nullopt;
-      word += take;
-      written += take;
-    }
-    if (written != want_conn || out.offsets.size() != l.num_cells) return std::nullopt;
-  }
+  out.offsets = std::move(*offsets);
+  const std::size_t want_conn = l.vertices.size() - l.num_cells;
   // Every index is written below: the words hold want_conn indices, and only the last cell's
-  // may be cut short.
+  // may be cut short. The indices are copied on several threads.
   common::resize_large(out.connectivity, want_conn);
   // Cell c's indices follow its count word, after the c count words and the indices before it.
   common::parallel_runs(out.offsets.size(), kCellsPerTask, want_conn * sizeof(std::uint64_t),
@@ -98,6 +106,77 @@ std::optional<XmlCellVertices> CellVertices::into_xml() && {
                           }
                         });
   return out;
+}
+
+namespace {
+// Indices between two anchors of a LegacyConnectivity.
+constexpr std::size_t kAnchorStride = std::size_t{1} << 12;
+}  // namespace
+
+template <class CellOf>
+void LegacyConnectivity::anchor(CellOf cell_of) {
+  anchors_.resize((size_ + kAnchorStride - 1) / kAnchorStride);
+  for (std::size_t k = 0; k < anchors_.size(); ++k) {
+    // Index a lies in its cell after that cell's count and the counts of the cells before it.
+    const std::uint64_t a = k * kAnchorStride;
+    const auto [cell, end] = cell_of(a);
+    anchors_[k] = Place{a + cell + 1, end - a};
+  }
+}
+
+LegacyConnectivity::LegacyConnectivity(LegacyCellVertices cells, std::span<const std::uint64_t> offsets)
+    : cells_(std::move(cells)), size_(offsets.empty() ? 0 : offsets.back()) {
+  // The first cell that ends after the index.
+  anchor([&](std::uint64_t a) {
+    const auto cell = static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), a) - offsets.begin());
+    return std::pair{std::uint64_t{cell}, offsets[cell]};
+  });
+}
+
+LegacyConnectivity::LegacyConnectivity(LegacyCellVertices cells, std::uint32_t count)
+    : cells_(std::move(cells)), size_(std::size_t{cells_.num_cells} * count) {
+  anchor([&](std::uint64_t a) { return std::pair{a / count, (a / count + 1) * count}; });
+}
+
+LegacyConnectivity::Place LegacyConnectivity::place(std::size_t index) const {
+  if (index >= size_) return Place{cells_.vertices.size(), 0};
+  Place at = anchors_[index / kAnchorStride];
+  const std::uint32_t* const words = cells_.vertices.data();
+  for (std::size_t i = index / kAnchorStride * kAnchorStride; i < index;) {
+    while (at.left == 0) at.left = words[at.word++];
+    const std::uint64_t skip = std::min<std::uint64_t>(at.left, index - i);
+    at.word += skip;
+    at.left -= skip;
+    i += skip;
+  }
+  while (at.left == 0) at.left = words[at.word++];
+  return at;
+}
+
+void LegacyConnectivity::copy(std::size_t first, std::size_t last, std::uint64_t* out) const {
+  if (first >= last) return;
+  Place at = place(first);
+  const std::uint32_t* const words = cells_.vertices.data();
+  for (std::size_t i = first; i < last;) {
+    while (at.left == 0) at.left = words[at.word++];
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(at.left, last - i));
+    std::copy(words + at.word, words + at.word + n, out + (i - first));
+    at.word += n;
+    at.left -= n;
+    i += n;
+  }
+}
+
+std::size_t LegacyConnectivity::words_before(std::size_t index) const {
+  // A copy walks from the anchor at or before its first index.
+  return index >= size_ ? cells_.vertices.size() : anchors_[index / kAnchorStride].word;
+}
+
+void LegacyConnectivity::clear() {
+  common::free_large(cells_.vertices);
+  cells_.num_cells = 0;
+  size_ = 0;
+  anchors_.clear();
 }
 
 namespace model {

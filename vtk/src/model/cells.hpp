@@ -55,6 +55,69 @@ struct CellVertices : std::variant<LegacyCellVertices, XmlCellVertices> {
   std::optional<XmlCellVertices> into_xml() &&;
 };
 
+// The end offsets of the XML layout of a count-prefixed list (XmlCellVertices::offsets), as
+// into_xml makes them; none where into_xml fails.
+std::optional<common::LargeVector<std::uint64_t>> end_offsets(const LegacyCellVertices& cells);
+
+// The connectivity of the XML layout of a count-prefixed list (every point index, without the
+// counts), made a run at a time from the list it takes over, so that it is never held whole:
+// for a writer that encodes it as it makes it. The default holds no index.
+class LegacyConnectivity {
+ public:
+  LegacyConnectivity() = default;
+  // `offsets`: the list's end_offsets, whose last entry is the number of indices the words hold.
+  LegacyConnectivity(LegacyCellVertices cells, std::span<const std::uint64_t> offsets);
+  // A list whose cells all have `count` indices (LegacyCellVertices::common_count).
+  LegacyConnectivity(LegacyCellVertices cells, std::uint32_t count);
+
+  std::size_t size() const { return size_; }
+  // The indices [first, last) (last <= size()) into `out`.
+  void copy(std::size_t first, std::size_t last, std::uint64_t* out) const;
+  // The list's words, and how many of them come before every word that a copy of indices from
+  // `index` on reads (all of them for size()).
+  std::span<const std::uint32_t> words() const { return cells_.vertices; }
+  std::size_t words_before(std::size_t index) const;
+  // Frees the list: the default's state.
+  void clear();
+
+  // The same indices.
+  bool operator==(const LegacyConnectivity& o) const { return cells_ == o.cells_; }
+  friend void debug_fmt(common::DebugOut& o, const LegacyConnectivity& c) {
+    o.tuple("LegacyConnectivity").item(c.cells_).finish();
+  }
+
+ private:
+  // Where the walk through the words stands at an index: the index's word, and how many indices
+  // of its cell are left from it on.
+  struct Place {
+    std::size_t word = 0;
+    std::uint64_t left = 0;
+  };
+  Place place(std::size_t index) const;
+  // The anchors, from the cell that holds each and the offset that cell ends at.
+  template <class CellOf>
+  void anchor(CellOf cell_of);
+
+  LegacyCellVertices cells_;
+  std::size_t size_ = 0;
+  std::vector<Place> anchors_;  // the place of every kAnchorStride-th index
+};
+
+// The end offsets of a count-prefixed list whose `num_cells` cells all have `count` indices,
+// made as they are written: (c + 1) * count for cell c.
+struct CommonCountOffsets {
+  std::uint64_t num_cells = 0;
+  std::uint32_t count = 0;
+
+  std::size_t size() const { return num_cells; }
+  // The offsets [first, last) (last <= size()) into `out`.
+  void copy(std::size_t first, std::size_t last, std::uint64_t* out) const {
+    for (std::size_t c = first; c < last; ++c) *out++ = (c + 1) * std::uint64_t{count};
+  }
+  bool operator==(const CommonCountOffsets&) const = default;
+  SKELDA_DEBUG_RECORD(CommonCountOffsets, num_cells, count)
+};
+
 namespace model {
 
 // The VTK cell-type number.

@@ -64,11 +64,11 @@ std::uint8_t color_byte(T v) {
 // Bytes per slice of an array copied or turned on several threads.
 constexpr std::size_t kSliceBytes = std::size_t{1} << 18;
 
-// Calls f(begin, end) for slices of [0, n) elements of `size` bytes, side by side when the
-// array is large.
+// Calls f(begin, end) for slices of [0, n) elements of `size` bytes, `slice_bytes` long (for
+// the last one at most), side by side when the array is large.
 template <class F>
-void for_slices(std::size_t n, std::size_t size, F&& f) {
-  const std::size_t per = kSliceBytes / size;
+void for_slices(std::size_t n, std::size_t size, std::size_t slice_bytes, F&& f) {
+  const std::size_t per = slice_bytes / size;
   common::parallel_for((n + per - 1) / per, n * size, [&](std::size_t s) { f(s * per, std::min(n, (s + 1) * per)); });
 }
 
@@ -77,7 +77,7 @@ template <class T>
 void to_byte_order(std::span<T> values, ByteOrder order) {
   if constexpr (sizeof(T) > 1) {
     if (order == native_byte_order()) return;
-    for_slices(values.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
+    for_slices(values.size(), sizeof(T), kSliceBytes, [&](std::size_t begin, std::size_t end) {
       for (T& v : values.subspan(begin, end - begin)) v = byte_swap(v);
     });
   }
@@ -99,7 +99,7 @@ Values<T> elements_from_bytes(std::span<const std::uint8_t> bytes, ByteOrder ord
     return out;
   }
   // Each slice is turned while it is still in the cache.
-  for_slices(out.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
+  for_slices(out.size(), sizeof(T), kSliceBytes, [&](std::size_t begin, std::size_t end) {
     copy(begin, end);
     to_byte_order(std::span<T>(out).subspan(begin, end - begin), order);
   });
@@ -196,28 +196,58 @@ std::optional<Values<std::uint64_t>> DataBuffer::into_u64_vec() && {
   return static_cast<const DataBuffer&>(*this).into_u64_vec();
 }
 
-void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const {
+namespace {
+
+// Appends `values` in `order`, slices of `slice_bytes` side by side on several threads: copied
+// as they are, or turned as they are copied.
+template <class T>
+void append_values(std::vector<std::uint8_t>& out, std::span<const T> values, ByteOrder order,
+                   std::size_t slice_bytes = kSliceBytes) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+  const bool turn = sizeof(T) > 1 && order != native_byte_order();
+  const std::size_t start = out.size();
+  out.resize(start + values.size_bytes());
+  std::uint8_t* const to = out.data() + start;
+  for_slices(values.size(), sizeof(T), slice_bytes, [&](std::size_t begin, std::size_t end) {
+    if (!turn) {
+      std::memcpy(to + begin * sizeof(T), bytes + begin * sizeof(T), (end - begin) * sizeof(T));
+      return;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      const T x = byte_swap(values[i]);
+      std::memcpy(to + i * sizeof(T), &x, sizeof(T));
+    }
+  });
+}
+
+// Bytes of values a consuming write appends at a time, in slices small enough to share them
+// out evenly among the threads.
+constexpr std::size_t kWriteRunBytes = std::size_t{8} << 20;
+constexpr std::size_t kWriteSliceBytes = std::size_t{1} << 16;
+
+}  // namespace
+
+void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const& {
+  std::visit([&](const auto& v) { append_values(out, std::span(v.data(), v.size()), order); },
+             static_cast<const BufferStorage&>(*this));
+}
+
+void DataBuffer::write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) && {
   std::visit(
-      [&](const auto& v) {
+      [&](auto& v) {
         using T = typename std::decay_t<decltype(v)>::value_type;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.data());
-        const bool turn = sizeof(T) > 1 && order != native_byte_order();
-        const std::size_t start = out.size();
-        out.resize(start + v.size() * sizeof(T));
-        std::uint8_t* const to = out.data() + start;
-        // Each slice is copied, and turned while it is still in the cache, on several threads.
-        for_slices(v.size(), sizeof(T), [&](std::size_t begin, std::size_t end) {
-          std::memcpy(to + begin * sizeof(T), bytes + begin * sizeof(T), (end - begin) * sizeof(T));
-          if (!turn) return;
-          for (std::uint8_t* p = to + begin * sizeof(T); p != to + end * sizeof(T); p += sizeof(T)) {
-            T x;
-            std::memcpy(&x, p, sizeof(T));
-            x = byte_swap(x);
-            std::memcpy(p, &x, sizeof(T));
-          }
-        });
+        const std::span<const T> values(v.data(), v.size());
+        common::ReleaseBehind behind(values.data(), values.size_bytes());
+        constexpr std::size_t kPer = kWriteRunBytes / sizeof(T);
+        for (std::size_t first = 0; first < values.size(); first += kPer) {
+          const std::size_t n = std::min(kPer, values.size() - first);
+          common::prepare_room(out, n * sizeof(T));
+          append_values(out, values.subspan(first, n), order, kWriteSliceBytes);
+          behind.consumed((first + n) * sizeof(T));
+        }
+        common::free_large(v);
       },
-      static_cast<const BufferStorage&>(*this));
+      static_cast<BufferStorage&>(*this));
 }
 
 DataBuffer DataBuffer::from_bytes(std::span<const std::uint8_t> bytes, model::ScalarType type, ByteOrder order) {

@@ -71,7 +71,11 @@ struct DataBuffer : BufferStorage {
   std::optional<Values<std::uint64_t>> into_u64_vec() &&;
 
   // Appends every element in `order`.
-  void write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const;
+  void write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) const&;
+  // The same, consuming the buffer: a large one is appended a run at a time, each into room
+  // readied for it (common::prepare_room) and its pages given back once it is appended, and the
+  // buffer is left empty.
+  void write_bytes(std::vector<std::uint8_t>& out, ByteOrder order) &&;
 
   // Elements from bytes in `order`; bytes after the last whole element are ignored.
   // Bit and U8 both give a U8 buffer of the bytes.

@@ -27,8 +27,8 @@ common::Result<void, VtkError> export_file(Vtk vtk, const std::filesystem::path&
   std::vector<std::uint8_t> out;
   {
     // The records are let go before the file is written.
-    const xml::WritableFile file = SKELDA_TRY(xml::writable_file(std::move(vtk)));
-    auto written = xml::serialize(file, out);
+    xml::WritableFile file = SKELDA_TRY(xml::writable_file(std::move(vtk)));
+    auto written = xml::serialize(std::move(file), out);
     if (!written) return common::Err{XmlError(std::move(written).error())};
   }
   auto saved = common::write_file(path.string(), out);

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,10 @@ Checked<std::uint32_t> narrow(Count count, std::uint64_t value) {
   return static_cast<std::uint32_t>(value);
 }
 
+// Cells appended at a time: the room of their words readied first, the pages of the indices
+// they read given back after.
+constexpr std::size_t kCellsPerRun = std::size_t{1} << 18;
+
 // Appends one cell: its vertex count, then its vertex indices.
 Checked<void> append_cell(Vertices& out, std::span<const std::uint64_t> ids) {
   out.push_back(SKELDA_TRY(narrow(Count::CellVertexCount, ids.size())));
@@ -63,13 +69,49 @@ Checked<void> append_cell(Vertices& out, std::span<const std::uint64_t> ids) {
   return common::Ok;
 }
 
+// Appends `n` cells of `size` indices each, cell_at(i) the indices of cell i (`size` 64-bit
+// words read from the mesh), into room `out` has for them, a run at a time (kCellsPerRun);
+// `read` is told after each run the bytes of the mesh's array read so far, past the `before`
+// bytes of it that come before the cells.
+template <class CellAt>
+Checked<void> append_cells(Vertices& out, std::size_t n, std::size_t size, CellAt cell_at, common::ReleaseBehind& read,
+                           std::size_t before) {
+  for (std::size_t run = 0; run < n; run += kCellsPerRun) {
+    const std::size_t end = std::min(n, run + kCellsPerRun);
+    common::prepare_room(out, (end - run) * (size + 1));
+    for (std::size_t c = run; c < end; ++c) SKELDA_TRY(append_cell(out, cell_at(c)));
+    read.consumed(before + end * size * sizeof(std::uint64_t));
+  }
+  return common::Ok;
+}
+
 Checked<CellVertices> cell_list(std::uint64_t num_cells, Vertices vertices) {
   return CellVertices(LegacyCellVertices{SKELDA_TRY(narrow(Count::CellCount, num_cells)), std::move(vertices)});
 }
 
-DataBuffer points_of(const IntrinsicAttribute<Position, VertexIndex>& positions) {
+// Whether a conversion owns the mesh it was given as `M` (by rvalue), and frees each of its
+// arrays once it has converted it, its pages given back at once.
+template <class M>
+inline constexpr bool kOwned = !std::is_const_v<std::remove_reference_t<M>>;
+
+template <class M, class Array>
+void converted(Array& array) {
+  if constexpr (kOwned<M>) common::free_large(array);
+}
+
+// Gives back the pages of an owned mesh's array as a conversion reads it front to back.
+template <class M, class T>
+common::ReleaseBehind release_behind(std::span<const T> array) {
+  if constexpr (kOwned<M>) return common::ReleaseBehind(array.data(), array.size_bytes());
+  return common::ReleaseBehind(nullptr, 0);
+}
+
+
+template <class M, class Positions>
+DataBuffer points_of(Positions&& positions) {
   auto flat = common::unset_vector<double>(3 * positions.size());
   if (!flat.empty()) std::memcpy(flat.data(), positions.data.data(), flat.size() * sizeof(double));
+  converted<M>(positions.data);
   return DataBuffer(std::move(flat));
 }
 
@@ -93,18 +135,39 @@ class LeftOutAttributes {
   std::string text_;
 };
 
+// Frees an attribute of an owned mesh, its pages given back first.
+void free_attribute(AttributeMap::Entry& entry) {
+  const auto bytes = entry.attribute.buf().bytes();
+  common::release_pages(const_cast<std::byte*>(bytes.data()), bytes.size());
+  const AttributeMap::Entry gone = std::move(entry);
+}
+
+// Calls f(entry) for each entry of `map` in order; an owned map is taken apart, and each of
+// its attributes freed once f has converted it.
+template <class M, class Map, class F>
+void for_each_converted(Map&& map, F&& f) {
+  if constexpr (kOwned<M>) {
+    for (AttributeMap::Entry& entry : std::move(map).into_entries()) {
+      f(std::as_const(entry));
+      free_attribute(entry);
+    }
+  } else {
+    for (const auto& entry : map) f(entry);
+  }
+}
+
 // The arrays of every attribute of `map` that has a VTK form, in map order.
-std::vector<skelda::model::Attribute> arrays_of(const AttributeMap& map, const char* location,
-                                                LeftOutAttributes& left_out) {
+template <class M, class Map>
+std::vector<skelda::model::Attribute> arrays_of(Map&& map, const char* location, LeftOutAttributes& left_out) {
   std::vector<skelda::model::Attribute> out;
   out.reserve(map.size());
-  for (const auto& entry : map) {
+  for_each_converted<M>(map, [&](const AttributeMap::Entry& entry) {
     if (auto array = named_attribute_to_vtk(entry.name, entry.attribute)) {
       out.push_back(std::move(*array));
     } else {
       left_out.add(location, entry.name);
     }
-  }
+  });
   return out;
 }
 
@@ -137,9 +200,11 @@ DataBuffer gather_tuples(const DataBuffer& data, std::size_t num_comp, std::span
 // their corners in that order.
 struct FaceCells {
   std::vector<std::uint64_t> verts, lines, polys;  // face numbers per section (poly data)
-  std::vector<std::uint64_t> cells;                // face numbers in the written order
+  std::vector<std::uint64_t> cells;                // face numbers in the written order (in
+                                                   // poly data only to gather corners by)
   bool faces_in_order = true;                      // cells lists every face, in mesh order
   bool corners_in_order = true;                    // and their corners are all of `indices`
+  std::size_t num_corners = 0;                     // the length of `indices`
 };
 
 Checked<void> check_offsets(const PolyMesh& mesh) {
@@ -162,6 +227,16 @@ Checked<void> check_offsets(const PolyMesh& mesh) {
 FaceCells face_cells(const PolyMesh& mesh, bool as_unstructured_grid) {
   FaceCells out;
   const std::size_t num_faces = mesh.offsets.size() - 1;
+  // Room for the lists at once: as many faces of each size as there are.
+  std::array<std::size_t, 4> sizes{};  // faces of no, one, two and more vertices
+  for (std::uint64_t f = 0; f < num_faces; ++f) ++sizes[std::min<std::uint64_t>(3, mesh.offsets[f + 1] - mesh.offsets[f])];
+  if (as_unstructured_grid) {
+    common::reserve_large(out.cells, num_faces - sizes[0]);
+  } else {
+    out.verts.reserve(sizes[1]);
+    out.lines.reserve(sizes[2]);
+    common::reserve_large(out.polys, sizes[3]);
+  }
   for (std::uint64_t f = 0; f < num_faces; ++f) {
     const std::uint64_t n = mesh.offsets[f + 1] - mesh.offsets[f];
     if (n == 0) continue;
@@ -171,13 +246,14 @@ FaceCells face_cells(const PolyMesh& mesh, bool as_unstructured_grid) {
       (n == 1 ? out.verts : n == 2 ? out.lines : out.polys).push_back(f);
     }
   }
-  if (!as_unstructured_grid) {
+  out.faces_in_order = as_unstructured_grid ? out.cells.size() == num_faces : out.polys.size() == num_faces;
+  out.corners_in_order = out.faces_in_order && mesh.offsets.front() == 0 && mesh.offsets.back() == mesh.indices.size();
+  out.num_corners = mesh.indices.size();
+  if (!as_unstructured_grid && !out.corners_in_order) {
     out.cells = out.verts;
     out.cells.insert(out.cells.end(), out.lines.begin(), out.lines.end());
     out.cells.insert(out.cells.end(), out.polys.begin(), out.polys.end());
   }
-  out.faces_in_order = as_unstructured_grid ? out.cells.size() == num_faces : out.polys.size() == num_faces;
-  out.corners_in_order = out.faces_in_order && mesh.offsets.front() == 0 && mesh.offsets.back() == mesh.indices.size();
   return out;
 }
 
@@ -185,13 +261,31 @@ std::span<const std::uint64_t> face_indices(const PolyMesh& mesh, std::uint64_t 
   return std::span(mesh.indices).subspan(mesh.offsets[f], mesh.offsets[f + 1] - mesh.offsets[f]);
 }
 
-Checked<CellVertices> section(const PolyMesh& mesh, const std::vector<std::uint64_t>& faces) {
+// The words of faces [first, last) of `faces`.
+std::size_t words_of(const PolyMesh& mesh, std::span<const std::uint64_t> faces) {
   std::size_t words = faces.size();
   for (const std::uint64_t f : faces) words += mesh.offsets[f + 1] - mesh.offsets[f];
+  return words;
+}
+
+// The cells of `faces`, a run at a time (kCellsPerRun), the room of each run's words readied
+// first. `read`, for faces in increasing order whose indices are the last of the mesh's to be
+// read, is told after each run that the indices before its last face's end are read.
+Checked<Vertices> face_words(const PolyMesh& mesh, std::span<const std::uint64_t> faces, common::ReleaseBehind& read) {
   Vertices vertices;
-  common::reserve_large(vertices, words);
-  for (const std::uint64_t f : faces) SKELDA_TRY(append_cell(vertices, face_indices(mesh, f)));
-  return cell_list(faces.size(), std::move(vertices));
+  vertices.reserve(words_of(mesh, faces));
+  for (std::size_t run = 0; run < faces.size(); run += kCellsPerRun) {
+    const auto part = faces.subspan(run, std::min(kCellsPerRun, faces.size() - run));
+    common::prepare_room(vertices, words_of(mesh, part));
+    for (const std::uint64_t f : part) SKELDA_TRY(append_cell(vertices, face_indices(mesh, f)));
+    read.consumed(mesh.offsets[part.back() + 1] * sizeof(std::uint64_t));
+  }
+  return vertices;
+}
+
+Checked<CellVertices> section(const PolyMesh& mesh, const std::vector<std::uint64_t>& faces,
+                              common::ReleaseBehind& read) {
+  return cell_list(faces.size(), SKELDA_TRY(face_words(mesh, faces, read)));
 }
 
 // Checks that an exported attribute covers the `count` elements of its location (`what`)
@@ -204,29 +298,38 @@ Checked<void> check_gathered(const char* location, const AttributeMap::Entry& en
 }
 
 // The face arrays in map order, tuples in the order of the written cells.
-Checked<std::vector<skelda::model::Attribute>> face_arrays(const PolyMesh& mesh, const FaceCells& cells,
+template <class M>
+Checked<std::vector<skelda::model::Attribute>> face_arrays(M&& mesh, const FaceCells& cells,
                                                            LeftOutAttributes& left_out) {
   std::vector<skelda::model::Attribute> out;
   out.reserve(mesh.face_attributes.size() + 1);
-  for (const auto& entry : mesh.face_attributes) {
+  const std::size_t num_faces = mesh.num_faces();
+  std::optional<MeshToVtkError> failed;
+  for_each_converted<M>(mesh.face_attributes, [&](const AttributeMap::Entry& entry) {
+    if (failed) return;
     auto array = named_attribute_to_vtk(entry.name, entry.attribute);
     if (!array) {
       left_out.add("face", entry.name);
-      continue;
+      return;
     }
     if (!cells.faces_in_order) {
-      SKELDA_TRY(check_gathered("face", entry, mesh.num_faces(), "faces"));
+      if (auto checked = check_gathered("face", entry, num_faces, "faces"); !checked) {
+        failed = std::move(checked).error();
+        return;
+      }
       auto& data_array = std::get<skelda::model::DataArray>(*array);
       data_array.data = gather_tuples(data_array.data, data_array.num_comp(), cells.cells);
     }
     out.push_back(std::move(*array));
-  }
+  });
+  if (failed) return common::Err{std::move(*failed)};
   return out;
 }
 
 // The "face_vertex_attributes" field, one tuple per corner of the written cells; none when no
 // face-vertex attribute converts.
-Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& mesh, const FaceCells& cells,
+template <class M>
+Checked<std::optional<skelda::model::Field>> face_vertex_field(M&& mesh, const FaceCells& cells,
                                                                LeftOutAttributes& left_out) {
   std::vector<std::uint64_t> corners;
   if (!cells.corners_in_order) {
@@ -235,57 +338,73 @@ Checked<std::optional<skelda::model::Field>> face_vertex_field(const PolyMesh& m
     }
   }
   skelda::model::Field field{"face_vertex_attributes", {}};
-  for (const auto& entry : mesh.face_vertex_attributes) {
+  std::optional<MeshToVtkError> failed;
+  for_each_converted<M>(mesh.face_vertex_attributes, [&](const AttributeMap::Entry& entry) {
+    if (failed) return;
     auto array = face_vertex_attribute_to_field_array(entry.name, entry.attribute);
     if (!array) {
       left_out.add("face-vertex", entry.name);
-      continue;
+      return;
     }
     if (!cells.corners_in_order) {
-      SKELDA_TRY(check_gathered("face-vertex", entry, mesh.indices.size(), "face corners"));
+      if (auto checked = check_gathered("face-vertex", entry, cells.num_corners, "face corners"); !checked) {
+        failed = std::move(checked).error();
+        return;
+      }
       array->data = gather_tuples(array->data, array->elem, corners);
     }
     field.data_array.push_back(std::move(*array));
-  }
+  });
+  if (failed) return common::Err{std::move(*failed)};
   if (field.data_array.empty()) return std::optional<skelda::model::Field>();
   return std::optional(std::move(field));
 }
 
-Checked<skelda::Attributes> polymesh_data(const PolyMesh& mesh, const FaceCells& cells,
-                                          LeftOutAttributes& left_out) {
-  skelda::Attributes data{arrays_of(mesh.vertex_attributes, "vertex", left_out),
-                          SKELDA_TRY(face_arrays(mesh, cells, left_out))};
+template <class M>
+Checked<skelda::Attributes> polymesh_data(M&& mesh, const FaceCells& cells, LeftOutAttributes& left_out) {
+  skelda::Attributes data;
+  data.point = arrays_of<M>(mesh.vertex_attributes, "vertex", left_out);
+  data.cell = SKELDA_TRY(face_arrays(mesh, cells, left_out));
   if (auto field = SKELDA_TRY(face_vertex_field(mesh, cells, left_out))) data.cell.push_back(std::move(*field));
   left_out.add_all("face-edge", mesh.face_edge_attributes);
   return data;
 }
 
-Checked<skelda::model::DataSet> polymesh_as_poly_data(const PolyMesh& mesh, const FaceCells& cells,
-                                                      LeftOutAttributes& left_out) {
+// An owned mesh's indices go once the cells are made, its offsets once the attributes are.
+template <class M>
+Checked<skelda::model::DataSet> polymesh_as_poly_data(M&& mesh, const FaceCells& cells, LeftOutAttributes& left_out) {
   skelda::PolyDataPiece piece;
-  piece.points = points_of(mesh.vertex_positions);
-  if (!cells.verts.empty()) piece.verts = SKELDA_TRY(section(mesh, cells.verts));
-  if (!cells.lines.empty()) piece.lines = SKELDA_TRY(section(mesh, cells.lines));
-  piece.polys = SKELDA_TRY(section(mesh, cells.polys));
+  piece.points = points_of<M>(mesh.vertex_positions);
+  common::ReleaseBehind kept(nullptr, 0);
+  if (!cells.verts.empty()) piece.verts = SKELDA_TRY(section(mesh, cells.verts, kept));
+  if (!cells.lines.empty()) piece.lines = SKELDA_TRY(section(mesh, cells.lines, kept));
+  // The polygons come last, in increasing order.
+  common::ReleaseBehind read = release_behind<M>(std::span<const std::uint64_t>(mesh.indices));
+  piece.polys = SKELDA_TRY(section(mesh, cells.polys, read));
+  converted<M>(mesh.indices);
   piece.data = SKELDA_TRY(polymesh_data(mesh, cells, left_out));
+  converted<M>(mesh.offsets);
   return skelda::model::DataSet::from_piece(std::move(piece));
 }
 
-Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(const PolyMesh& mesh, const FaceCells& cells,
+template <class M>
+Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(M&& mesh, const FaceCells& cells,
                                                               LeftOutAttributes& left_out) {
   skelda::UnstructuredGridPiece piece;
-  piece.points = points_of(mesh.vertex_positions);
-  Vertices vertices;
-  common::reserve_large(vertices, cells.cells.size() + mesh.indices.size());
+  piece.points = points_of<M>(mesh.vertex_positions);
   std::vector<CellType> types;
   common::reserve_large(types, cells.cells.size());
   for (const std::uint64_t f : cells.cells) {
-    const auto ids = face_indices(mesh, f);
-    SKELDA_TRY(append_cell(vertices, ids));
-    types.push_back(ids.size() == 1 ? CellType::Vertex : ids.size() == 2 ? CellType::Line : CellType::Polygon);
+    const std::uint64_t n = mesh.offsets[f + 1] - mesh.offsets[f];
+    types.push_back(n == 1 ? CellType::Vertex : n == 2 ? CellType::Line : CellType::Polygon);
   }
+  // The cells are the faces in increasing order.
+  common::ReleaseBehind read = release_behind<M>(std::span<const std::uint64_t>(mesh.indices));
+  Vertices vertices = SKELDA_TRY(face_words(mesh, cells.cells, read));
   piece.cells = skelda::model::Cells{SKELDA_TRY(cell_list(cells.cells.size(), std::move(vertices))), std::move(types)};
+  converted<M>(mesh.indices);
   piece.data = SKELDA_TRY(polymesh_data(mesh, cells, left_out));
+  converted<M>(mesh.offsets);
   return skelda::model::DataSet::from_piece(std::move(piece));
 }
 
@@ -331,65 +450,76 @@ Checked<std::vector<std::uint64_t>> clump_sizes(const Mesh& mesh) {
   return sizes;
 }
 
-}  // namespace
-
-VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) {
+template <class M>
+VtkResult unstructured_mesh(M&& mesh) {
   const auto sizes = SKELDA_TRY(clump_sizes(mesh));
-  const auto& clumps = mesh.indices;
+  auto& clumps = mesh.indices;
   const std::uint64_t num_cells = clumps.clump_cell_offsets.back() - clumps.clump_cell_offsets.front();
   const std::span<const std::uint64_t> flat(clumps.flat_indices);
+  // The words' room is readied as the cells reach it.
   Vertices vertices;
-  common::reserve_large(vertices, num_cells + (clumps.clump_index_offsets.back() - clumps.clump_index_offsets.front()));
+  vertices.reserve(num_cells + (clumps.clump_index_offsets.back() - clumps.clump_index_offsets.front()));
   std::vector<CellType> types;
   common::reserve_large(types, num_cells);
+  common::ReleaseBehind read = release_behind<M>(flat);
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const CellType type = mesh.types[k] == MeshCellType::Tetrahedron ? CellType::Tetra : CellType::Triangle;
-    for (std::uint64_t at = clumps.clump_index_offsets[k]; at < clumps.clump_index_offsets[k + 1]; at += sizes[k]) {
-      SKELDA_TRY(append_cell(vertices, flat.subspan(at, sizes[k])));
-      types.push_back(type);
-    }
+    const std::uint64_t first = clumps.clump_index_offsets[k];
+    const std::uint64_t n = (clumps.clump_index_offsets[k + 1] - first) / sizes[k];
+    const auto cell_at = [&](std::size_t c) { return flat.subspan(first + c * sizes[k], sizes[k]); };
+    SKELDA_TRY(append_cells(vertices, n, sizes[k], cell_at, read, first * sizeof(std::uint64_t)));
+    types.insert(types.end(), n, type);
   }
+  converted<M>(clumps.flat_indices);
   skelda::UnstructuredGridPiece piece;
-  piece.points = points_of(mesh.vertex_positions);
+  piece.points = points_of<M>(mesh.vertex_positions);
   piece.cells = skelda::model::Cells{SKELDA_TRY(cell_list(num_cells, std::move(vertices))), std::move(types)};
   LeftOutAttributes left_out;
-  piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
-                                  arrays_of(mesh.cell_attributes, "cell", left_out)};
+  piece.data.point = arrays_of<M>(mesh.vertex_attributes, "vertex", left_out);
+  piece.data.cell = arrays_of<M>(mesh.cell_attributes, "cell", left_out);
   left_out.add_all("cell-vertex", mesh.cell_vertex_attributes);
   left_out.warn();
   return make_vtk("Unstructured Mesh", skelda::model::DataSet::from_piece(std::move(piece)));
 }
 
-VtkResult tetmesh_to_vtk(const TetMesh& mesh) {
+template <class M>
+VtkResult tetmesh(M&& mesh) {
   const std::size_t num_tets = mesh.indices.size();
   SKELDA_TRY(narrow(Count::CellCount, num_tets));
+  // The words' room is readied as the cells reach it.
   Vertices vertices;
-  common::reserve_large(vertices, 5 * num_tets);
-  for (const auto& tet : mesh.indices.data) SKELDA_TRY(append_cell(vertices, tet));
+  vertices.reserve(5 * num_tets);
+  const std::span<const std::array<std::uint64_t, 4>> tets(mesh.indices.data);
+  common::ReleaseBehind read = release_behind<M>(tets);
+  SKELDA_TRY(append_cells(vertices, num_tets, 4, [&](std::size_t c) { return std::span<const std::uint64_t>(tets[c]); }, read, 0));
+  converted<M>(mesh.indices.data);
   skelda::UnstructuredGridPiece piece;
-  piece.points = points_of(mesh.vertex_positions);
+  piece.points = points_of<M>(mesh.vertex_positions);
   piece.cells = skelda::model::Cells{SKELDA_TRY(cell_list(num_tets, std::move(vertices))),
                                      std::vector<CellType>(num_tets, CellType::Tetra)};
   LeftOutAttributes left_out;
-  piece.data = skelda::Attributes{arrays_of(mesh.vertex_attributes, "vertex", left_out),
-                                  arrays_of(mesh.cell_attributes, "cell", left_out)};
+  piece.data.point = arrays_of<M>(mesh.vertex_attributes, "vertex", left_out);
+  piece.data.cell = arrays_of<M>(mesh.cell_attributes, "cell", left_out);
   left_out.add_all("cell-vertex", mesh.cell_vertex_attributes);
   left_out.add_all("cell-face", mesh.cell_face_attributes);
   left_out.warn();
   return make_vtk("Tetrahedral Mesh", skelda::model::DataSet::from_piece(std::move(piece)));
 }
 
-VtkResult polymesh_to_vtk(const PolyMesh& mesh, bool as_unstructured_grid) {
+template <class M>
+VtkResult polymesh(M&& mesh, bool as_unstructured_grid) {
   SKELDA_TRY(check_offsets(mesh));
-  const FaceCells cells = face_cells(mesh, as_unstructured_grid);
+  FaceCells cells = face_cells(mesh, as_unstructured_grid);
   LeftOutAttributes left_out;
   auto data = as_unstructured_grid ? SKELDA_TRY(polymesh_as_unstructured_grid(mesh, cells, left_out))
                                    : SKELDA_TRY(polymesh_as_poly_data(mesh, cells, left_out));
+  for (auto* list : {&cells.verts, &cells.lines, &cells.polys, &cells.cells}) common::free_large(*list);
   left_out.warn();
   return make_vtk("Polygonal Mesh", std::move(data));
 }
 
-VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid) {
+template <class M>
+VtkResult point_cloud(M&& cloud, bool as_unstructured_grid) {
   const std::uint64_t n = cloud.vertex_positions.size();
   // Counts are checked first, so every index below n fits as well.
   Vertices vertices;
@@ -400,23 +530,40 @@ VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid)
     vertices.reserve(2 * n);
     for (std::uint32_t i = 0; i < n; ++i) vertices.insert(vertices.end(), {1, i});
     skelda::UnstructuredGridPiece piece;
-    piece.points = points_of(cloud.vertex_positions);
+    piece.points = points_of<M>(cloud.vertex_positions);
     piece.cells =
         skelda::model::Cells{SKELDA_TRY(cell_list(n, std::move(vertices))), std::vector<CellType>(n, CellType::Vertex)};
-    piece.data.point = arrays_of(cloud.vertex_attributes, "vertex", left_out);
+    piece.data.point = arrays_of<M>(cloud.vertex_attributes, "vertex", left_out);
     data = skelda::model::DataSet::from_piece(std::move(piece));
   } else {
     vertices.reserve(n + 1);
     vertices.push_back(SKELDA_TRY(narrow(Count::CellVertexCount, n)));
     for (std::uint32_t i = 0; i < n; ++i) vertices.push_back(i);
     skelda::PolyDataPiece piece;
-    piece.points = points_of(cloud.vertex_positions);
+    piece.points = points_of<M>(cloud.vertex_positions);
     piece.verts = SKELDA_TRY(cell_list(1, std::move(vertices)));
-    piece.data.point = arrays_of(cloud.vertex_attributes, "vertex", left_out);
+    piece.data.point = arrays_of<M>(cloud.vertex_attributes, "vertex", left_out);
     data = skelda::model::DataSet::from_piece(std::move(piece));
   }
   left_out.warn();
   return make_vtk("Point Cloud", std::move(data));
+}
+
+}  // namespace
+
+VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) { return unstructured_mesh(mesh); }
+VtkResult unstructured_mesh_to_vtk(Mesh&& mesh) { return unstructured_mesh(std::move(mesh)); }
+VtkResult tetmesh_to_vtk(const TetMesh& mesh) { return tetmesh(mesh); }
+VtkResult tetmesh_to_vtk(TetMesh&& mesh) { return tetmesh(std::move(mesh)); }
+VtkResult polymesh_to_vtk(const PolyMesh& mesh, bool as_unstructured_grid) { return polymesh(mesh, as_unstructured_grid); }
+VtkResult polymesh_to_vtk(PolyMesh&& mesh, bool as_unstructured_grid) {
+  return polymesh(std::move(mesh), as_unstructured_grid);
+}
+VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid) {
+  return point_cloud(cloud, as_unstructured_grid);
+}
+VtkResult point_cloud_to_vtk(PointCloud&& cloud, bool as_unstructured_grid) {
+  return point_cloud(std::move(cloud), as_unstructured_grid);
 }
 
 }  // namespace polvane::io

@@ -13,7 +13,10 @@
 //
 // The model's cell lists hold 32-bit counts and indices: a vertex index, a per-cell vertex
 // count or a cell count above 4294967295 fails with CountOverflow. A mesh whose topology breaks
-// its kind's invariants fails with InvalidMesh. The mesh is only read.
+// its kind's invariants fails with InvalidMesh. A mesh given by const reference is only read;
+// one given by rvalue gives the same model (or error) and is taken apart on the way: each of
+// its arrays is freed once converted, its pages given back at once, so that the whole mesh and
+// the whole model are never held together. It is left with unspecified contents.
 
 #include <cstdint>
 #include <string>
@@ -56,9 +59,11 @@ using VtkResult = common::Result<skelda::Vtk, MeshToVtkError>;
 // whose index span is not a whole number of cells, index offsets past the flat list, fewer
 // types than clumps.
 VtkResult unstructured_mesh_to_vtk(const Mesh& mesh);
+VtkResult unstructured_mesh_to_vtk(Mesh&& mesh);
 
 // An unstructured grid of one Tetra (10) cell per tetrahedron.
 VtkResult tetmesh_to_vtk(const TetMesh& mesh);
+VtkResult tetmesh_to_vtk(TetMesh&& mesh);
 
 // A face of three or more vertices is a polygon, one of two vertices a line and one of a single
 // vertex a vertex cell; a face without vertices has no VTK cell and is left out, with its face
@@ -72,10 +77,12 @@ VtkResult tetmesh_to_vtk(const TetMesh& mesh);
 // the indices, and, where faces are reordered or left out, a face or face-vertex attribute
 // with fewer elements than its location.
 VtkResult polymesh_to_vtk(const PolyMesh& mesh, bool as_unstructured_grid);
+VtkResult polymesh_to_vtk(PolyMesh&& mesh, bool as_unstructured_grid);
 
 // As poly data: one verts cell listing every vertex in order (a cloud without vertices gives
 // one cell of no vertex). As an unstructured grid: one Vertex (1) cell per vertex, none for
 // an empty cloud. No cell data.
 VtkResult point_cloud_to_vtk(const PointCloud& cloud, bool as_unstructured_grid);
+VtkResult point_cloud_to_vtk(PointCloud&& cloud, bool as_unstructured_grid);
 
 }  // namespace polvane::io

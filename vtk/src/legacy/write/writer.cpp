@@ -6,9 +6,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "common/src/large_storage.hpp"
+#include "common/src/parallel.hpp"
 #include "common/src/utf8.hpp"
 #include "vtk/src/load/piece_loading.hpp"
 
@@ -53,23 +55,33 @@ common::Result<P, WriteError> first_piece(std::vector<model::Piece<P>>& pieces, 
 
 // ---- sizes ------------------------------------------------------------------------------
 
-// About the bytes a piece's values take in the file: room made for them at once.
+// At least the bytes a piece takes in the file, made room for at once: its values, and for the
+// text around them a few kilobytes and, per attribute, its names three times over (each byte
+// may be written as "%" and two hex digits) and its keywords and counts.
 std::size_t value_bytes(const CellVertices& cells) {
   if (const auto* legacy = std::get_if<LegacyCellVertices>(&cells)) return 4 * legacy->vertices.size();
   const auto& xml = std::get<XmlCellVertices>(cells);
   return 4 * (xml.connectivity.size() + xml.offsets.size());
 }
-std::size_t value_bytes(const std::vector<model::Attribute>& attributes) {
+constexpr std::size_t kItemText = 256;
+std::size_t file_bytes(const std::vector<model::Attribute>& attributes) {
   std::size_t n = 0;
   for (const model::Attribute& a : attributes) {
-    if (const auto* array = std::get_if<model::DataArray>(&a)) n += array->data.num_bytes();
-    else for (const FieldArray& f : std::get<model::Field>(a).data_array) n += f.data.num_bytes();
+    if (const auto* array = std::get_if<model::DataArray>(&a)) {
+      const auto* scalars = std::get_if<element_kind::Scalars>(&array->elem);
+      const std::size_t table = scalars && scalars->lookup_table ? scalars->lookup_table->size() : 0;
+      n += array->data.num_bytes() + 3 * (array->name.size() + table) + 2 * kItemText;
+      continue;
+    }
+    const auto& field = std::get<model::Field>(a);
+    n += 3 * field.name.size() + kItemText;
+    for (const FieldArray& f : field.data_array) n += f.data.num_bytes() + 3 * f.name.size() + kItemText;
   }
   return n;
 }
 template <class P>
-std::size_t value_bytes(const P& piece) {
-  std::size_t n = value_bytes(piece.data.point) + value_bytes(piece.data.cell);
+std::size_t file_bytes(const P& piece) {
+  std::size_t n = (std::size_t{1} << 16) + file_bytes(piece.data.point) + file_bytes(piece.data.cell);
   if constexpr (requires { piece.points; }) n += piece.points.num_bytes();
   if constexpr (std::is_same_v<P, UnstructuredGridPiece>) n += value_bytes(piece.cells.cell_verts) + 4 * piece.cells.types.size();
   if constexpr (std::is_same_v<P, PolyDataPiece>) {
@@ -114,6 +126,23 @@ void write_points(Bytes& out, DataBuffer points, ByteOrder order) {
 
 void write_dimensions(Bytes& out, const std::array<std::uint32_t, 3>& d) {
   line(out, "DIMENSIONS {} {} {}", d[0], d[1], d[2]);
+}
+
+// The type numbers as 32-bit words in `order`, then "\n"; the types are let go.
+void write_cell_types(Bytes& out, std::vector<model::CellType> types, ByteOrder order) {
+  const std::size_t start = out.size();
+  common::prepare_room(out, 4 * types.size());
+  out.resize(start + 4 * types.size());
+  common::parallel_runs(types.size(), std::size_t{1} << 16, 4 * types.size(), [&](std::size_t first, std::size_t last) {
+    const bool turn = order != native_byte_order();
+    for (std::size_t i = first; i < last; ++i) {
+      std::uint32_t word = static_cast<std::uint32_t>(types[i]);
+      if (turn) word = __builtin_bswap32(word);
+      std::memcpy(out.data() + start + 4 * i, &word, 4);
+    }
+  });
+  common::free_large(types);
+  out.push_back('\n');
 }
 
 // The count-prefixed form of `cells`, or the error of the section that holds them.
@@ -219,10 +248,7 @@ common::Result<Counts, WriteError> write_unstructured_grid(Bytes& out, Unstructu
   line(out, "\nCELLS {} {}", c, cells.vertices.size());
   write_data_buffer(out, DataBuffer(std::move(cells.vertices)), order);
   line(out, "\nCELL_TYPES {}", piece.cells.types.size());
-  Values<std::uint32_t> types(piece.cells.types.size());
-  std::transform(piece.cells.types.begin(), piece.cells.types.end(), types.begin(),
-                 [](model::CellType t) { return static_cast<std::uint32_t>(t); });
-  write_data_buffer(out, DataBuffer(std::move(types)), order);
+  write_cell_types(out, std::move(piece.cells.types), order);
   return Counts{n, c};
 }
 
@@ -288,7 +314,7 @@ void write_data_buffer(Bytes& out, DataBuffer buffer, ByteOrder order) {
       if (static_cast<std::uint8_t>((*bits)[i]) != 0) out[start + i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
     }
   } else {
-    buffer.write_bytes(out, order);
+    std::move(buffer).write_bytes(out, order);
   }
   out.push_back('\n');
 }
@@ -409,7 +435,9 @@ common::Result<void, WriteError> write_legacy(Bytes& out, Vtk vtk) {
           return common::Ok;
         } else {
           auto piece = SKELDA_TRY(first_piece(set.pieces, vtk.file_path));
-          common::reserve_large(out, out.size() + value_bytes(piece) + (std::size_t{1} << 16));
+          // Room for the whole file at once, whose pages are touched only as each array is
+          // written, while the arrays written are let go.
+          common::reserve_untouched(out, out.size() + file_bytes(piece));
           if constexpr (std::is_same_v<S, model::data_set::ImageData>) {
             return with_attributes(piece, SKELDA_TRY(write_image_data(out, set, vtk.version)));
           } else if constexpr (std::is_same_v<S, model::data_set::StructuredGrid>) {

@@ -14,7 +14,9 @@ namespace skelda::writer {
 
 // Appends `vtk` as a binary legacy file: the header, the first piece of the data set with
 // POINT_DATA and CELL_DATA (a bare field data set is its FIELD block alone), a final line
-// end. Value blocks and cell types are written in vtk.byte_order. The model is consumed.
+// end. Value blocks and cell types are written in vtk.byte_order. The model is consumed: room
+// for the whole file is made at once, touched only as each array is written, and each array is
+// freed once written, its pages given back as it goes.
 // Fails, writing nothing, for a title the reader would not give back (Header: Title): one
 // holding a line break (LF or CR) or not UTF-8. Fails, leaving what was appended so far, for
 // an image origin or spacing that is NaN or infinite (StructuredPoints: Origin, or Spacing with

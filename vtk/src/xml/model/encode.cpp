@@ -50,18 +50,39 @@ common::Result<std::vector<std::uint8_t>, common::IoError> bytes_with_header(con
   return out;
 }
 
+namespace {
+
+HeaderWidth header_width(const EncodingInfo& info) {
+  return info.header_type == ScalarType::UInt64 ? HeaderWidth::U64 : HeaderWidth::U32;
+}
+
+// An array of `type` whose values the writer takes as they are, behind their header.
+DataArray stored_at_write(ScalarType type, BinaryValues values, const EncodingInfo& info) {
+  const HeaderWidth width = header_width(info);
+  DataArray out;
+  out.scalar_type = type;
+  out.format = DataArrayFormat::Binary;
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(width));
+  put_header(head, width, info.byte_order, data_item::num_bytes(values));
+  out.data.emplace_back(data_item::Binary{std::move(head), std::move(values), info.byte_order});
+  return out;
+}
+
+}  // namespace
+
+DataArray encode_cell_indices(BinaryValues indices, EncodingInfo info) {
+  return stored_at_write(ScalarType::UInt64, std::move(indices), info);
+}
+
 common::Result<DataArray, ValidationError> encode_data_array(DataBuffer buffer, EncodingInfo info, Base64Text when) {
-  const HeaderWidth width = info.header_type == ScalarType::UInt64 ? HeaderWidth::U64 : HeaderWidth::U32;
+  if (when == Base64Text::AtWrite && stored(buffer, info.compressor, info.compression_level)) {
+    const ScalarType type = to_xml_type(buffer.scalar_type());
+    return stored_at_write(type, std::move(buffer), info);
+  }
+  const HeaderWidth width = header_width(info);
   DataArray out;
   out.scalar_type = to_xml_type(buffer.scalar_type());
   out.format = DataArrayFormat::Binary;
-  if (when == Base64Text::AtWrite && stored(buffer, info.compressor, info.compression_level)) {
-    // The writer takes the values as they are, behind their header.
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(width));
-    put_header(head, width, info.byte_order, buffer.num_bytes());
-    out.data.emplace_back(data_item::Binary{std::move(head), std::move(buffer), info.byte_order});
-    return out;
-  }
   {
     std::vector<std::uint8_t> bytes =
         SKELDA_TRY(bytes_with_header(buffer, width, info.byte_order, info.compressor, info.compression_level));

@@ -37,4 +37,9 @@ enum class Base64Text : std::uint8_t { Now, AtWrite };
 common::Result<DataArray, ValidationError> encode_data_array(DataBuffer buffer, EncodingInfo info,
                                                              Base64Text when = Base64Text::Now);
 
+// The connectivity or end offsets of a count-prefixed cell list (consumed) as an unnamed
+// inline binary array of UInt64 values whose text the writer makes (Base64Text::AtWrite), for
+// an info that compresses nothing (Compressor::None).
+DataArray encode_cell_indices(BinaryValues indices, EncodingInfo info);
+
 }  // namespace skelda::xml

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "common/src/debug.hpp"
 #include "common/src/result.hpp"
+#include "vtk/src/model/cells.hpp"
 #include "vtk/src/model/data_buffer.hpp"
 #include "vtk/src/model/types.hpp"
 #include "vtk/src/model/xml_errors.hpp"
@@ -29,7 +31,23 @@ struct InformationKey {
   friend void debug_fmt(common::DebugOut& o, const InformationKey&) { o.raw("()"); }
 };
 
+// The values of a Binary item: a buffer, or the UInt64 connectivity or end offsets of a
+// count-prefixed cell list, made as they are written.
+using BinaryValues = std::variant<DataBuffer, LegacyConnectivity, CommonCountOffsets>;
+
 namespace data_item {
+// The bytes of the values.
+inline std::size_t num_bytes(const BinaryValues& values) {
+  return std::visit(
+      [](const auto& v) -> std::size_t {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, DataBuffer>) {
+          return v.num_bytes();
+        } else {
+          return sizeof(std::uint64_t) * v.size();
+        }
+      },
+      values);
+}
 // One text run or CDATA section of a DataArray's content: ASCII numbers or Base64 text.
 struct Data {
   Held<std::string> text;
@@ -40,9 +58,9 @@ struct Data {
 // and the compressed values), then the values of `values` in `order`.
 struct Binary {
   std::vector<std::uint8_t> head;
-  DataBuffer values;
+  BinaryValues values;
   ByteOrder order = ByteOrder::BigEndian;
-  std::size_t num_bytes() const { return head.size() + values.num_bytes(); }
+  std::size_t num_bytes() const { return head.size() + data_item::num_bytes(values); }
   bool operator==(const Binary&) const = default;
   SKELDA_DEBUG_RECORD(Binary, head, values, order)
 };

@@ -10,11 +10,11 @@
 
 #include "vtk/src/codec/base64.hpp"
 #include "vtk/src/load/load_chain.hpp"
+#include "vtk/src/load/piece_loading.hpp"
 #include "vtk/src/xml/model/attributes.hpp"
 #include "vtk/src/xml/model/encode.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
 #include "vtk/src/xml/write/records.hpp"
-#include "vtk/src/load/piece_loading.hpp"
 
 namespace skelda::xml {
 
@@ -51,32 +51,75 @@ Checked<Extent> xml_extent(const model::Extent& e) {
   return out;
 }
 
-// A cell list in the XML layout, as the reader takes it back: InvalidDataFormat when it does
-// not convert, DecreasingOffsets, or DataArraySizeMismatch when the last end offset is not the
-// length of the connectivity (a legacy count word beyond the indices that follow it).
-Checked<XmlCellVertices> xml_cells(CellVertices cells) {
-  auto xml = std::move(cells).into_xml();
-  if (!xml) return Err{invalid_format()};
-  SKELDA_TRY(check_offsets_increase(xml->offsets));
-  const std::uint64_t last = xml->offsets.empty() ? 0 : xml->offsets.back();
-  if (last != xml->connectivity.size()) {
-    return Err{ValidationError(validation_error::DataArraySizeMismatch{"connectivity", last, xml->connectivity.size()})};
+// A cell list checked for the document, in the layout its arrays are made from: the XML
+// layout, or a count-prefixed list whose connectivity is made as it is written, with its end
+// offsets (`xml.offsets`) or, when its cells all have one count, nothing more: the offsets too
+// are made as they are written.
+struct DocumentCells {
+  XmlCellVertices xml;
+  std::optional<LegacyCellVertices> legacy;
+  std::optional<std::uint32_t> count;
+
+  std::size_t num_cells() const { return legacy ? legacy->num_cells : xml.offsets.size(); }
+  std::size_t connectivity_size() const {
+    return legacy ? legacy->vertices.size() - legacy->num_cells : xml.connectivity.size();
   }
-  return std::move(*xml);
+  std::uint64_t last_offset() const {
+    if (count) return std::uint64_t{*count} * num_cells();
+    return xml.offsets.empty() ? 0 : xml.offsets.back();
+  }
+};
+
+// A cell list for the XML layout, as the reader takes it back: InvalidDataFormat when it does
+// not convert, DecreasingOffsets, or DataArraySizeMismatch when the last end offset is not the
+// length of the connectivity (a legacy count word beyond the indices that follow it). A
+// count-prefixed list is kept as it is when `keep_legacy`.
+Checked<DocumentCells> xml_cells(CellVertices cells, bool keep_legacy) {
+  DocumentCells out;
+  if (auto* legacy = std::get_if<LegacyCellVertices>(&cells); legacy && keep_legacy) {
+    out.count = legacy->common_count();
+    if (!out.count) {
+      auto offsets = end_offsets(*legacy);
+      if (!offsets) return Err{invalid_format()};
+      out.xml.offsets = std::move(*offsets);
+    }
+    out.legacy = std::move(*legacy);
+  } else {
+    auto xml = std::move(cells).into_xml();
+    if (!xml) return Err{invalid_format()};
+    out.xml = std::move(*xml);
+  }
+  SKELDA_TRY(check_offsets_increase(out.xml.offsets));
+  const std::uint64_t last = out.last_offset();
+  if (last != out.connectivity_size()) {
+    return Err{ValidationError(validation_error::DataArraySizeMismatch{"connectivity", last, out.connectivity_size()})};
+  }
+  return out;
 }
 
 // How every array of the document is written.
 struct Encoder {
   EncodingInfo info;
   Base64Text when = Base64Text::Now;
-  // The Base64 length of the binary items made so far.
+  // The Base64 length of the binary items made so far, and at least the bytes of the text
+  // around the arrays made so far.
   mutable std::size_t base64_chars = 0;
+  mutable std::size_t text_bytes = kDocumentText;
+
+  // The text of the document around its pieces, of a piece around its arrays, and of an array
+  // besides its values and its name (which a role attribute may name again, and escaping may
+  // make six times as long).
+  static constexpr std::size_t kDocumentText = std::size_t{1} << 16;
+  static constexpr std::size_t kPieceText = 1024;
+  static constexpr std::size_t kArrayText = 256;
 
   void count(const DataArray& a) const {
+    text_bytes += kArrayText + 12 * a.name.size();
     for (const Data& item : a.data) {
       if (const auto* b = std::get_if<data_item::Binary>(&item)) base64_chars += codec::base64_encoded_len(b->num_bytes());
     }
   }
+  void count_piece() const { text_bytes += kPieceText; }
   Checked<DataArray> array(DataBuffer values, std::uint32_t num_comp = 1, std::string name = {}) const {
     DataArray out = SKELDA_TRY(encode_data_array(std::move(values), info, when));
     count(out);
@@ -95,13 +138,35 @@ struct Encoder {
     for (const DataArray& a : out.cell_data->data_array) count(a);
     return std::monostate{};
   }
-  // A section's cell list in the XML layout, checked as xml_cells checks it.
-  Checked<Topo> topo(CellVertices section) const {
-    auto xml = SKELDA_TRY(xml_cells(std::move(section)));
-    DataArray connectivity = SKELDA_TRY(indices(std::move(xml.connectivity), "connectivity"));
-    DataArray offsets = SKELDA_TRY(indices(std::move(xml.offsets), "offsets"));
+  // A cell list checked as xml_cells checks it; a count-prefixed list is kept as it is for
+  // arrays encoded at write time.
+  Checked<DocumentCells> cells(CellVertices list) const {
+    return xml_cells(std::move(list), when == Base64Text::AtWrite && info.compressor == Compressor::None);
+  }
+  // The connectivity and offsets arrays of checked cells.
+  Checked<Topo> cell_arrays(DocumentCells cells) const {
+    if (!cells.legacy) {
+      DataArray connectivity = SKELDA_TRY(indices(std::move(cells.xml.connectivity), "connectivity"));
+      DataArray offsets = SKELDA_TRY(indices(std::move(cells.xml.offsets), "offsets"));
+      return Topo{std::move(connectivity), std::move(offsets)};
+    }
+    const auto made = [&](BinaryValues values, const char* name) {
+      DataArray out = encode_cell_indices(std::move(values), info);
+      out.name = name;
+      count(out);
+      return out;
+    };
+    const std::uint64_t num_cells = cells.num_cells();
+    if (cells.count) {
+      DataArray connectivity = made(LegacyConnectivity(std::move(*cells.legacy), *cells.count), "connectivity");
+      return Topo{std::move(connectivity), made(CommonCountOffsets{num_cells, *cells.count}, "offsets")};
+    }
+    DataArray connectivity = made(LegacyConnectivity(std::move(*cells.legacy), cells.xml.offsets), "connectivity");
+    DataArray offsets = SKELDA_TRY(indices(std::move(cells.xml.offsets), "offsets"));
     return Topo{std::move(connectivity), std::move(offsets)};
   }
+  // A section's cell list in the XML layout, checked as xml_cells checks it.
+  Checked<Topo> topo(CellVertices section) const { return cell_arrays(SKELDA_TRY(cells(std::move(section)))); }
 };
 
 // ---- pieces -------------------------------------------------------------------------------
@@ -144,19 +209,19 @@ Checked<Piece> unstructured_piece(UnstructuredGridPiece p, const Encoder& e) {
   Piece out;
   out.number_of_points = SKELDA_TRY(count(p.num_points()));
   out.number_of_cells = SKELDA_TRY(count(p.cells.types.size()));
-  auto xml = SKELDA_TRY(xml_cells(std::move(p.cells.cell_verts)));
-  if (xml.offsets.size() != p.cells.types.size()) return Err{invalid_format()};
+  auto cells = SKELDA_TRY(e.cells(std::move(p.cells.cell_verts)));
+  if (cells.num_cells() != p.cells.types.size()) return Err{invalid_format()};
   // Cells that name points of a piece without points would not read back.
-  if (out.number_of_points == 0 && !xml.connectivity.empty()) return Err{invalid_format()};
+  if (out.number_of_points == 0 && cells.connectivity_size() != 0) return Err{invalid_format()};
   Values<std::uint8_t> types(p.cells.types.size());
   std::transform(p.cells.types.begin(), p.cells.types.end(), types.begin(),
                  [](model::CellType t) { return static_cast<std::uint8_t>(t); });
+  common::free_large(p.cells.types);
   SKELDA_TRY(e.attributes(std::move(p.data), out));
   out.points = SKELDA_TRY(e.points(std::move(p.points)));
-  DataArray connectivity = SKELDA_TRY(e.indices(std::move(xml.connectivity), "connectivity"));
-  DataArray offsets = SKELDA_TRY(e.indices(std::move(xml.offsets), "offsets"));
+  Topo arrays = SKELDA_TRY(e.cell_arrays(std::move(cells)));
   DataArray type_array = SKELDA_TRY(e.array(DataBuffer(std::move(types)), 1, "types"));
-  out.cells = Cells{std::move(connectivity), std::move(offsets), std::move(type_array)};
+  out.cells = Cells{std::move(arrays.connectivity), std::move(arrays.offsets), std::move(type_array)};
   return out;
 }
 
@@ -189,11 +254,12 @@ Checked<Piece> poly_piece(PolyDataPiece p, const Encoder& e) {
 template <class P, class Convert>
 common::Result<std::vector<Piece>, XmlError> pieces_to_xml(std::vector<model::Piece<P>>& pieces,
                                                            const std::optional<std::string>& base_path,
-                                                           Convert convert) {
+                                                           const Encoder& encoder, Convert convert) {
   std::vector<Piece> out;
   out.reserve(pieces.size());
   LoadChain chain(base_path);
   for (model::Piece<P>& piece : pieces) {
+    encoder.count_piece();
     P record = SKELDA_TRY(load_piece_data(std::move(piece), chain));
     out.push_back(SKELDA_TRY(convert(std::move(record))));
   }
@@ -229,6 +295,7 @@ Checked<ImageData> field_to_xml(model::Field field, const Encoder& e) {
   for (FieldArray& a : field.data_array) {
     const std::uint64_t n = SKELDA_TRY(tuples(a));
     if (n == 0) continue;
+    e.count_piece();
     Piece piece;
     piece.extent = SKELDA_TRY(extent_along_x(n));
     piece.cell_data->data_array.push_back(SKELDA_TRY(e.array(std::move(a.data), a.elem, std::move(a.name))));
@@ -244,29 +311,29 @@ struct FromModel {
 
   common::Result<DataSet, XmlError> operator()(model::data_set::ImageData& s) const {
     xml::ImageData out{SKELDA_TRY(xml_extent(s.extent)), s.origin, s.spacing, {}};
-    out.pieces = SKELDA_TRY(pieces_to_xml(s.pieces, base, [&](ImageDataPiece p) { return image_piece(std::move(p), e); }));
+    out.pieces = SKELDA_TRY(pieces_to_xml(s.pieces, base, e, [&](ImageDataPiece p) { return image_piece(std::move(p), e); }));
     return DataSet(data_set::ImageData{std::move(out)});
   }
   common::Result<DataSet, XmlError> operator()(model::data_set::StructuredGrid& s) const {
     Grid out{SKELDA_TRY(xml_extent(s.extent)), {}};
-    out.pieces = SKELDA_TRY(pieces_to_xml(s.pieces, base, [&](StructuredGridPiece p) { return structured_piece(std::move(p), e); }));
+    out.pieces = SKELDA_TRY(pieces_to_xml(s.pieces, base, e, [&](StructuredGridPiece p) { return structured_piece(std::move(p), e); }));
     return DataSet(data_set::StructuredGrid{std::move(out)});
   }
   common::Result<DataSet, XmlError> operator()(model::data_set::RectilinearGrid& s) const {
     Grid out{SKELDA_TRY(xml_extent(s.extent)), {}};
     out.pieces =
-        SKELDA_TRY(pieces_to_xml(s.pieces, base, [&](RectilinearGridPiece p) { return rectilinear_piece(std::move(p), e); }));
+        SKELDA_TRY(pieces_to_xml(s.pieces, base, e, [&](RectilinearGridPiece p) { return rectilinear_piece(std::move(p), e); }));
     return DataSet(data_set::RectilinearGrid{std::move(out)});
   }
   common::Result<DataSet, XmlError> operator()(model::data_set::UnstructuredGrid& s) const {
     Unstructured out;
     out.pieces =
-        SKELDA_TRY(pieces_to_xml(s.pieces, base, [&](UnstructuredGridPiece p) { return unstructured_piece(std::move(p), e); }));
+        SKELDA_TRY(pieces_to_xml(s.pieces, base, e, [&](UnstructuredGridPiece p) { return unstructured_piece(std::move(p), e); }));
     return DataSet(data_set::UnstructuredGrid{std::move(out)});
   }
   common::Result<DataSet, XmlError> operator()(model::data_set::PolyData& s) const {
     Unstructured out;
-    out.pieces = SKELDA_TRY(pieces_to_xml(s.pieces, base, [&](PolyDataPiece p) { return poly_piece(std::move(p), e); }));
+    out.pieces = SKELDA_TRY(pieces_to_xml(s.pieces, base, e, [&](PolyDataPiece p) { return poly_piece(std::move(p), e); }));
     return DataSet(data_set::PolyData{std::move(out)});
   }
   common::Result<DataSet, XmlError> operator()(model::Field& f) const {
@@ -305,19 +372,20 @@ common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk) { return from_v
 common::Result<WritableFile, XmlError> writable_file(Vtk vtk) {
   const Encoder encoder{EncodingInfo{vtk.byte_order, ScalarType::UInt64, Compressor::None, 0}, Base64Text::AtWrite};
   VTKFile file = SKELDA_TRY(convert(std::move(vtk), encoder));
-  return WritableFile{std::move(file), encoder.base64_chars};
+  return WritableFile{std::move(file), encoder.base64_chars, encoder.text_bytes};
 }
 
-Written serialize(const WritableFile& file, std::vector<std::uint8_t>& out) {
-  // The arrays' text and room for the rest of the document.
-  common::reserve_large(out, out.size() + file.base64_chars + (std::size_t{1} << 16));
-  return serialize(file.file, out);
+Written serialize(WritableFile&& file, std::vector<std::uint8_t>& out) {
+  // Room for the whole document at once, whose pages are touched only as the text reaches them,
+  // while the arrays written are let go.
+  common::reserve_untouched(out, out.size() + file.base64_chars + file.text_bytes);
+  return serialize(std::move(file.file), out);
 }
 
 common::Result<std::vector<std::uint8_t>, VtkError> write_xml_bytes(Vtk vtk) {
-  const WritableFile file = SKELDA_TRY(writable_file(std::move(vtk)));
+  WritableFile file = SKELDA_TRY(writable_file(std::move(vtk)));
   std::vector<std::uint8_t> out;
-  if (auto written = serialize(file, out); !written) return Err{XmlError(std::move(written).error())};
+  if (auto written = serialize(std::move(file), out); !written) return Err{XmlError(std::move(written).error())};
   return out;
 }
 

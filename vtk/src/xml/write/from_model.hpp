@@ -35,15 +35,19 @@ common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk);
 common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info);
 
 // A document made for writing: the records of from_vtk_uncompressed, whose arrays hold their
-// bytes as binary items for the writer to encode straight into the text, and the Base64 length
-// of them all.
+// values as binary items for the writer to encode straight into the text (a count-prefixed
+// cell list whole, its connectivity made as it is written), the Base64 length of them all, and
+// at least the bytes of the text around them.
 struct WritableFile {
   VTKFile file;
   std::size_t base64_chars = 0;
+  std::size_t text_bytes = 0;
 };
 common::Result<WritableFile, XmlError> writable_file(Vtk vtk);
-// Appends the document of `file` to `out`, with room made for it first.
-Written serialize(const WritableFile& file, std::vector<std::uint8_t>& out);
+// Appends the document of `file` (consumed) to `out`, into room made for all of it at once,
+// each array's values freed as its text is written: at its largest, the memory holds the
+// document and the values not yet written.
+Written serialize(WritableFile&& file, std::vector<std::uint8_t>& out);
 
 // `vtk` (consumed) as an uncompressed XML document, the bytes of from_vtk_uncompressed and
 // serialize.

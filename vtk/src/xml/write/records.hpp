@@ -16,32 +16,48 @@ namespace skelda::xml {
 // the element from data_set, without comparing the two.
 Written serialize(const VTKFile& file, std::string& out);
 Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out);
+// The same, consuming `file`: each array's values are freed once their text is written
+// (XmlSerializer::base64), so that the document and all the values are never held at once.
+Written serialize(VTKFile&& file, std::vector<std::uint8_t>& out);
 // The document as text; fails also when it is not UTF-8.
 common::Result<std::string, DeError> to_display_string(const VTKFile& file);
 
-// The elements below the root, each written through an ElementBuilder named after the record.
+// The elements below the root, each written through an ElementBuilder named after the record;
+// the records that hold arrays also by rvalue, consumed as they are written.
 Written serialize(XmlSerializer& s, const Data& item);
+Written serialize(XmlSerializer& s, Data&& item);
 Written serialize(XmlSerializer& s, const DataArray& array);
+Written serialize(XmlSerializer& s, DataArray&& array);
 Written serialize(XmlSerializer& s, const PDataArray& array);
 Written serialize(XmlSerializer& s, const AttributeData& data);
+Written serialize(XmlSerializer& s, AttributeData&& data);
 Written serialize(XmlSerializer& s, const PAttributeData& data);
 Written serialize(XmlSerializer& s, const Points& points);
+Written serialize(XmlSerializer& s, Points&& points);
 Written serialize(XmlSerializer& s, const PPoints& points);
 Written serialize(XmlSerializer& s, const Coordinates& coords);
+Written serialize(XmlSerializer& s, Coordinates&& coords);
 Written serialize(XmlSerializer& s, const PCoordinates& coords);
 Written serialize(XmlSerializer& s, const Cells& cells);
+Written serialize(XmlSerializer& s, Cells&& cells);
 Written serialize(XmlSerializer& s, const Topo& topo);
+Written serialize(XmlSerializer& s, Topo&& topo);
 Written serialize(XmlSerializer& s, const Piece& piece);
+Written serialize(XmlSerializer& s, Piece&& piece);
 Written serialize(XmlSerializer& s, const PieceSource& piece);
 Written serialize(XmlSerializer& s, const AppendedData& appended);
 Written serialize(XmlSerializer& s, const ImageData& set);
+Written serialize(XmlSerializer& s, ImageData&& set);
 Written serialize(XmlSerializer& s, const Grid& set);
+Written serialize(XmlSerializer& s, Grid&& set);
 Written serialize(XmlSerializer& s, const Unstructured& set);
+Written serialize(XmlSerializer& s, Unstructured&& set);
 Written serialize(XmlSerializer& s, const PImageData& set);
 Written serialize(XmlSerializer& s, const PRectilinearGrid& set);
 Written serialize(XmlSerializer& s, const PStructuredGrid& set);
 Written serialize(XmlSerializer& s, const PUnstructured& set);
 // The record the data set holds.
 Written serialize(XmlSerializer& s, const DataSet& set);
+Written serialize(XmlSerializer& s, DataSet&& set);
 
 }  // namespace skelda::xml

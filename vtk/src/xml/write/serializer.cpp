@@ -5,9 +5,11 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "common/src/debug.hpp"
+#include "common/src/large_storage.hpp"
 #include "common/src/parallel.hpp"
 #include "common/src/utf8.hpp"
 #include "vtk/src/codec/base64.hpp"
@@ -146,64 +148,153 @@ Written serialize(XmlSerializer& s, Compressor c) {
 
 namespace {
 
-// The value bytes [from, to) of `values` in `order` (not the machine's), copied to `out`.
+// The values of a Binary item as the encoder reads them: whole values copied out, and where
+// their words lie in memory, for the pages of those read to be given back.
 template <class T>
-void copy_turned(std::span<const T> values, ByteOrder order, std::size_t from, std::size_t to, std::uint8_t* out) {
-  // Whole values in the other byte order, then the bytes asked for.
-  const std::size_t first = from / sizeof(T);
-  const std::size_t last = (to + sizeof(T) - 1) / sizeof(T);
-  std::vector<T> turned(values.begin() + static_cast<std::ptrdiff_t>(first),
-                        values.begin() + static_cast<std::ptrdiff_t>(last));
-  to_byte_order(std::span<T>(turned), order);
-  const auto* t = reinterpret_cast<const std::uint8_t*>(turned.data());
-  std::copy(t + (from - first * sizeof(T)), t + (to - first * sizeof(T)), out);
+struct BufferValues {
+  using value_type = T;
+  std::span<const T> values;
+
+  std::size_t size() const { return values.size(); }
+  // The values as they lie in memory.
+  const T* data() const { return values.data(); }
+  void copy(std::size_t first, std::size_t last, T* out) const {
+    std::copy(values.begin() + static_cast<std::ptrdiff_t>(first), values.begin() + static_cast<std::ptrdiff_t>(last), out);
+  }
+  std::span<const std::uint8_t> storage() const {
+    return {reinterpret_cast<const std::uint8_t*>(values.data()), values.size_bytes()};
+  }
+  std::size_t storage_before(std::size_t index) const { return index * sizeof(T); }
+};
+
+// Cell indices made as they are read, from a list whose pages go back as it is read (none for
+// offsets made from a count).
+template <class Made>
+struct MadeValues {
+  using value_type = std::uint64_t;
+  const Made& made;
+
+  std::size_t size() const { return made.size(); }
+  // Nowhere in memory.
+  const std::uint64_t* data() const { return nullptr; }
+  void copy(std::size_t first, std::size_t last, std::uint64_t* out) const { made.copy(first, last, out); }
+  std::span<const std::uint8_t> storage() const {
+    if constexpr (std::is_same_v<Made, LegacyConnectivity>) {
+      const auto words = made.words();
+      return {reinterpret_cast<const std::uint8_t*>(words.data()), words.size_bytes()};
+    }
+    return {};
+  }
+  std::size_t storage_before(std::size_t index) const {
+    if constexpr (std::is_same_v<Made, LegacyConnectivity>) return made.words_before(index) * sizeof(std::uint32_t);
+    return 0;
+  }
+};
+
+// Calls f with the encoder's view of `values`.
+template <class F>
+void visit_values(const BinaryValues& values, F&& f) {
+  std::visit(
+      [&](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, DataBuffer>) {
+          std::visit([&](const auto& b) { f(BufferValues<typename std::decay_t<decltype(b)>::value_type>{std::span(b.data(), b.size())}); },
+                     static_cast<const BufferStorage&>(v));
+        } else {
+          f(MadeValues<V>{v});
+        }
+      },
+      values);
+}
+
+// The values [first, last) of `values` in `order`, in storage of the caller's that they fill.
+template <class Values>
+void copy_values(const Values& values, ByteOrder order, std::size_t first, std::size_t last,
+                 common::LargeVector<typename Values::value_type>& out) {
+  out.resize(last - first);
+  values.copy(first, last, out.data());
+  to_byte_order(std::span(out.data(), out.size()), order);
 }
 
 // The bytes [begin, end) of `head` followed by `values` in `order`, copied to `out`.
-template <class T>
-void copy_stream_bytes(std::span<const std::uint8_t> head, std::span<const T> values, ByteOrder order,
-                       std::size_t begin, std::size_t end, std::uint8_t* out) {
+template <class Values>
+void copy_stream_bytes(std::span<const std::uint8_t> head, const Values& values, ByteOrder order, std::size_t begin,
+                       std::size_t end, std::uint8_t* out) {
+  using T = typename Values::value_type;
   for (; begin < end && begin < head.size(); ++begin) *out++ = head[begin];
   if (begin == end) return;
   const std::size_t from = begin - head.size();
   const std::size_t to = end - head.size();
-  if constexpr (sizeof(T) > 1) {
-    if (order != native_byte_order()) return copy_turned(values, order, from, to, out);
+  // Whole values, in `order`, then the bytes asked for.
+  const std::size_t first = from / sizeof(T);
+  common::LargeVector<T> whole;
+  copy_values(values, order, first, (to + sizeof(T) - 1) / sizeof(T), whole);
+  const auto* t = reinterpret_cast<const std::uint8_t*>(whole.data());
+  std::copy(t + (from - first * sizeof(T)), t + (to - first * sizeof(T)), out);
+}
+
+// About the bytes encoded side by side at a time: the text grows, and its room is readied, a
+// run of slices at a time, and the pages of the values they encode are given back after each.
+constexpr std::size_t kRunBytes = std::size_t{8} << 20;
+
+// The Base64 text of `head` then `values` in `order` at the end of `sink`; `behind`, when
+// given, gets back the pages of the values encoded a run of slices at a time.
+template <class Values>
+void encode_base64(Sink& sink, std::span<const std::uint8_t> head, const Values& values, ByteOrder order,
+                   common::ReleaseBehind* behind) {
+  using T = typename Values::value_type;
+  const std::size_t total = head.size() + values.size() * sizeof(T);
+  // Slices of whole Base64 groups and whole values, each encoded on its own into its place in
+  // the text: the text is the same whatever the number of threads.
+  constexpr std::size_t kSlice = 3 * sizeof(T) << 12;
+  const std::size_t slices = (total + kSlice - 1) / kSlice;
+  // Values that go out as they are are encoded where they lie, past the head.
+  const bool as_they_are = values.data() && (sizeof(T) == 1 || order == native_byte_order());
+  const auto* value_bytes = reinterpret_cast<const std::uint8_t*>(values.data());
+  constexpr std::size_t kSlicesPerRun = std::max<std::size_t>(1, kRunBytes / kSlice);
+  for (std::size_t first = 0; first < slices; first += kSlicesPerRun) {
+    const std::size_t n = std::min(kSlicesPerRun, slices - first);
+    const std::size_t run_begin = first * kSlice;
+    const std::size_t run_end = std::min(total, (first + n) * kSlice);
+    char* const text = sink.grow(codec::base64_encoded_len(run_end - run_begin));
+    common::parallel_for(n, run_end - run_begin, [&](std::size_t k) {
+      const std::size_t begin = run_begin + k * kSlice;
+      const std::size_t end = std::min(total, begin + kSlice);
+      char* at = text + (begin - run_begin) / 3 * 4;
+      if (as_they_are && begin >= head.size()) {
+        return codec::base64_encode_to(std::span(value_bytes + (begin - head.size()), end - begin), at);
+      }
+      if (begin >= head.size() && head.size() % sizeof(T) == 0) {
+        // Whole values, as every slice past a head of whole values is.
+        common::LargeVector<T> turned;
+        copy_values(values, order, (begin - head.size()) / sizeof(T), (end - head.size()) / sizeof(T), turned);
+        return codec::base64_encode_to(std::span(reinterpret_cast<const std::uint8_t*>(turned.data()), end - begin), at);
+      }
+      common::LargeVector<std::uint8_t> bytes(end - begin);
+      copy_stream_bytes(head, values, order, begin, end, bytes.data());
+      codec::base64_encode_to(bytes, at);
+    });
+    if (behind) behind->consumed(values.storage_before(run_end > head.size() ? (run_end - head.size()) / sizeof(T) : 0));
   }
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(values.data());
-  std::copy(bytes + from, bytes + to, out);
 }
 
 }  // namespace
 
-void XmlSerializer::base64(std::span<const std::uint8_t> head, const DataBuffer& values, ByteOrder order) {
-  std::visit(
-      [&](const auto& v) {
-        using T = typename std::decay_t<decltype(v)>::value_type;
-        const std::span<const T> typed(v);
-        const std::size_t total = head.size() + typed.size_bytes();
-        char* text = sink_.grow(codec::base64_encoded_len(total));
-        // Slices of whole Base64 groups and whole values, each encoded on its own into its place
-        // in the text: the text is the same whatever the number of threads.
-        constexpr std::size_t kSlice = 3 * sizeof(T) << 14;
-        const std::size_t slices = (total + kSlice - 1) / kSlice;
-        // Values that go out as they are are encoded where they lie, past the head.
-        const bool as_they_are = sizeof(T) == 1 || order == native_byte_order();
-        const auto* value_bytes = reinterpret_cast<const std::uint8_t*>(typed.data());
-        common::parallel_for(slices, total, [&](std::size_t k) {
-          const std::size_t begin = k * kSlice;
-          const std::size_t end = std::min(total, begin + kSlice);
-          char* at = text + begin / 3 * 4;
-          if (as_they_are && begin >= head.size()) {
-            codec::base64_encode_to(std::span(value_bytes + (begin - head.size()), end - begin), at);
-            return;
-          }
-          std::vector<std::uint8_t> bytes(end - begin);
-          copy_stream_bytes(head, typed, order, begin, end, bytes.data());
-          codec::base64_encode_to(bytes, at);
-        });
-      },
-      static_cast<const BufferStorage&>(values));
+void XmlSerializer::base64(std::span<const std::uint8_t> head, const BinaryValues& values, ByteOrder order) {
+  visit_values(values, [&](const auto& v) { encode_base64(sink_, head, v, order, nullptr); });
+}
+
+void XmlSerializer::base64(std::span<const std::uint8_t> head, BinaryValues&& values, ByteOrder order) {
+  visit_values(values, [&](const auto& v) {
+    const auto storage = v.storage();
+    common::ReleaseBehind behind(storage.data(), storage.size());
+    encode_base64(sink_, head, v, order, &behind);
+  });
+  if (auto* buffer = std::get_if<DataBuffer>(&values)) {
+    std::visit([](auto& v) { common::free_large(v); }, static_cast<BufferStorage&>(*buffer));
+  } else if (auto* connectivity = std::get_if<LegacyConnectivity>(&values)) {
+    connectivity->clear();
+  }
 }
 
 ElementBuilder::ElementBuilder(Sink sink, std::string_view name) : sink_(sink), name_(name), start_(sink.size()) {

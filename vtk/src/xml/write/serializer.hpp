@@ -18,9 +18,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/src/box.hpp"
+#include "common/src/large_storage.hpp"
 #include "common/src/result.hpp"
 #include "vtk/src/model/data_buffer.hpp"
 #include "vtk/src/model/types.hpp"
@@ -58,13 +60,16 @@ class Sink {
     if (s_) s_->insert(at, t);
     else v_->insert(v_->begin() + static_cast<std::ptrdiff_t>(at), t.begin(), t.end());
   }
-  // `n` more bytes at the end, to be overwritten: where they start.
+  // `n` more bytes at the end, to be overwritten: where they start. Room made before and not
+  // yet touched is readied for them first (common::prepare_room).
   char* grow(std::size_t n) {
     const std::size_t at = size();
     if (s_) {
+      common::prepare_room(*s_, n);
       s_->resize(at + n);
       return s_->data() + at;
     }
+    common::prepare_room(*v_, n);
     v_->resize(at + n);
     return reinterpret_cast<char*>(v_->data() + at);
   }
@@ -98,7 +103,10 @@ class XmlSerializer {
   void raw(std::span<const std::uint8_t> bytes) { sink_.append({reinterpret_cast<const char*>(bytes.data()), bytes.size()}); }
   // The padded Base64 text of `head` then the values of `values` in `order`, as one text;
   // Base64 needs no escaping.
-  void base64(std::span<const std::uint8_t> head, const DataBuffer& values, ByteOrder order);
+  void base64(std::span<const std::uint8_t> head, const BinaryValues& values, ByteOrder order);
+  // The same, consuming the values: the pages of those encoded are given back a run at a time
+  // as the text grows, and the values are freed once it is written.
+  void base64(std::span<const std::uint8_t> head, BinaryValues&& values, ByteOrder order);
 
  private:
   friend class ElementBuilder;
@@ -146,21 +154,38 @@ Written serialize(XmlSerializer& s, const std::optional<T>& v) {
   return serialize(s, *v);
 }
 
+// The forms below that take a value by rvalue write it as the const forms do, handing each part
+// on by rvalue: a record that is consumed as it is written (write.hpp) frees its arrays as it
+// goes.
 template <class T>
 Written serialize(XmlSerializer& s, const common::OptionalBox<T>& v) {
   if (!v) return common::Ok;
   return serialize(s, *v);
+}
+template <class T>
+Written serialize(XmlSerializer& s, common::OptionalBox<T>&& v) {
+  if (!v) return common::Ok;
+  return serialize(s, std::move(*v));
 }
 // The value, T{} when none was set.
 template <class T>
 Written serialize(XmlSerializer& s, const common::LazyBox<T>& v) {
   return serialize(s, *v);
 }
+template <class T>
+Written serialize(XmlSerializer& s, common::LazyBox<T>&& v) {
+  return serialize(s, std::move(*v));
+}
 
 // The items one after another.
 template <class T>
 Written serialize(XmlSerializer& s, const std::vector<T>& items) {
   for (const T& item : items) SKELDA_TRY(serialize(s, item));
+  return common::Ok;
+}
+template <class T>
+Written serialize(XmlSerializer& s, std::vector<T>&& items) {
+  for (T& item : items) SKELDA_TRY(serialize(s, std::move(item)));
   return common::Ok;
 }
 
@@ -173,6 +198,11 @@ inline constexpr bool kAttributeForm =
     std::is_same_v<T, std::array<float, 3>> || std::is_same_v<T, Extent> || std::is_same_v<T, Version>;
 template <class T>
 inline constexpr bool kAttributeForm<std::optional<T>> = kAttributeForm<T>;
+
+template <class T>
+inline constexpr bool kIsVector = false;
+template <class T>
+inline constexpr bool kIsVector<std::vector<T>> = true;
 
 class ElementBuilder {
  public:
@@ -189,13 +219,28 @@ class ElementBuilder {
 
   // Writes `value` as the field `key`: nothing when its text is empty, else an attribute, a
   // child element named `key`, or content for kValueKey. A failed field leaves nothing.
+  // A list under an ordinary key is one field per item, all named `key`; under kValueKey its
+  // items are written one after another as content. A value given by rvalue is handed on so.
   template <class T>
-  Written write_field(std::string_view key, const T& value) {
-    if constexpr (kAttributeForm<T>) {
+  Written write_field(std::string_view key, T&& value) {
+    using V = std::remove_cvref_t<T>;
+    if constexpr (kIsVector<V>) {
+      if (key != kValueKey) {
+        for (auto& item : value) {
+          if constexpr (std::is_lvalue_reference_v<T>) {
+            SKELDA_TRY(write_field(key, item));
+          } else {
+            SKELDA_TRY(write_field(key, std::move(item)));
+          }
+        }
+        return common::Ok;
+      }
+    }
+    if constexpr (kAttributeForm<V>) {
       if (key != kValueKey) {
         const std::size_t mark = begin_attribute(key);
         XmlSerializer s(sink_);
-        if (auto r = serialize(s, value); !r) {
+        if (auto r = serialize(s, std::as_const(value)); !r) {
           sink_.truncate(mark);
           return r;
         }
@@ -206,19 +251,11 @@ class ElementBuilder {
     const std::size_t mark = sink_.size();
     if (open_) sink_.append(">");
     XmlSerializer s(sink_, key == kValueKey ? std::string_view() : key);
-    if (auto r = serialize(s, value); !r) {
+    if (auto r = serialize(s, std::forward<T>(value)); !r) {
       sink_.truncate(mark);
       return r;
     }
     return place_child(key, mark, s.element_at_, s.name_taken_);
-  }
-  // A list under an ordinary key is one field per item, all named `key`; under kValueKey its
-  // items are written one after another as content.
-  template <class T>
-  Written write_field(std::string_view key, const std::vector<T>& items) {
-    if (key == kValueKey) return write_field<std::vector<T>>(key, items);
-    for (const T& item : items) SKELDA_TRY(write_field(key, item));
-    return common::Ok;
   }
 
   // Ends the element: "/>" when it has no children, else the end tag.
