@@ -79,7 +79,18 @@ TEST(Construction, ListsGivenAwayMakeTheSameMeshes) {
         [&] { taken_mixed = common::debug_string(make_unstructured_mesh(coords(4), taken(list), types)); });
     EXPECT_EQ(taken_mixed_error, copied_mixed_error);
     EXPECT_EQ(taken_mixed, copied_mixed);
+    std::string copied_tets, taken_tets;
+    const std::string copied_tets_error =
+        test::thrown_by([&] { copied_tets = common::debug_string(make_tetmesh(coords(8), list)); });
+    const std::string taken_tets_error =
+        test::thrown_by([&] { taken_tets = common::debug_string(make_tetmesh(coords(8), taken(list))); });
+    EXPECT_EQ(taken_tets_error, copied_tets_error);
+    EXPECT_EQ(taken_tets, copied_tets);
   }
+  // Longer than one run between two releases of the list's pages.
+  U64s many(4 * ((std::size_t{1} << 16) + 3));
+  for (std::size_t k = 0; k < many.size(); ++k) many[k] = k % 8;
+  EXPECT_EQ(make_tetmesh(coords(8), taken(many)).get_indices(), make_tetmesh(coords(8), many).get_indices());
 }
 
 TEST(Construction, Positions) {

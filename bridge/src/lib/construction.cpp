@@ -53,16 +53,41 @@ PolyMesh make_polymesh_taking(std::span<const double> coords, common::LargeVecto
   return PolyMesh(std::move(mesh).value());
 }
 
-TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64_t> tets) {
+namespace {
+
+// The tetrahedra of a flat list of four indices each; with `behind`, the list's pages are
+// given back as they are copied.
+polvane::TetMesh tet_mesh(std::span<const double> coords, std::span<const std::uint64_t> tets,
+                          common::ReleaseBehind* behind) {
   auto positions = positions_of(coords);
   if (tets.size() % 4 != 0) throw BridgeException("Given tetrahedron index array size is not a multiple of 4.");
   polvane::TetMesh mesh;
   mesh.vertex_positions.data = std::move(positions);
-  common::resize_large(mesh.indices.data, tets.size() / 4);
+  // Storage readied up front, unless the list's pages go as the copy goes: its pages are then
+  // first touched by the copy, as the list's are given back.
+  if (behind) {
+    mesh.indices.data.resize(tets.size() / 4);
+  } else {
+    common::resize_large(mesh.indices.data, tets.size() / 4);
+  }
+  constexpr std::size_t kRun = std::size_t{1} << 16;  // tetrahedra between two releases
   for (std::size_t t = 0; t < mesh.indices.data.size(); ++t) {
     mesh.indices.data[t] = {tets[4 * t], tets[4 * t + 1], tets[4 * t + 2], tets[4 * t + 3]};
+    if (behind && (t + 1) % kRun == 0) behind->consumed((t + 1) * 4 * sizeof(std::uint64_t));
   }
-  return TetMesh(std::move(mesh));
+  return mesh;
+}
+
+}  // namespace
+
+TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64_t> tets) {
+  return TetMesh(tet_mesh(coords, tets, nullptr));
+}
+
+TetMesh make_tetmesh_taking(std::span<const double> coords, common::LargeVector<std::uint64_t>&& tets) {
+  const common::LargeVector<std::uint64_t> list = std::move(tets);
+  common::ReleaseBehind behind(list.data(), list.size() * sizeof(std::uint64_t));
+  return TetMesh(tet_mesh(coords, list, &behind));
 }
 
 namespace {

@@ -26,6 +26,13 @@ PolyMesh make_polymesh(std::span<const double> coords, List&& polygons) {
 }
 // Four vertex indices per tetrahedron; a count that is not a multiple of 4 throws.
 TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64_t> tets);
+// The same, the list consumed: its pages are given back as its indices are copied, and it is
+// freed before the mesh is returned.
+TetMesh make_tetmesh_taking(std::span<const double> coords, common::LargeVector<std::uint64_t>&& tets);
+template <std::same_as<common::LargeVector<std::uint64_t>> List>
+TetMesh make_tetmesh(std::span<const double> coords, List&& tets) {
+  return make_tetmesh_taking(coords, std::move(tets));
+}
 // Cells in counted form, with one type per cell. Maximal runs of cells of one vertex count
 // become clumps, each of the type of its first cell (Triangle, or Tetrahedron for any other
 // code); the other cells' types are not read. A missing type for the first cell of a clump
