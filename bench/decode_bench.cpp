@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "inputs.hpp"
 #include "common/src/parallel.hpp"
+#include "inputs.hpp"
 #include "memcpy_baseline.hpp"
 #include "vtk/src/codec/base64.hpp"
 #include "vtk/src/xml/model/decode.hpp"

@@ -8,8 +8,8 @@
 
 #include "common/src/debug.hpp"
 #include "common/src/warning.hpp"
-#include "vtk/src/xml/records/vtk_file.hpp"
 #include "threads.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Field data is named in a warning line, which would flood the fuzzer's output.

@@ -1,7 +1,7 @@
 #include "convert_command.hpp"
 
-#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/save/export.hpp"
 
 namespace vtkmodel {

@@ -3,8 +3,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "describe_parallel.hpp"
 #include "common/src/json_writer.hpp"
+#include "describe_parallel.hpp"
 #include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace vtkmodel {

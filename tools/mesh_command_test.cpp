@@ -12,8 +12,8 @@
 #include "command_guard.hpp"
 #include "common/src/internal_error.hpp"
 #include "common/src/warning.hpp"
-#include "mesh_command.hpp"
 #include "mesh/src/mesh/insert.hpp"
+#include "mesh_command.hpp"
 #include "remesh_command.hpp"
 #include "testsupport/src/support.hpp"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "vtk/src/load/import.hpp"
 #include "testsupport/src/support.hpp"
+#include "vtk/src/load/import.hpp"
 
 namespace vtkmodel {
 namespace {

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace {
 

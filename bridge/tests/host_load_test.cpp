@@ -21,8 +21,8 @@
 #include "bridge/src/lib/bridge.hpp"
 #include "common/src/parallel.hpp"
 #include "common/src/warning.hpp"
-#include "mesh/src/mesh/insert.hpp"
 #include "host_test_util.hpp"
+#include "mesh/src/mesh/insert.hpp"
 #include "test_util.hpp"
 
 namespace bridge::host {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "element_types.hpp"
 #include "common/src/internal_error.hpp"
+#include "element_types.hpp"
 #include "mesh/src/attrib/attribute.hpp"
 
 namespace polvane {

@@ -14,8 +14,8 @@
 #include "mesh/src/attrib/attribute.hpp"
 #include "mesh/src/attrib/attribute_error.hpp"
 #include "mesh/src/attrib/attribute_map.hpp"
-#include "vtk/src/model/data_buffer.hpp"
 #include "value_types.hpp"
+#include "vtk/src/model/data_buffer.hpp"
 
 namespace polvane::test {
 

@@ -15,12 +15,12 @@
 #include "mesh/src/io/vtk/load_order.hpp"
 #include "mesh/src/io/vtk/mesh_to_vtk.hpp"
 #include "mesh/src/mesh/insert.hpp"
-#include "vtk/src/load/import.hpp"
-#include "vtk/src/legacy/write/writer.hpp"
-#include "vtk/src/xml/write/from_model.hpp"
 #include "test_meshes.hpp"
 #include "testsupport/src/golden.hpp"
 #include "testsupport/src/support.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "vtk/src/load/import.hpp"
+#include "vtk/src/xml/write/from_model.hpp"
 
 namespace polvane::io {
 namespace {

@@ -21,9 +21,9 @@
 #include "io_import_json.hpp"
 #include "io_import_models.hpp"
 #include "mesh/src/io/vtk/load_order.hpp"
-#include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace polvane::io {
 namespace {

@@ -18,9 +18,9 @@
 #include "mesh/src/io/vtk/import.hpp"
 #include "mesh/src/io/vtk/import_piece.hpp"
 #include "mesh/src/io/vtk/load_order.hpp"
-#include "vtk/src/load/load_chain.hpp"
 #include "testsupport/src/support.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/load/load_chain.hpp"
 #include "vtk/src/save/export.hpp"
 
 namespace polvane::io {

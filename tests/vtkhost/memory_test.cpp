@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "run.hpp"
-#include "vtk/src/codec/compress.hpp"
 #include "testsupport/src/support.hpp"
+#include "vtk/src/codec/compress.hpp"
 
 namespace vtkhost::test {
 namespace {

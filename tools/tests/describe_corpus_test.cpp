@@ -11,12 +11,12 @@
 #include <regex>
 #include <sstream>
 
+#include "testsupport/src/support.hpp"
 #include "tools/describe.hpp"
 #include "tools/describe_parallel.hpp"
-#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/reader.hpp"
-#include "testsupport/src/support.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/save/export.hpp"
 
 namespace skelda {

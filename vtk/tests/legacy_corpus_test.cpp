@@ -6,9 +6,9 @@
 #include <fstream>
 #include <regex>
 
+#include "testsupport/src/support.hpp"
 #include "vtk/src/legacy/read/reader.hpp"
 #include "vtk/src/legacy/write/writer.hpp"
-#include "testsupport/src/support.hpp"
 
 namespace skelda {
 namespace {

@@ -9,10 +9,10 @@
 #include "common/src/parallel.hpp"
 #include "common/src/warning.hpp"
 #include "legacy_test_util.hpp"
+#include "testsupport/src/support.hpp"
 #include "vtk/src/legacy/read/data_set.hpp"
 #include "vtk/src/legacy/read/reader.hpp"
 #include "vtk/src/legacy/write/writer.hpp"
-#include "testsupport/src/support.hpp"
 
 namespace skelda::parser {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "vtk/src/model/errors.hpp"
 #include "vtk/src/legacy/read/parse_result.hpp"
+#include "vtk/src/model/errors.hpp"
 
 namespace skelda::parser::testing {
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "legacy_test_util.hpp"
+#include "testsupport/src/support.hpp"
 #include "vtk/src/legacy/read/reader.hpp"
 #include "vtk/src/legacy/write/writer.hpp"
-#include "testsupport/src/support.hpp"
 #include "vtk/src/save/export.hpp"
 
 namespace skelda::writer {

@@ -10,8 +10,8 @@
 #include "common/src/parallel.hpp"
 #include "vtk/src/codec/base64.hpp"
 #include "vtk/src/xml/model/decode.hpp"
-#include "vtk/src/xml/write/from_model.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
+#include "vtk/src/xml/write/from_model.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "common/src/debug.hpp"
-#include "vtk/src/load/piece_loading.hpp"
-#include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/load/piece_loading.hpp"
+#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/save/export.hpp"
 
 namespace skelda {

@@ -9,14 +9,14 @@
 
 #include <map>
 
-#include "vtk/src/model/vtk.hpp"
-#include "vtk/src/legacy/write/writer.hpp"
-#include "vtk/src/xml/write/from_model.hpp"
-#include "vtk/src/xml/write/records.hpp"
 #include "testsupport/src/golden.hpp"
 #include "testsupport/src/support.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/save/export.hpp"
+#include "vtk/src/xml/write/from_model.hpp"
+#include "vtk/src/xml/write/records.hpp"
 
 namespace skelda {
 namespace {

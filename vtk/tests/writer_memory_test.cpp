@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/src/parallel.hpp"
-#include "vtk/src/model/vtk.hpp"
-#include "vtk/src/legacy/write/writer.hpp"
-#include "vtk/src/xml/write/from_model.hpp"
 #include "testsupport/src/allocation_hook.hpp"
+#include "vtk/src/legacy/write/writer.hpp"
+#include "vtk/src/model/vtk.hpp"
+#include "vtk/src/xml/write/from_model.hpp"
 
 namespace skelda {
 namespace {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <regex>
 
-#include "vtk/src/model/vtk.hpp"
 #include "testsupport/src/support.hpp"
 #include "vtk/src/load/import.hpp"
+#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/save/export.hpp"
 
 namespace skelda {

@@ -6,9 +6,9 @@
 #include "common/src/parallel.hpp"
 #include "common/src/warning.hpp"
 #include "vtk/src/xml/model/decode.hpp"
-#include "vtk/src/xml/write/from_model.hpp"
-#include "vtk/src/xml/records/vtk_file.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
+#include "vtk/src/xml/write/from_model.hpp"
 #include "xml_convert_test_util.hpp"
 
 namespace skelda::xml {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "vtk/src/xml/tokenize/tokenizer.hpp"
 #include "vtk/src/xml/tokenize/text.hpp"
+#include "vtk/src/xml/tokenize/tokenizer.hpp"
 
 namespace skelda::xml {
 namespace {

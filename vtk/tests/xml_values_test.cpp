@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "vtk/src/xml/tokenize/text.hpp"
 #include "vtk/src/xml/records/values.hpp"
+#include "vtk/src/xml/tokenize/text.hpp"
 
 namespace skelda::xml {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "bridge/src/lib/convert.hpp"
 #include "bridge/src/lib/insert.hpp"
-#include "common/src/large_storage.hpp"
 #include "common/src/internal_error.hpp"
+#include "common/src/large_storage.hpp"
 #include "mesh/src/mesh/locations.hpp"
 #include "mesh/src/mesh/point_cloud.hpp"
 #include "mesh/src/mesh/polymesh.hpp"

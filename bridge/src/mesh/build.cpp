@@ -17,9 +17,9 @@
 #include <UT/UT_ParallelUtil.h>
 
 #include "bridge/src/lib/bridge.hpp"
-#include "bridge/src/mesh/host.hpp"
 #include "bridge/src/mesh/elements.hpp"
 #include "bridge/src/mesh/export.hpp"
+#include "bridge/src/mesh/host.hpp"
 #include "bridge/src/mesh/positions.hpp"
 #include "common/src/large_storage.hpp"
 #include "common/src/stages.hpp"

@@ -2,10 +2,10 @@
 
 #include "common/src/file.hpp"
 #include "common/src/utf8.hpp"
-#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/reader.hpp"
-#include "vtk/src/xml/records/vtk_file.hpp"
+#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
+#include "vtk/src/xml/records/vtk_file.hpp"
 
 namespace skelda {
 

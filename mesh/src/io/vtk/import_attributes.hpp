@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "common/src/result.hpp"
+#include "mesh/src/io/vtk/import_array.hpp"
 #include "mesh/src/mesh/index.hpp"
 #include "mesh/src/mesh/mesh_io_error.hpp"
 #include "mesh/src/mesh/point_cloud.hpp"
 #include "mesh/src/mesh/polymesh.hpp"
 #include "mesh/src/mesh/unstructured_mesh.hpp"
-#include "mesh/src/io/vtk/import_array.hpp"
 #include "vtk/src/model/vtk.hpp"
 
 namespace polvane::io {

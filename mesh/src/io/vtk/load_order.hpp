@@ -7,11 +7,11 @@
 #include <variant>
 
 #include "common/src/result.hpp"
+#include "mesh/src/io/vtk/import_piece.hpp"
 #include "mesh/src/mesh/mesh_io_error.hpp"
 #include "mesh/src/mesh/point_cloud.hpp"
 #include "mesh/src/mesh/polymesh.hpp"
 #include "mesh/src/mesh/unstructured_mesh.hpp"
-#include "mesh/src/io/vtk/import_piece.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "vtk/src/xml/model/to_model.hpp"
 

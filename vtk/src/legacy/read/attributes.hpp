@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/parse_result.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace skelda::parser {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/parse_result.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace skelda::parser {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "vtk/src/model/types.hpp"
 #include "vtk/src/legacy/read/parse_result.hpp"
+#include "vtk/src/model/types.hpp"
 
 namespace skelda::parser {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/parse_result.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace skelda::parser {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The legacy VTK reader: a whole ".vtk" file, ASCII or binary, into a Vtk.
 
-#include "vtk/src/model/vtk.hpp"
 #include "vtk/src/legacy/read/parse_result.hpp"
+#include "vtk/src/model/vtk.hpp"
 
 namespace skelda::parser {
 

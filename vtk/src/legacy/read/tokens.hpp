@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "vtk/src/model/types.hpp"
 #include "vtk/src/legacy/read/parse_result.hpp"
+#include "vtk/src/model/types.hpp"
 
 namespace skelda::parser {
 

@@ -5,9 +5,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "vtk/src/legacy/read/parse_result.hpp"
 #include "vtk/src/model/data_buffer.hpp"
 #include "vtk/src/model/types.hpp"
-#include "vtk/src/legacy/read/parse_result.hpp"
 
 namespace skelda::parser {
 

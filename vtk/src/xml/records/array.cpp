@@ -3,8 +3,8 @@
 #include "vtk/src/xml/records/array.hpp"
 
 #include "vtk/src/xml/records/read_helpers.hpp"
-#include "vtk/src/xml/tokenize/text.hpp"
 #include "vtk/src/xml/records/values.hpp"
+#include "vtk/src/xml/tokenize/text.hpp"
 
 namespace skelda::xml {
 

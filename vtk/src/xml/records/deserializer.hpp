@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "common/src/result.hpp"
-#include "vtk/src/xml/tokenize/tokenizer.hpp"
 #include "vtk/src/model/xml_errors.hpp"
 #include "vtk/src/xml/records/types.hpp"
+#include "vtk/src/xml/tokenize/tokenizer.hpp"
 
 namespace skelda::xml {
 

@@ -13,8 +13,8 @@
 
 #include "common/src/result.hpp"
 #include "common/src/warning.hpp"
-#include "vtk/src/xml/records/deserializer.hpp"
 #include "vtk/src/xml/records/array.hpp"
+#include "vtk/src/xml/records/deserializer.hpp"
 
 namespace skelda::xml::detail {
 

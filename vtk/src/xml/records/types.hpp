@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/src/debug.hpp"
-#include "vtk/src/model/types.hpp"
 #include "vtk/src/model/compressor.hpp"
+#include "vtk/src/model/types.hpp"
 
 namespace skelda::xml {
 

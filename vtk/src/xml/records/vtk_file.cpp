@@ -9,8 +9,8 @@
 
 #include "common/src/internal_error.hpp"
 #include "vtk/src/xml/records/read_helpers.hpp"
-#include "vtk/src/xml/tokenize/text.hpp"
 #include "vtk/src/xml/records/values.hpp"
+#include "vtk/src/xml/tokenize/text.hpp"
 
 namespace skelda::xml {
 

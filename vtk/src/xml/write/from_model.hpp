@@ -10,8 +10,8 @@
 #include "vtk/src/model/errors.hpp"
 #include "vtk/src/model/vtk.hpp"
 #include "vtk/src/xml/model/data_set_type.hpp"
-#include "vtk/src/xml/write/serializer.hpp"
 #include "vtk/src/xml/records/vtk_file.hpp"
+#include "vtk/src/xml/write/serializer.hpp"
 
 namespace skelda::xml {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "vtk/src/xml/write/serializer.hpp"
 #include "vtk/src/xml/records/vtk_file.hpp"
+#include "vtk/src/xml/write/serializer.hpp"
 
 namespace skelda::xml {
 

@@ -24,9 +24,9 @@
 #include "common/src/box.hpp"
 #include "common/src/large_storage.hpp"
 #include "common/src/result.hpp"
+#include "vtk/src/model/compressor.hpp"
 #include "vtk/src/model/data_buffer.hpp"
 #include "vtk/src/model/types.hpp"
-#include "vtk/src/model/compressor.hpp"
 #include "vtk/src/model/xml_errors.hpp"
 #include "vtk/src/xml/records/vtk_file.hpp"
 
