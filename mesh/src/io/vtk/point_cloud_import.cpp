@@ -70,7 +70,9 @@ class PointCloudImport {
   // The points a piece's vertex cells name.
   static PieceLook look(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
     if (points.bit) return Err{bit_points()};
-    const auto [cells, types] = SKELDA_TRY(checked_grid_cells(piece));
+    const GridCells grid = SKELDA_TRY(checked_grid_cells(piece));
+    skelda::XmlCellVertices& cells = grid.cells;
+    const std::span<const skelda::model::CellType> types = grid.types;
     const auto keep = [&](std::size_t c, std::uint64_t n) { return is_cloud_vertex_cell(types[c], n); };
     if (auto missing = first_missing_point(cells, 0, points.count, keep)) return Err{std::move(*missing)};
     std::uint64_t named = 0;
@@ -102,7 +104,9 @@ class PointCloudImport {
     lists_.indices.clear();
     auto points = SKELDA_TRY(piece_positions(piece.points));
     piece.points = skelda::DataBuffer();
-    const auto [cells, types] = SKELDA_TRY(checked_grid_cells(piece));
+    const GridCells grid = SKELDA_TRY(checked_grid_cells(piece));
+    skelda::XmlCellVertices& cells = grid.cells;
+    const std::span<const skelda::model::CellType> types = grid.types;
     const auto keep = [&](std::size_t c, std::uint64_t n) { return is_cloud_vertex_cell(types[c], n); };
     std::size_t dropped = 0;
     SKELDA_TRY(collect_vertex_cells(cells, 0, points.size(), keep, lists_.indices, dropped));

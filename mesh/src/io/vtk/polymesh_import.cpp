@@ -150,7 +150,9 @@ struct PolyMeshImport {
   // The faces of an unstructured-grid piece: per cell those its rule makes.
   static PieceLook look(skelda::UnstructuredGridPiece& piece, PiecePoints points) {
     if (points.bit) return Err{bit_points()};
-    const auto [cells, types] = SKELDA_TRY(checked_grid_cells(piece));
+    const GridCells grid = SKELDA_TRY(checked_grid_cells(piece));
+    skelda::XmlCellVertices& cells = grid.cells;
+    const std::span<const skelda::model::CellType> types = grid.types;
     std::uint64_t faces = 0;
     std::size_t dropped = 0;
     std::uint64_t begin = 0;
@@ -172,7 +174,9 @@ struct PolyMeshImport {
   static PieceMesh<PolyMesh> step(skelda::UnstructuredGridPiece& piece) {
     auto positions = SKELDA_TRY(piece_positions(piece.points));
     piece.points = skelda::DataBuffer();
-    const auto [cells, types] = SKELDA_TRY(checked_grid_cells(piece));
+    const GridCells grid = SKELDA_TRY(checked_grid_cells(piece));
+    skelda::XmlCellVertices& cells = grid.cells;
+    const std::span<const skelda::model::CellType> types = grid.types;
     const common::LargeVector<std::uint64_t>& conn = cells.connectivity;
 
     FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
