@@ -7,7 +7,9 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/src/internal_error.hpp"
@@ -115,80 +117,117 @@ TEST(Attribute, DefaultElementIsAllZeroBytes) {
   EXPECT_FALSE(std::signbit(Attribute::new_direct(std::vector<double>{}).default_element().get<double>()));
 }
 
-// Three elements of a numeric element type whose bytes count up from 1, as a typed vector
-// gives them; the checks on them take the element type at run time only.
-struct Sample {
-  ElemType type;
+// Three elements of a numeric element type made at run time, whose bytes count up from 1.
+struct Counted {
+  ErasedVec vec;
   std::vector<std::byte> bytes;
-  std::string debug;            // of the typed vector
-  std::string attribute_debug;  // of a direct attribute over it
-  std::function<ErasedVec()> taken;                           // an ErasedVec that took the vector over
-  std::function<std::vector<std::byte>(const ErasedVec&)> view;  // view<E>(), as bytes
 };
 
-std::vector<Sample> samples() {
-  std::vector<Sample> out;
-  for_each_element_type([&]<class E>(std::type_identity<E>) {
-    if constexpr (NumericElement<E>) {
-      std::vector<E> typed(3);
-      const auto bytes = std::as_writable_bytes(std::span(typed));
-      for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(i + 1);
-      out.push_back({elem_type_of<E>, std::vector<std::byte>(bytes.begin(), bytes.end()), common::debug_string(typed),
-                     common::debug_string(Attribute::new_direct(typed)),
-                     [typed] { return ErasedVec(common::LargeVector<E>(typed.begin(), typed.end())); },
-                     [](const ErasedVec& v) {
-                       const auto b = std::as_bytes(v.view<E>());
-                       return std::vector<std::byte>(b.begin(), b.end());
-                     }});
-    }
-  });
-  return out;
+Counted counted(ElemType type) {
+  ErasedVec v = ErasedVec::unset(type, 3);
+  std::vector<std::byte> bytes(v.bytes_mut().size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(i + 1);
+  std::memcpy(v.bytes_mut().data(), bytes.data(), bytes.size());
+  return {std::move(v), std::move(bytes)};
 }
 
 std::vector<std::byte> bytes_of(const ErasedVec& v) { return {v.bytes().begin(), v.bytes().end()}; }
 
+// `onto` with a copy of c's elements appended, rotated right by one and padded by two zero
+// elements, and the bytes that must give.
+std::pair<ErasedVec, std::vector<std::byte>> edited(ErasedVec onto, const Counted& c) {
+  const ErasedVec copy = c.vec;
+  EXPECT_NE(copy.bytes().data(), c.vec.bytes().data());
+  onto.append(ErasedVec(copy));
+  onto.rotate_right(1);
+  onto.append_clones(ErasedValue::zero(c.vec.elem_type()), 2);
+  const std::size_t e = c.vec.elem_size();
+  std::vector<std::byte> want(c.bytes.end() - e, c.bytes.end());
+  want.insert(want.end(), c.bytes.begin(), c.bytes.end());
+  want.insert(want.end(), c.bytes.begin(), c.bytes.end() - e);
+  want.resize(want.size() + 2 * e, std::byte{0});
+  return {std::move(onto), std::move(want)};
+}
+
 TEST(ErasedVec, MadeFromAnElementTypeAtRunTime) {
-  const std::vector<Sample> all = samples();
-  ASSERT_EQ(all.size(), 170u);
-  for (std::size_t s = 0; s < all.size(); ++s) {
-    const Sample& sample = all[s];
-    SCOPED_TRACE(common::debug_string(sample.type));
-    ErasedVec v = ErasedVec::unset(sample.type, 3);
-    ASSERT_EQ(v.size(), 3u);
-    ASSERT_EQ(v.bytes_mut().size(), sample.bytes.size());
-    std::memcpy(v.bytes_mut().data(), sample.bytes.data(), sample.bytes.size());
+  std::vector<ElemType> types;
+  for (std::uint8_t t = 0; t < static_cast<std::uint8_t>(ValueType::SharedString); ++t) {
+    const auto value = static_cast<ValueType>(t);
+    for (std::size_t n = 1; n <= kMaxTupleSize; ++n) types.push_back(ElemType::tuple(value, n));
+    types.push_back(ElemType::tensor(value));
+  }
+  ASSERT_EQ(types.size(), 170u);
+  for (const ElemType type : types) {
+    SCOPED_TRACE(common::debug_string(type));
+    const Counted c = counted(type);
+    ASSERT_EQ(c.vec.size(), 3u);
+    EXPECT_EQ(c.vec.elem_type(), type);
     // Aligned for the widest value type, whatever the element's.
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.bytes().data()) % alignof(std::uint64_t), 0u);
-    EXPECT_EQ(v.elem_size(), sample.bytes.size() / 3);
-    EXPECT_EQ(v.align(), value_size(sample.type.value_type()));
-    EXPECT_EQ(sample.view(v), sample.bytes);
-    EXPECT_EQ(common::debug_string(v), sample.debug);
-    EXPECT_THROW(all[(s + 1) % all.size()].view(v), common::InternalError);
-
-    // A copy has storage of its own; appending, rotating and padding work on whole elements,
-    // onto a vector taken over from a typed one as onto one made here.
-    const ErasedVec copy = v;
-    EXPECT_NE(copy.bytes().data(), v.bytes().data());
-    EXPECT_EQ(bytes_of(copy), sample.bytes);
-    ErasedVec taken = sample.taken();
-    taken.append(ErasedVec(copy));
-    taken.rotate_right(1);
-    taken.append_clones(ErasedValue::zero(sample.type), 2);
-    const std::size_t e = v.elem_size();
-    std::vector<std::byte> want(sample.bytes.end() - e, sample.bytes.end());
-    want.insert(want.end(), sample.bytes.begin(), sample.bytes.end());
-    want.insert(want.end(), sample.bytes.begin(), sample.bytes.end() - e);
-    want.resize(want.size() + 2 * e, std::byte{0});
-    EXPECT_EQ(bytes_of(taken), want);
-    EXPECT_EQ(sample.view(taken), want);
-
-    EXPECT_EQ(common::debug_string(Attribute::new_direct(std::move(v))), sample.attribute_debug);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c.vec.bytes().data()) % alignof(std::uint64_t), 0u);
+    EXPECT_EQ(c.vec.elem_size(), type.component_count() * value_size(type.value_type()));
+    EXPECT_EQ(c.vec.align(), value_size(type.value_type()));
+    EXPECT_EQ(bytes_of(c.vec), c.bytes);
+    // A copy has storage of its own; appending, rotating and padding work on whole elements.
+    const auto [vec, want] = edited(c.vec, c);
+    EXPECT_EQ(bytes_of(vec), want);
   }
   const ElemType kStr = elem_type_of<SharedString>;
   EXPECT_THROW((void)ErasedVec::unset(kStr, 1), common::InternalError);
   EXPECT_THROW((void)ErasedValue::zero(kStr), common::InternalError);
   ErasedVec strings(std::vector<SharedString>(2));
   EXPECT_THROW((void)strings.bytes_mut(), common::InternalError);
+}
+
+// An element type and the two calls of the checks below that name it at compile time.
+struct Typed {
+  ElemType type;
+  ErasedVec (*taken)(std::span<const std::byte>);    // one that took over a typed vector of these bytes
+  std::vector<std::byte> (*view)(const ErasedVec&);  // view<E>(), as bytes
+};
+
+// Each value type as a scalar, a triple, a tuple of the most components and a tensor: every
+// element type would build slowly for what it adds.
+std::vector<Typed> typed_samples() {
+  std::vector<Typed> out;
+  const auto add = [&]<class E>(std::type_identity<E>) {
+    out.push_back({elem_type_of<E>,
+                   [](std::span<const std::byte> bytes) {
+                     common::LargeVector<E> typed(bytes.size() / sizeof(E));
+                     std::memcpy(typed.data(), bytes.data(), bytes.size());
+                     return ErasedVec(std::move(typed));
+                   },
+                   [](const ErasedVec& v) {
+                     const auto b = std::as_bytes(v.view<E>());
+                     return std::vector<std::byte>(b.begin(), b.end());
+                   }});
+  };
+  const auto per_value = [&]<class V>(std::type_identity<V>) {
+    add(std::type_identity<TupleOf<V, 1>>{});
+    add(std::type_identity<TupleOf<V, 3>>{});
+    add(std::type_identity<TupleOf<V, kMaxTupleSize>>{});
+    add(std::type_identity<Tensor3<V>>{});
+  };
+  [&]<class... Vs>(Types<Vs...>) { (per_value(std::type_identity<Vs>{}), ...); }(NumericValueTypes{});
+  return out;
+}
+
+TEST(ErasedVec, MadeAtRunTimeReadsBackAsItsType) {
+  const std::vector<Typed> all = typed_samples();
+  ASSERT_EQ(all.size(), 40u);
+  for (std::size_t s = 0; s < all.size(); ++s) {
+    const Typed& sample = all[s];
+    SCOPED_TRACE(common::debug_string(sample.type));
+    Counted c = counted(sample.type);
+    EXPECT_EQ(sample.view(c.vec), c.bytes);
+    EXPECT_EQ(common::debug_string(c.vec), common::debug_string(sample.taken(c.bytes)));
+    EXPECT_THROW(all[(s + 1) % all.size()].view(c.vec), common::InternalError);
+    // Edits onto a vector taken over from a typed one work as onto one made here.
+    const auto [vec, want] = edited(sample.taken(c.bytes), c);
+    EXPECT_EQ(bytes_of(vec), want);
+    EXPECT_EQ(sample.view(vec), want);
+    EXPECT_EQ(common::debug_string(Attribute::new_direct(std::move(c.vec))),
+              common::debug_string(Attribute::new_direct(sample.taken(c.bytes))));
+  }
 }
 
 // The error of a typed access, or none.
