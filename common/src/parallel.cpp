@@ -115,6 +115,44 @@ void set_parallel_threads(unsigned threads) { forced_threads.store(threads, std:
 
 void set_thread_limit(unsigned threads) { thread_limit.store(threads, std::memory_order_relaxed); }
 
+namespace {
+
+// The first position at or after `from`, below `size`, that search(begin, end) finds in
+// [begin, end) (npos for none): past its first kParallelMinBytes, the range is searched in
+// windows that grow, each in runs on several threads.
+template <class Search>
+std::size_t find_in_windows(std::size_t size, std::size_t from, const Search& search) {
+  constexpr std::size_t kRun = std::size_t{1} << 20;
+  if (from >= size) return std::string_view::npos;
+  std::size_t at = std::min(size, from + kParallelMinBytes);
+  const std::size_t first = search(from, at);
+  if (first != std::string_view::npos) return first;
+  std::vector<std::size_t> found;
+  for (std::size_t window = 16 * kRun; at < size; window *= 4) {
+    const std::size_t end = std::min(size, at + window);
+    const std::size_t runs = (end - at + kRun - 1) / kRun;
+    found.assign(runs, std::string_view::npos);
+    parallel_for(runs, end - at, [&](std::size_t r) {
+      const std::size_t begin = at + r * kRun;
+      found[r] = search(begin, std::min(end, begin + kRun));
+    });
+    for (const std::size_t f : found) {
+      if (f != std::string_view::npos) return f;
+    }
+    at = end;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t parallel_find(std::string_view text, char c, std::size_t from) {
+  return find_in_windows(text.size(), from, [&](std::size_t begin, std::size_t end) {
+    const void* p = std::memchr(text.data() + begin, c, end - begin);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : std::string_view::npos;
+  });
+}
+
 namespace detail {
 
 void run_parallel(std::size_t tasks, unsigned threads, void (*call)(void*, std::size_t), void* f) {

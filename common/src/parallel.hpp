@@ -2,8 +2,10 @@
 // Independent tasks on a few standard-library threads, for work large enough to pay for them.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 namespace common {
@@ -54,5 +56,24 @@ template <class F>
 void parallel_runs(std::size_t n, std::size_t run, std::size_t bytes, F&& f) {
   parallel_for((n + run - 1) / run, bytes, [&](std::size_t r) { f(r * run, std::min(n, (r + 1) * run)); });
 }
+
+// Whether pred(i) holds for every i in [0, n), `bytes` being the bytes the checks read: a long
+// range (a mesh's index lists) is checked in runs on several threads, and the runs not yet
+// started after a failure are skipped. Each run is checked whole, without a branch per index.
+template <class Pred>
+bool parallel_all_of(std::size_t n, std::size_t bytes, Pred&& pred) {
+  std::atomic<bool> failed{false};
+  parallel_runs(n, std::size_t{1} << 16, bytes, [&](std::size_t begin, std::size_t end) {
+    if (failed.load(std::memory_order_relaxed)) return;
+    bool all = true;
+    for (std::size_t i = begin; i < end; ++i) all &= static_cast<bool>(pred(i));
+    if (!all) failed.store(true, std::memory_order_relaxed);
+  });
+  return !failed.load(std::memory_order_relaxed);
+}
+
+// text.find(c, from): past its first kParallelMinBytes, a long text (base64 arrays) is searched
+// on several threads, in windows that grow, so that little is read beyond the first `c`.
+std::size_t parallel_find(std::string_view text, char c, std::size_t from = 0);
 
 }  // namespace common

@@ -1,7 +1,11 @@
 #include "common/src/utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "common/src/parallel.hpp"
 
 namespace common {
 
@@ -68,7 +72,9 @@ std::string lossy_utf8(std::string_view text) {
   return out;
 }
 
-bool is_utf8(std::string_view text) {
+namespace {
+
+bool is_utf8_here(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Eight ASCII bytes at a time.
@@ -90,6 +96,31 @@ bool is_utf8(std::string_view text) {
     i += n;
   }
   return true;
+}
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+bool is_utf8(std::string_view text) {
+  constexpr std::size_t kRun = std::size_t{1} << 20;
+  if (text.size() < 2 * kRun) return is_utf8_here(text);
+  // Each run but the first starts past at most three continuation bytes, so no character of
+  // valid text spans two runs; a fourth in a row is invalid wherever the cut falls, and is
+  // then the first byte of a run.
+  const auto run_start = [&](std::size_t nominal) {
+    std::size_t at = std::min(nominal, text.size());
+    for (int k = 0; k < 3 && at < text.size() && is_continuation(text[at]); ++k) ++at;
+    return at;
+  };
+  const std::size_t runs = (text.size() + kRun - 1) / kRun;
+  std::vector<char> valid(runs, 1);
+  parallel_for(runs, text.size(), [&](std::size_t r) {
+    const std::size_t begin = r == 0 ? 0 : run_start(r * kRun);
+    const std::size_t end = run_start((r + 1) * kRun);
+    valid[r] = is_utf8_here(text.substr(begin, end - begin)) ? 1 : 0;
+  });
+  return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
 }
 
 }  // namespace common

@@ -12,7 +12,8 @@ namespace common {
 // length; 0 when the bytes there are no well-formed sequence (`c` is then unspecified).
 std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& c);
 
-// True when `text` is well-formed UTF-8.
+// True when `text` is well-formed UTF-8; a long text (base64 arrays) is checked on several
+// threads.
 bool is_utf8(std::string_view text);
 
 // `text` with U+FFFD for each maximal part that starts no well-formed sequence: the longest

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -117,6 +119,45 @@ TEST(ParallelRuns, CoverTheRangeOnceInBoundedRuns) {
     });
     EXPECT_EQ(runs, (std::set<std::pair<std::size_t, std::size_t>>{{0, 3}, {3, 6}, {6, 9}, {9, 10}}));
     common::parallel_runs(0, 3, 0, [](std::size_t, std::size_t) { FAIL() << "no run of an empty range"; });
+  }
+}
+
+// A failure anywhere, the edges of the runs included, is seen on any number of threads.
+TEST(ParallelAllOf, SameOnAnyThreads) {
+  constexpr std::size_t kRun = std::size_t{1} << 16;
+  const std::size_t n = 5 * kRun + 3;
+  for (const unsigned threads_n : {1u, 4u}) {
+    const Threads threads(threads_n);
+    EXPECT_TRUE(common::parallel_all_of(0, 0, [](std::size_t) { return false; }));
+    EXPECT_TRUE(common::parallel_all_of(n, n * 64, [](std::size_t) { return true; }));
+    for (const std::size_t bad : {std::size_t{0}, kRun - 1, kRun, 3 * kRun + 1, n - 1}) {
+      SCOPED_TRACE(bad);
+      EXPECT_FALSE(common::parallel_all_of(n, n * 64, [&](std::size_t i) { return i != bad; }));
+    }
+  }
+}
+
+// The first match, as string_view::find gives it: in the serial head, in each growing window
+// and at the edges of the runs searched side by side.
+TEST(ParallelFind, FirstMatchOnAnyThreads) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  std::string text(40 * kMiB, 'a');
+  const std::size_t marks[] = {0, kMiB - 1, kMiB, kMiB + 1, 3 * kMiB, 17 * kMiB - 1, 17 * kMiB, 30 * kMiB + 7,
+                               text.size() - 1};
+  for (const unsigned n : {1u, 4u, 0u}) {
+    const Threads threads(n);
+    EXPECT_EQ(common::parallel_find(text, '<'), std::string_view::npos);
+    for (const std::size_t at : marks) {
+      SCOPED_TRACE(at);
+      text[at] = '<';
+      text[text.size() - 1] = '<';  // a later match never wins
+      EXPECT_EQ(common::parallel_find(text, '<'), at);
+      EXPECT_EQ(common::parallel_find(text, '<', at), at);
+      EXPECT_EQ(common::parallel_find(text, '<', at + 1), at + 1 == text.size() ? std::string_view::npos : text.size() - 1);
+      text[at] = 'a';
+      text[text.size() - 1] = 'a';
+    }
+    EXPECT_EQ(common::parallel_find(text, '<', text.size() + 1), std::string_view::npos);
   }
 }
 

@@ -18,9 +18,9 @@ std::optional<std::uint32_t> LegacyCellVertices::common_count() const {
   const std::uint32_t n = vertices[0];
   const std::uint64_t stride = std::uint64_t{n} + 1;
   if (std::uint64_t{num_cells} * stride != vertices.size()) return std::nullopt;
-  for (std::size_t c = 0; c < num_cells; ++c) {
-    if (vertices[c * stride] != n) return std::nullopt;
-  }
+  const bool all = common::parallel_all_of(num_cells, vertices.size() * sizeof(std::uint32_t),
+                                           [&](std::size_t c) { return vertices[c * stride] == n; });
+  if (!all) return std::nullopt;
   return n;
 }
 

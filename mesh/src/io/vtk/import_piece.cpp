@@ -153,7 +153,7 @@ std::optional<Mesh> unstructured_mesh_from_vtk(const skelda::Vtk& vtk) {
 }
 
 bool all_below(std::span<const std::uint64_t> indices, std::uint64_t n) {
-  return std::all_of(indices.begin(), indices.end(), [n](std::uint64_t i) { return i < n; });
+  return common::parallel_all_of(indices.size(), indices.size_bytes(), [&](std::size_t i) { return indices[i] < n; });
 }
 
 bool is_cloud_vertex_cell(skelda::model::CellType type, std::uint64_t n) {
@@ -189,6 +189,14 @@ common::Result<skelda::XmlCellVertices*, LeftOut> checked_cells(skelda::CellVert
     cells = std::move(*xml);
   }
   auto& xml = std::get<skelda::XmlCellVertices>(cells);
+  const std::span<const std::uint64_t> offsets = xml.offsets;
+  const std::size_t size = xml.connectivity.size();
+  if (common::parallel_all_of(offsets.size(), offsets.size_bytes(), [&](std::size_t k) {
+        return (k == 0 ? 0 : offsets[k - 1]) <= offsets[k] && offsets[k] <= size;
+      })) {
+    return &xml;
+  }
+  // The first faulty cell, in order.
   std::uint64_t begin = 0;
   for (std::size_t k = 0; k < xml.offsets.size(); ++k) {
     const std::uint64_t end = xml.offsets[k];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/src/large_storage.hpp"
+#include "common/src/parallel.hpp"
 #include "mesh/src/algo/merge/merge.hpp"
 #include "mesh/src/io/vtk/import_attributes.hpp"
 #include "mesh/src/io/vtk/import_piece.hpp"
@@ -53,6 +54,18 @@ common::Result<KeptCells, LeftOut> kept_cells(std::span<const model::CellType> t
                                               bool in_range) {
   KeptCells kept;
   kept.all = true;
+  // Most grids are cells of one kept type and count, every index in range: one clump, checked
+  // on several threads. Any other list is walked in order.
+  const std::span<const std::uint64_t> offsets = cells.offsets;
+  const std::optional<MeshCellType> first = offsets.empty() ? std::nullopt : kept_kind(types[0], offsets[0]);
+  if (in_range && first && common::parallel_all_of(offsets.size(), offsets.size_bytes(), [&](std::size_t c) {
+        return types[c] == types[0] && offsets[c] - (c == 0 ? 0 : offsets[c - 1]) == offsets[0];
+      })) {
+    kept.count = offsets.size();
+    kept.num_indices = offsets.back();
+    kept.add_to_clumps(*first, offsets.size());
+    return kept;
+  }
   std::uint64_t begin = 0;
   for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
     const std::uint64_t end = cells.offsets[c];

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 #include <variant>
 
 #include "vtk/src/xml/model/to_model.hpp"
 
 #include "common/src/internal_error.hpp"
+#include "common/src/parallel.hpp"
 #include "vtk/src/xml/model/attributes.hpp"
 #include "vtk/src/xml/model/decode.hpp"
 #include "vtk/src/xml/records/vtk_file.hpp"
@@ -63,7 +65,9 @@ struct Decoder {
     if (!v) return Err{invalid_format()};
     // Int64 values come as UInt64: a negative one is above the largest Int64.
     constexpr auto kMaxSigned = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (is_signed && std::any_of(v->begin(), v->end(), [](std::uint64_t x) { return x > kMaxSigned; })) {
+    const std::span<const std::uint64_t> values = *v;
+    if (is_signed && !common::parallel_all_of(values.size(), values.size_bytes(),
+                                              [&](std::size_t i) { return values[i] <= kMaxSigned; })) {
       return Err{invalid_format()};
     }
     if (v->size() != count) {
@@ -317,6 +321,9 @@ struct ToModel {
 }  // namespace
 
 common::Result<void, ValidationError> check_offsets_increase(std::span<const std::uint64_t> offsets) {
+  const auto rises = [&](std::size_t c) { return c == 0 || offsets[c] >= offsets[c - 1]; };
+  if (common::parallel_all_of(offsets.size(), offsets.size_bytes(), rises)) return common::Ok;
+  // The first offset that falls, in order.
   for (std::size_t c = 1; c < offsets.size(); ++c) {
     if (offsets[c] < offsets[c - 1]) {
       return Err{ValidationError(validation_error::DecreasingOffsets{c, offsets[c], offsets[c - 1]})};

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/src/parallel.hpp"
 #include "common/src/parse_number.hpp"
 #include "vtk/src/xml/tokenize/text.hpp"
 
@@ -140,7 +141,7 @@ common::Result<std::string, DeError> Deserializer::decode(const Event& text, Tex
 common::Result<Held<std::string>, DeError> Deserializer::decode_held(const Event& text, bool borrow) {
   if (!borrow) return Held<std::string>(SKELDA_TRY(decode(text, TextMode::Unescaped)));
   SKELDA_TRY(lift(check_utf8(text.text, "text")));
-  if (text.kind == EventKind::CData || text.text.find('&') == std::string_view::npos) {
+  if (text.kind == EventKind::CData || common::parallel_find(text.text, '&') == std::string_view::npos) {
     return Held<std::string>::borrowed(text.text);
   }
   return Held<std::string>(SKELDA_TRY(lift(unescape(text.text))));

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/src/parallel.hpp"
 #include "vtk/src/xml/tokenize/text.hpp"
 
 namespace skelda::xml {
@@ -85,7 +86,7 @@ common::Result<Event, SyntaxError> Reader::read_event(bool raw) {
     if (raw && !open_.empty() && start < in_.size() && in_[start] != '<') {
       end = SKELDA_TRY(raw_data_end(start));
     } else {
-      end = in_.find('<', start);
+      end = common::parallel_find(in_, '<', start);
       if (end == std::string_view::npos) end = in_.size();
     }
     pos_ = end;
