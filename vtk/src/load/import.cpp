@@ -54,8 +54,6 @@ common::Result<void, VtkError> check_fits(xml::DataSetType type, FileType file_t
   return common::Ok;
 }
 
-common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path) { return import_file(path, nullptr); }
-
 common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance) {
   const std::optional<FileType> file_type = SKELDA_TRY(file_format(path));
   if (!file_type) {

@@ -51,12 +51,10 @@ struct Vtk;
 
 // Reads a file by its extension: "vtk" with the legacy parser, the serial and parallel XML
 // extensions of FileType with the XML reader, whose type must fit the extension. An XML model's
-// file_path is `path`; a legacy model has none.
-common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path);
-// The same, the values it decodes drawn on `allowance` when there is one (a file that a load
-// opens again): every XML array by the bytes of its values before it is decoded, a legacy file
-// by its bytes before it is parsed. Once the allowance is spent the read fails with
-// FailedToLoadPieceData.
-common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance);
+// file_path is `path`; a legacy model has none. The values it decodes are drawn on `allowance`
+// when there is one (a file that a load opens again): every XML array by the bytes of its
+// values before it is decoded, a legacy file by its bytes before it is parsed. Once the
+// allowance is spent the read fails with FailedToLoadPieceData.
+common::Result<Vtk, VtkError> import_file(const std::filesystem::path& path, ValueAllowance* allowance = nullptr);
 
 }  // namespace skelda

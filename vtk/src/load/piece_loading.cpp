@@ -132,7 +132,7 @@ common::Result<CellsFirstPiece<P>, VtkError> first_piece_cells_first(const std::
   auto& pieces = std::get<typename SetOf<P>::type>(model.vtk.data).pieces;
   if (pieces.empty()) return Err{ModelError(model_error::MissingPieceData{})};
   P record = std::move(std::get<model::piece::Inline<P>>(pieces.front()).data.get());
-  return CellsFirstPiece<P>{std::move(record), model.rest->num_points(0), std::move(model.rest)};
+  return CellsFirstPiece<P>{std::move(record), std::move(model.rest)};
 }
 
 }  // namespace
@@ -142,9 +142,7 @@ common::Result<CellsFirstPiece<P>, ModelError> load_piece_cells_first(model::Pie
   const auto* source = std::get_if<model::piece::Source>(&piece);
   const std::string path = source ? resolve_piece_path(source->path, chain.base_path()) : std::string();
   if (source == nullptr || path_extension(path) != SerialFile<P>::extension) {
-    P record = SKELDA_TRY(load_piece_data(std::move(piece), chain));
-    const std::uint64_t num_points = record.num_points();
-    return CellsFirstPiece<P>{std::move(record), num_points, nullptr};
+    return CellsFirstPiece<P>{SKELDA_TRY(load_piece_data(std::move(piece), chain)), nullptr};
   }
   const auto guard = SKELDA_TRY(chain.enter(path));
   auto read = first_piece_cells_first<P>(path, guard.allowance());

@@ -47,7 +47,6 @@ std::string resolve_piece_path(std::string_view piece_path, const std::optional<
 template <class P>
 struct CellsFirstPiece {
   P record;
-  std::uint64_t num_points = 0;
   std::shared_ptr<xml::DeferredArrays> rest;
 };
 

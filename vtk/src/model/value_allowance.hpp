@@ -1,5 +1,5 @@
 #pragma once
-// The values that the files one load opens again may decode in all (io/load_chain.hpp), which
+// The values that the files one load opens again may decode in all (load/load_chain.hpp), which
 // the readers draw on.
 
 #include <cstdint>

@@ -47,7 +47,7 @@ common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<m
     if (const auto* source = std::get_if<model::piece::Source>(&pieces[i])) entry.file = source->path;
     auto loaded = skelda::load_piece_cells_first(std::move(pieces[i]), *out.chain_);
     if (loaded) {
-      entry.points = loaded->rest ? PiecePoints{loaded->num_points, false} : points_of(loaded->record);
+      entry.points = loaded->rest ? PiecePoints{loaded->rest->num_points(0), false} : points_of(loaded->record);
       entry.record = std::move(loaded->record);
       entry.rest = std::move(loaded->rest);
     } else if (out.chain_->limit_reached()) {

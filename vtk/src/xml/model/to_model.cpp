@@ -332,31 +332,6 @@ common::Result<void, ValidationError> check_offsets_increase(std::span<const std
   return common::Ok;
 }
 
-common::Result<model::Cells, ValidationError> cells_from_xml(Cells cells, std::uint64_t num_cells,
-                                                             const std::optional<AppendedData>& appended,
-                                                             EncodingInfo info) {
-  DecodeBudget budget(appended);
-  return Decoder{appended, info, budget}.cells(std::move(cells), num_cells);
-}
-
-common::Result<CellVertices, ValidationError> topo_from_xml(Topo topo, std::uint64_t num_cells,
-                                                            const std::optional<AppendedData>& appended,
-                                                            EncodingInfo info) {
-  DecodeBudget budget(appended);
-  return CellVertices(SKELDA_TRY(Decoder{appended, info, budget}.cell_vertices(std::move(topo.offsets),
-                                                                         std::move(topo.connectivity), num_cells)));
-}
-
-common::Result<model::Coordinates, ValidationError> coordinates_from_xml(Coordinates coords, std::uint64_t nx,
-                                                                         std::uint64_t ny, std::uint64_t nz,
-                                                                         const std::optional<AppendedData>& appended,
-                                                                         EncodingInfo info) {
-  DecodeBudget budget(appended);
-  return Decoder{appended, info, budget}.coordinates(std::move(coords), nx, ny, nz);
-}
-
-common::Result<Vtk, XmlError> into_vtk(VTKFile file) { return into_vtk(std::move(file), nullptr); }
-
 common::Result<Vtk, XmlError> into_vtk(VTKFile file, ValueAllowance* allowance) {
   if (file.data_set_type != file.data_set.type()) return Err{ValidationError(validation_error::DataSetMismatch{})};
   const EncodingInfo info = encoding_of(file);
@@ -420,24 +395,29 @@ struct CellsFirstModel {
 DeferredArrays::DeferredArrays(std::optional<AppendedData> appended, EncodingInfo info)
     : appended_(std::move(appended)), info_(info), budget_(appended_) {}
 
-common::Result<void, XmlError> DeferredArrays::fill(std::size_t piece, UnstructuredGridPiece& into, PieceArrays arrays) {
-  Piece& record = pieces_.at(piece);
-  const Decoder d{appended_, info_, budget_, piece};
+namespace {
+
+std::uint64_t cells_of(const Piece& record, const UnstructuredGridPiece&) { return record.number_of_cells; }
+std::uint64_t cells_of(const Piece& record, const PolyDataPiece&) { return poly_cell_count(record); }
+
+// The arrays of `record` that `arrays` names, decoded by `d` into `into`; the record is let go.
+template <class P>
+common::Result<void, XmlError> fill_piece(Piece& record, const Decoder& d, P& into, PieceArrays arrays) {
   into.points = SKELDA_TRY(d.points(record.points, record.number_of_points));
   into.data.point = SKELDA_TRY(d.point_data(record, record.number_of_points));
-  if (arrays == PieceArrays::All) into.data.cell = SKELDA_TRY(d.cell_data(record, record.number_of_cells));
+  if (arrays == PieceArrays::All) into.data.cell = SKELDA_TRY(d.cell_data(record, cells_of(record, into)));
   record = Piece{};
   return common::Ok;
 }
 
+}  // namespace
+
+common::Result<void, XmlError> DeferredArrays::fill(std::size_t piece, UnstructuredGridPiece& into, PieceArrays arrays) {
+  return fill_piece(pieces_.at(piece), Decoder{appended_, info_, budget_, piece}, into, arrays);
+}
+
 common::Result<void, XmlError> DeferredArrays::fill(std::size_t piece, PolyDataPiece& into, PieceArrays arrays) {
-  Piece& record = pieces_.at(piece);
-  const Decoder d{appended_, info_, budget_, piece};
-  into.points = SKELDA_TRY(d.points(record.points, record.number_of_points));
-  into.data.point = SKELDA_TRY(d.point_data(record, record.number_of_points));
-  if (arrays == PieceArrays::All) into.data.cell = SKELDA_TRY(d.cell_data(record, poly_cell_count(record)));
-  record = Piece{};
-  return common::Ok;
+  return fill_piece(pieces_.at(piece), Decoder{appended_, info_, budget_, piece}, into, arrays);
 }
 
 common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> held,

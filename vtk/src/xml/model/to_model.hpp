@@ -31,30 +31,11 @@ namespace skelda::xml {
 // DataArraySizeMismatch for a cell list of another length than its cells need,
 // DecreasingOffsets, InvalidArray for a point or cell data array that does not decode, or a
 // decoding failure of points, coordinates, cells or topology (AppendedDataReused among them).
-common::Result<Vtk, XmlError> into_vtk(VTKFile file);
-// The same, every array's values drawn on `allowance` when there is one (DecodeBudget::draw_values_on).
-common::Result<Vtk, XmlError> into_vtk(VTKFile file, ValueAllowance* allowance);
+// Every array's values are drawn on `allowance` when there is one (DecodeBudget::draw_values_on).
+common::Result<Vtk, XmlError> into_vtk(VTKFile file, ValueAllowance* allowance = nullptr);
 
 // DecreasingOffsets for the first end offset below the one before it.
 common::Result<void, ValidationError> check_offsets_increase(std::span<const std::uint64_t> offsets);
-
-// The cells of an unstructured piece of `num_cells` cells: types (UInt8 cell-type numbers),
-// offsets, then connectivity up to the last offset; one type and one offset per cell, the
-// offsets never decreasing.
-common::Result<model::Cells, ValidationError> cells_from_xml(Cells cells, std::uint64_t num_cells,
-                                                             const std::optional<AppendedData>& appended,
-                                                             EncodingInfo info);
-
-// One poly-data section of `num_cells` cells, in the XML layout.
-common::Result<CellVertices, ValidationError> topo_from_xml(Topo topo, std::uint64_t num_cells,
-                                                            const std::optional<AppendedData>& appended,
-                                                            EncodingInfo info);
-
-// The x, y and z coordinates of a rectilinear piece, of nx, ny and nz values.
-common::Result<model::Coordinates, ValidationError> coordinates_from_xml(Coordinates coords, std::uint64_t nx,
-                                                                         std::uint64_t ny, std::uint64_t nz,
-                                                                         const std::optional<AppendedData>& appended,
-                                                                         EncodingInfo info);
 
 // The model of an XML VTK document held in memory: read_vtk_file, then into_vtk. A reading
 // failure is XmlError::Deserialization.
@@ -76,7 +57,6 @@ class DeferredArrays {
   DeferredArrays(const DeferredArrays&) = delete;
   DeferredArrays& operator=(const DeferredArrays&) = delete;
 
-  std::size_t size() const { return pieces_.size(); }
   // The points piece `piece` declares: its points hold that many once filled.
   std::uint64_t num_points(std::size_t piece) const { return pieces_.at(piece).number_of_points; }
   // Decodes the arrays of piece `piece` that `arrays` names into `into`, the record its cells

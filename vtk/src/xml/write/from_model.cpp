@@ -341,13 +341,6 @@ struct FromModel {
   }
 };
 
-}  // namespace
-
-common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info) {
-  return Encoder{info}.topo(std::move(section));
-}
-
-namespace {
 
 common::Result<VTKFile, XmlError> convert(Vtk vtk, const Encoder& encoder) {
   VTKFile out;

@@ -30,10 +30,6 @@ common::Result<VTKFile, XmlError> from_vtk(Vtk vtk, Compressor compressor, std::
 // from_vtk without compression.
 common::Result<VTKFile, XmlError> from_vtk_uncompressed(Vtk vtk);
 
-// One poly-data section as its connectivity and offsets arrays (UInt64); the cell list is
-// checked as from_vtk checks it, or the failure of encode_data_array.
-common::Result<Topo, ValidationError> topo_to_xml(CellVertices section, EncodingInfo info);
-
 // A document made for writing: the records of from_vtk_uncompressed, whose arrays hold their
 // values as binary items for the writer to encode straight into the text (a count-prefixed
 // cell list whole, its connectivity made as it is written), the Base64 length of them all, and

@@ -5,7 +5,6 @@
 #include <utility>
 #include <variant>
 
-#include "common/src/utf8.hpp"
 
 namespace skelda::xml {
 
@@ -249,12 +248,5 @@ Written serialize(XmlSerializer& s, DataSet&& set) {
 Written serialize(const VTKFile& file, std::string& out) { return serialize_into(file, out); }
 Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out) { return serialize_into(file, out); }
 Written serialize(VTKFile&& file, std::vector<std::uint8_t>& out) { return serialize_into(std::move(file), out); }
-
-common::Result<std::string, DeError> to_display_string(const VTKFile& file) {
-  std::string text;
-  SKELDA_TRY(serialize(file, text));
-  if (!common::is_utf8(text)) return common::Err{DeError{"the document is not valid UTF-8"}};
-  return text;
-}
 
 }  // namespace skelda::xml

@@ -19,8 +19,6 @@ Written serialize(const VTKFile& file, std::vector<std::uint8_t>& out);
 // The same, consuming `file`: each array's values are freed once their text is written
 // (XmlSerializer::base64), so that the document and all the values are never held at once.
 Written serialize(VTKFile&& file, std::vector<std::uint8_t>& out);
-// The document as text; fails also when it is not UTF-8.
-common::Result<std::string, DeError> to_display_string(const VTKFile& file);
 
 // The elements below the root, each written through an ElementBuilder named after the record;
 // the records that hold arrays also by rvalue, consumed as they are written.

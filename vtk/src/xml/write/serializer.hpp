@@ -155,7 +155,7 @@ Written serialize(XmlSerializer& s, const std::optional<T>& v) {
 }
 
 // The forms below that take a value by rvalue write it as the const forms do, handing each part
-// on by rvalue: a record that is consumed as it is written (write.hpp) frees its arrays as it
+// on by rvalue: a record that is consumed as it is written (records.hpp) frees its arrays as it
 // goes.
 template <class T>
 Written serialize(XmlSerializer& s, const common::OptionalBox<T>& v) {
