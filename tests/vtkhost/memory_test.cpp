@@ -21,13 +21,13 @@ namespace fs = std::filesystem;
 // Far below what the loads below would hold if they kept or copied what the files declare.
 constexpr std::uint64_t kLimitMiB = 1024;
 
-// Runs vtkhost with `args` within kLimitMiB.
-testsupport::CommandResult run_within_limit(const std::vector<std::string>& args) {
+// Runs vtkhost with `args` within `limit_mib`.
+testsupport::CommandResult run_within_limit(const std::vector<std::string>& args, std::uint64_t limit_mib = kLimitMiB) {
 #if defined(__SANITIZE_ADDRESS__)
-  std::vector<std::string> argv = {"env", "ASAN_OPTIONS=exitcode=99:hard_rss_limit_mb=" + std::to_string(kLimitMiB),
+  std::vector<std::string> argv = {"env", "ASAN_OPTIONS=exitcode=99:hard_rss_limit_mb=" + std::to_string(limit_mib),
                                    vtkhost_path()};
 #else
-  std::vector<std::string> argv = {"prlimit", "--as=" + std::to_string(kLimitMiB << 20), vtkhost_path()};
+  std::vector<std::string> argv = {"prlimit", "--as=" + std::to_string(limit_mib << 20), vtkhost_path()};
 #endif
   argv.insert(argv.end(), args.begin(), args.end());
   return testsupport::run_command(argv);
@@ -150,6 +150,23 @@ TEST(LoadMemory, APieceNamedAgainAddsNoBudget) {
   const auto twice = run_within_limit({"info", (tmp.path() / "twice.pvtu").string()});
   EXPECT_EQ(twice.status, 0) << twice.err;
   EXPECT_TRUE(twice.out.starts_with("points 200000\nprimitives 199996: polygon 199996\n")) << twice.out;
+}
+
+// A point cloud of one vertex cell whose piece declares 2^32 - 1 points and holds one: the load
+// fails on the points' size before anything is sized by the count they declare.
+TEST(LoadMemory, ADeclaredPointCountSizesNothing) {
+  const testsupport::TempDir tmp;
+  write_text(tmp.path() / "cloud.vtu",
+             xml_head("") + "<Piece NumberOfPoints=\"4294967295\" NumberOfCells=\"1\">\n<Points><DataArray "
+             "type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0</DataArray></Points>\n<Cells>"
+             "<DataArray type=\"Int64\" Name=\"connectivity\" format=\"ascii\">0</DataArray><DataArray type=\"Int64\" "
+             "Name=\"offsets\" format=\"ascii\">1</DataArray><DataArray type=\"UInt8\" Name=\"types\" "
+             "format=\"ascii\">1</DataArray></Cells>\n</Piece></UnstructuredGrid></VTKFile>\n");
+  const auto loaded = run_within_limit({"info", (tmp.path() / "cloud.vtu").string()}, 256);
+  EXPECT_EQ(loaded.status, 1) << loaded.err;
+  EXPECT_NE(loaded.err.find("DataArraySizeMismatch { name: \"\", expected: 12884901885, actual: 3 }"),
+            std::string::npos)
+      << loaded.err;
 }
 
 }  // namespace

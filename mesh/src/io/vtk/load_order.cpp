@@ -19,7 +19,6 @@ namespace model = skelda::model;
 // and their points.
 struct CellCount {
   std::uint64_t all = 0;
-  std::uint64_t vertices = 0;
   std::uint64_t points = 0;
 };
 
@@ -28,37 +27,40 @@ CellCount cells_of(const ModelPieces& pieces) {
   const auto add_grid = [&](const skelda::UnstructuredGridPiece& p, PiecePoints points) {
     n.all += p.cells.types.size();
     n.points += points.count;
-    for (const model::CellType t : p.cells.types) {
-      n.vertices += t == model::CellType::Vertex || t == model::CellType::PolyVertex;
-    }
   };
   const auto add_poly = [&](const skelda::PolyDataPiece& p, PiecePoints points) {
     n.all += p.num_cells();
     n.points += points.count;
-    n.vertices += p.num_verts();
   };
   if (const auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) grid->for_each_kept(add_grid);
   if (const auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces)) poly->for_each_kept(add_poly);
   return n;
 }
 
-// The points of the kept pieces that no vertex cell names, which a point cloud leaves out; their
-// cell lists are in the XML layout once the look has found the cloud.
-std::uint64_t points_without_vertex_cell(const ModelPieces& pieces) {
-  std::uint64_t unnamed = 0;
+// What a point cloud keeps of the kept pieces: the vertex cells, and the points that none of them
+// names, which it leaves out. Their cell lists are in the XML layout once the look has found the
+// cloud.
+struct CloudCount {
+  std::uint64_t vertex_cells = 0;
+  std::uint64_t unnamed_points = 0;
+};
+
+CloudCount cloud_count(const ModelPieces& pieces) {
+  CloudCount n;
   const auto count = [&](std::uint64_t num_points, const skelda::XmlCellVertices& cells, auto&& keep) {
     std::vector<bool> named(num_points, false);
     std::uint64_t begin = 0;
     for (std::size_t c = 0; c < cells.offsets.size(); ++c) {
       const std::uint64_t end = cells.offsets[c];
       if (keep(c, end - begin) && end <= cells.connectivity.size()) {
+        ++n.vertex_cells;
         for (std::uint64_t p = begin; p < end; ++p) {
           if (cells.connectivity[p] < num_points) named[cells.connectivity[p]] = true;
         }
       }
       begin = end;
     }
-    unnamed += static_cast<std::uint64_t>(std::count(named.begin(), named.end(), false));
+    n.unnamed_points += static_cast<std::uint64_t>(std::count(named.begin(), named.end(), false));
   };
   const auto add_grid = [&](const skelda::UnstructuredGridPiece& p, PiecePoints points) {
     const auto* cells = std::get_if<skelda::XmlCellVertices>(&p.cells.cell_verts);
@@ -76,7 +78,7 @@ std::uint64_t points_without_vertex_cell(const ModelPieces& pieces) {
   };
   if (const auto* grid = std::get_if<LoadedPieces<skelda::UnstructuredGridPiece>>(&pieces)) grid->for_each_kept(add_grid);
   if (const auto* poly = std::get_if<LoadedPieces<skelda::PolyDataPiece>>(&pieces)) poly->for_each_kept(add_poly);
-  return unnamed;
+  return n;
 }
 
 // Names in one warning line the cells of the kept pieces that the mesh made has no place for.
@@ -129,8 +131,6 @@ common::Result<void, MeshIoError> LoadPlan::choose_kind() {
   const CellCount cells = cells_of(pieces_);
   points_ = cells.points;
   cells_ = cells.all;
-  vertex_cells_ = cells.vertices;
-  unnamed_points_ = kind_ == MeshKind::PointCloud ? points_without_vertex_cell(pieces_) : 0;
   return common::Ok;
 }
 
@@ -152,6 +152,12 @@ common::Result<void, ReadFailure> LoadPlan::read_arrays() {
   // Without the piece files left out, the kind may be a later one, which keeps no more.
   if (left_out) {
     if (auto chosen = choose_kind(); !chosen) return common::Err{ReadFailure(std::move(chosen).error())};
+  }
+  // Counted once the points are decoded, which bounds the pieces' point counts by their bytes.
+  if (kind_ == MeshKind::PointCloud) {
+    const CloudCount cloud = cloud_count(pieces_);
+    vertex_cells_ = cloud.vertex_cells;
+    unnamed_points_ = cloud.unnamed_points;
   }
   return common::Ok;
 }
