@@ -8,8 +8,8 @@
 //   face_vertex_attribute_to_field_array    one array of the "face_vertex_attributes" field
 //
 // Each returns nothing for an attribute with no VTK form (indirect storage, that is strings,
-// and every element type outside the numeric ones); the caller leaves it out without a
-// message. Values are copied bit for bit into a buffer of their own value type, element after
+// and every element type outside the numeric ones); the caller leaves it out and names it in
+// its warning line. Values are copied bit for bit into a buffer of their own value type, element after
 // element, components in order (a tensor row by row). The same functions serve the vertex,
 // face and cell attributes: the location plays no part in the rule.
 

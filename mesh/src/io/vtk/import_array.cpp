@@ -58,7 +58,12 @@ std::optional<MeshIoError> refuse_partial_elements(std::size_t num_values, Eleme
     return misfit(std::uint64_t{element_count} * shape.components, num_values);
   }
   const std::uint64_t whole = num_values / shape.components;
-  for (const std::uint64_t t : *indices) {
+  const std::span<const std::uint64_t> list = *indices;
+  if (common::parallel_all_of(list.size(), list.size_bytes(), [&](std::size_t k) { return list[k] < whole; })) {
+    return std::nullopt;
+  }
+  // The first index past the values, in order.
+  for (const std::uint64_t t : list) {
     if (t >= whole) return misfit(t == std::numeric_limits<std::uint64_t>::max() ? t : t + 1, whole);
   }
   return std::nullopt;

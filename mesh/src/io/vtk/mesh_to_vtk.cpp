@@ -332,7 +332,7 @@ template <class M>
 Checked<std::optional<skelda::model::Field>> face_vertex_field(M&& mesh, const FaceCells& cells,
                                                                LeftOutAttributes& left_out) {
   std::vector<std::uint64_t> corners;
-  if (!cells.corners_in_order) {
+  if (!cells.corners_in_order && !mesh.face_vertex_attributes.empty()) {
     for (const std::uint64_t f : cells.cells) {
       for (std::uint64_t c = mesh.offsets[f]; c < mesh.offsets[f + 1]; ++c) corners.push_back(c);
     }

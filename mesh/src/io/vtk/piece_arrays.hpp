@@ -1,6 +1,6 @@
 #pragma once
 // The arrays of a data set's pieces, checked once per load before any conversion reads them
-// (LoadedPieces::load), so that an array no mesh can hold is named once however many mesh
+// (LoadedPieces::check_arrays), so that an array no mesh can hold is named once however many mesh
 // kinds the load order tries.
 
 #include <span>

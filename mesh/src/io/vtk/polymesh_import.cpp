@@ -239,12 +239,10 @@ struct PolyMeshImport {
     const std::uint64_t strip_position = poly_position + polys.connectivity.size();
 
     FaceList faces(positions.size(), has_face_vertex_field(piece.data.cell));
-    // One face per cell of the polys, then of the strips. When every index the faces read names a
-    // point, the faces take the polys' indices.
-    const auto in_range = [&](const skelda::XmlCellVertices& cells) {
-      return all_below(std::span(cells.connectivity).first(used_indices(cells)), positions.size());
-    };
-    if (!polys.offsets.empty() && in_range(polys) && in_range(strips) && in_range(lines)) {
+    // One face per cell of the polys, then of the strips. When every index of the polys names a
+    // point, the faces take the polys' indices; the strips and lines are checked as they are added.
+    if (!polys.offsets.empty() &&
+        all_below(std::span(polys.connectivity).first(used_indices(polys)), positions.size())) {
       faces.take_faces(std::get<skelda::XmlCellVertices>(*piece.polys), first_poly, poly_position);
     } else {
       faces.add_faces(polys, first_poly, poly_position);
