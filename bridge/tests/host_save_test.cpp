@@ -301,6 +301,17 @@ TEST(HostSave, VertexWithoutAPointFailsTheBuild) {
   EXPECT_EQ(bridge::host::build_unstructured_mesh(unwired).error().message, "Vertex 1 of primitive 0 refers to no point");
   EXPECT_EQ(bridge::host::build_tetmesh(unwired).error().message, "Vertex 3 of primitive 1 refers to no point");
   EXPECT_TRUE(bridge::host::build_pointcloud(unwired).ok());
+
+  // Of faults in primitives walked on several threads, the first in index order is named,
+  // whichever piece of the walk the host's loop throws from.
+  GU_Detail many;
+  add_points(many, 3);
+  std::vector<int> triangles;
+  for (int t = 0; t < 40000; ++t) triangles.insert(triangles.end(), {3, 0, 1, 2});
+  test::add_polygons(many, 0, triangles);
+  many.setVertexPoint(3 * 100 + 1, GA_INVALID_OFFSET);
+  many.setVertexPoint(3 * 39000 + 2, GA_INVALID_OFFSET);
+  EXPECT_EQ(bridge::host::build_polymesh(many).error().message, "Vertex 1 of primitive 100 refers to no point");
 }
 
 // A string that is not UTF-8 fails the build on every kind; its bytes reach the failure

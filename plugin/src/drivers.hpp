@@ -42,7 +42,8 @@ namespace plugin {
 using ByteView = std::span<const std::uint8_t>;
 using ByteBlock = std::vector<std::uint8_t>;
 
-// The reader's error, as text ("Parse error: NoAlternative").
+// What stopped the load, as text: the reader's error ("Parse error: NoAlternative"), the load
+// order's, or the add's.
 using LoadResult = common::Result<void, std::string>;
 // The file, or why the detail has no file of the driver's kind.
 using SaveResult = common::Result<ByteBlock, std::string>;

@@ -3,8 +3,9 @@
 // the mesh side, which calls nothing of the host. This header only gathers the parts, each
 // declared in the header of the source that defines it. Meshes cross as opaque, move-only
 // handles that own their mesh; arrays and texts lent for a call cross as std::span and
-// std::string_view, and whatever the mesh side keeps it copies; results are new std::vectors
-// and records owned by the caller.
+// std::string_view, and whatever the mesh side keeps of them it copies (a list given away as
+// an rvalue, it takes over: make_*_taking); results are new std::vectors and records owned by
+// the caller.
 //
 // Save: the host side makes a mesh from flat arrays (make_pointcloud, make_polymesh,
 // make_tetmesh, make_unstructured_mesh) and adds its attributes one at a time
@@ -12,9 +13,9 @@
 // line on standard output and is never reported to the caller:
 //   Warning: failed to add attribute "Cd" at VERTEX, with error: WrongSize { expected_size: 8, given_size: 6 }
 //
-// Load: the host side's add function of the mesh's kind reads positions and topology
-// (get_point_coords, get_indices, ...), or takes them over from a mesh given away (take_faces,
-// take_indices, release_positions), and walks each location with an AttribIter, reading every
+// Load: the host side's add function of the mesh's kind reads positions and topology without a
+// copy (point_positions, face_indices and face_offsets, indices, ...), frees them in a mesh given
+// away once read (release_positions, release_faces, release_indices), and walks each location with an AttribIter, reading every
 // attribute through the export that its data_type names (get_data_i8 .. get_data_f64,
 // get_data_str).
 //

@@ -1,5 +1,6 @@
 #pragma once
-// The mesh handles made from flat arrays. Each copies what it keeps. Coordinates are x, y and z
+// The mesh handles made from flat arrays. Each copies what it keeps, but for a list given away as
+// an rvalue (make_*_taking), whose storage it takes over. Coordinates are x, y and z
 // per vertex; their count must be a multiple of 3. Vertex indices are stored as given, unchecked.
 
 #include <concepts>

@@ -26,12 +26,10 @@ std::span<const std::uint64_t> PolyMesh::face_indices() const { return mesh().in
 
 std::span<const std::uint64_t> PolyMesh::face_offsets() const { return mesh().offsets; }
 
-PolyMesh::FaceLists PolyMesh::take_faces() {
+void PolyMesh::release_faces() {
   polvane::PolyMesh& m = mesh();
-  FaceLists lists{std::move(m.indices), std::move(m.offsets)};
-  m.indices.clear();
+  common::LargeVector<std::uint64_t>().swap(m.indices);
   m.offsets = {0};
-  return lists;
 }
 
 std::vector<std::uint64_t> TetMesh::get_indices() const {
@@ -51,11 +49,7 @@ std::uint64_t TetMesh::num_cells() const { return mesh().indices.data.size(); }
 
 std::span<const std::uint64_t> UnstructuredMesh::indices() const { return mesh().indices.flat_indices; }
 
-common::LargeVector<std::uint64_t> UnstructuredMesh::take_indices() {
-  common::LargeVector<std::uint64_t> taken = std::move(mesh().indices.flat_indices);
-  mesh().indices.flat_indices.clear();
-  return taken;
-}
+void UnstructuredMesh::release_indices() { common::LargeVector<std::uint64_t>().swap(mesh().indices.flat_indices); }
 
 std::uint64_t UnstructuredMesh::num_cells() const { return mesh().indices.num_cells(); }
 

@@ -30,13 +30,8 @@ class PolyMesh : public detail::MeshHandle<polvane::PolyMesh> {
   // unchanged.
   std::span<const std::uint64_t> face_indices() const;
   std::span<const std::uint64_t> face_offsets() const;
-  // The two lists moved out of the mesh, which then has no polygons (its attributes stay), for
-  // a mesh given away.
-  struct FaceLists {
-    common::LargeVector<std::uint64_t> indices;
-    common::LargeVector<std::uint64_t> offsets;
-  };
-  FaceLists take_faces();
+  // Frees the two lists, for a mesh given away: it then has no polygons (its attributes stay).
+  void release_faces();
 };
 
 // Tetrahedra; locations VERTEX, CELL and CELLVERTEX.
@@ -57,8 +52,8 @@ class UnstructuredMesh : public detail::MeshHandle<polvane::Mesh> {
   std::vector<std::uint64_t> get_indices() const;
   // The same without a copy, valid while the handle and its mesh are unchanged.
   std::span<const std::uint64_t> indices() const;
-  // The same moved out of the mesh, whose clumps stay, for a mesh given away.
-  common::LargeVector<std::uint64_t> take_indices();
+  // Frees them, for a mesh given away; its clumps stay.
+  void release_indices();
   std::uint64_t num_cells() const;
   // Per clump: its cells, the vertices of each of its cells (0 for a clump without cells),
   // and its type. Clump k takes get_cell_counts()[k] * get_cell_sizes()[k] indices.

@@ -172,7 +172,7 @@ AddResult add_polygons(GU_Detail& detail, const PolyMesh& mesh, PolyMesh* owned)
     if (owned != nullptr) owned->release_positions();
     const auto block = polygon_block(mesh.face_indices(), mesh.face_offsets(), npoints);
     // A given-away mesh's polygon lists go once their point numbers are made.
-    if (owned != nullptr) (void)owned->take_faces();
+    if (owned != nullptr) owned->release_faces();
     add_primitives(detail, mesh, block, first_point, npoints, AttribLocation::FACE, AttribLocation::FACEVERTEX,
                    [&](const PolygonBlock& polygons) {
                      GEO_PrimPoly::buildBlock(&detail, first_point, detail.getNumPointOffsets(), polygons.sizes,
@@ -250,7 +250,7 @@ AddResult add_unstructured(GU_Detail& detail, const UnstructuredMesh& mesh, Unst
     const Clumps clumps{counts, sizes, types};
     const auto points = clump_points(clumps, indices, npoints);
     // A given-away mesh's indices go once their point numbers are made.
-    if (owned != nullptr) (void)owned->take_indices();
+    if (owned != nullptr) owned->release_indices();
     add_primitives(detail, mesh, points, first_point, npoints, AttribLocation::CELL, AttribLocation::CELLVERTEX,
                    [&](const std::vector<int>& numbers) { build_clumps(detail, first_point, clumps, numbers.data()); });
   });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -78,11 +79,12 @@ struct Walked {
 
 // Walks the primitives in index order, in pieces on the host's threads: `kind.keeps(p)` picks
 // the primitives, each of which writes `kind.width(p)` values with `kind.write(p, index, out)`
-// and, with `typed`, the cell type `kind.type(p)`. The values are counted first, so that each
-// piece writes its own stretch of one list. The first primitive (in index order) that throws
-// throws from the walk.
+// and, when the kind has one, the cell type `kind.type(p)`. The values are counted first, so
+// that each piece writes its own stretch of one list. The first primitive (in index order) that
+// throws throws from the walk, whatever order the host's threads run the pieces in.
 template <class Kind>
-Walked walk_primitives(const GA_Detail& detail, const Kind& kind, bool typed) {
+Walked walk_primitives(const GA_Detail& detail, const Kind& kind) {
+  constexpr bool typed = requires(const Kind& k, const Primitive& p) { k.type(p); };
   constexpr GA_Size kPiece = GA_Size(1) << 14;
   const GA_IndexMap& map = detail.getPrimitiveMap();
   const GA_Size total = map.indexSize();
@@ -101,9 +103,19 @@ Walked walk_primitives(const GA_Detail& detail, const Kind& kind, bool typed) {
     }
   };
   const auto pieces_in = [&](auto&& body) {
+    std::vector<std::exception_ptr> errors(pieces);
     UTparallelFor(UT_BlockedRange<std::size_t>(0, pieces), [&](const UT_BlockedRange<std::size_t>& range) {
-      for (std::size_t p = range.begin(); p < range.end(); ++p) body(p);
+      for (std::size_t p = range.begin(); p < range.end(); ++p) {
+        try {
+          body(p);
+        } catch (...) {
+          errors[p] = std::current_exception();
+        }
+      }
     });
+    for (const std::exception_ptr& error : errors) {
+      if (error) std::rethrow_exception(error);
+    }
   };
   pieces_in([&](std::size_t p) {
     each(p, [&](const Primitive& primitive) {
@@ -122,7 +134,7 @@ Walked walk_primitives(const GA_Detail& detail, const Kind& kind, bool typed) {
   }
   Walked walked;
   walked.values = common::unset_vector<std::uint64_t>(values);
-  if (typed) walked.types.resize(primitives);
+  if constexpr (typed) walked.types.resize(primitives);
   const PointIndexer index(detail);
   pieces_in([&](std::size_t p) {
     std::uint64_t* out = walked.values.data() + first_value[p];
@@ -130,7 +142,7 @@ Walked walk_primitives(const GA_Detail& detail, const Kind& kind, bool typed) {
     KeptPrimitives& kept = parts[p].kept;
     each(p, [&](const Primitive& primitive) {
       out = kind.write(primitive, index, out);
-      if (typed) walked.types[at++] = kind.type(primitive);
+      if constexpr (typed) walked.types[at++] = kind.type(primitive);
       kept.primitives.append(primitive.offset, 1);
       if (primitive.vertices.isTrivial()) {
         kept.vertices.append(primitive.vertices.trivialStart(), primitive.vertex_count());
@@ -186,9 +198,8 @@ PolyMesh build_polymesh_or_throw(const GU_Detail& detail) {
     std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
       return write_counted(p, index, out);
     }
-    CellType type(const Primitive&) const { return CellType::Triangle; }
   };
-  Walked walked = walk_primitives(detail, Polygons{}, false);
+  Walked walked = walk_primitives(detail, Polygons{});
   return finish_build(detail, walked.kept, "No polygons found", export_polymesh_attributes, [&](const auto& coords) {
     return make_polymesh(coords, std::move(walked.values));
   });
@@ -203,9 +214,8 @@ TetMesh build_tetmesh_or_throw(const GU_Detail& detail) {
       for (GA_Size i = 0; i < 4; ++i) *out++ = index(p, i);
       return out;
     }
-    CellType type(const Primitive&) const { return CellType::Tetrahedron; }
   };
-  Walked walked = walk_primitives(detail, Tetrahedra{}, false);
+  Walked walked = walk_primitives(detail, Tetrahedra{});
   return finish_build(detail, walked.kept, "No tetrahedra found", export_tetmesh_attributes, [&](const auto& coords) {
     return make_tetmesh(coords, std::exchange(walked.values, {}));
   });
@@ -215,13 +225,13 @@ UnstructuredMesh build_unstructured_mesh_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
   struct TrianglesAndTetrahedra {
     bool keeps(const Primitive& p) const { return is_tetrahedron(p) || is_triangle(p); }
-    std::size_t width(const Primitive& p) const { return is_tetrahedron(p) ? 5 : 4; }
+    std::size_t width(const Primitive& p) const { return 1 + static_cast<std::size_t>(p.vertex_count()); }
     std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
       return write_counted(p, index, out);
     }
     CellType type(const Primitive& p) const { return is_tetrahedron(p) ? CellType::Tetrahedron : CellType::Triangle; }
   };
-  Walked walked = walk_primitives(detail, TrianglesAndTetrahedra{}, true);
+  Walked walked = walk_primitives(detail, TrianglesAndTetrahedra{});
   return finish_build(detail, walked.kept, "No primitivies found", export_unstructured_mesh_attributes,
                       [&](const auto& coords) {
                         return make_unstructured_mesh(coords, std::move(walked.values), walked.types);

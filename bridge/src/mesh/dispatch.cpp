@@ -1,6 +1,5 @@
 // The variant's mesh to the add function of its kind, and the failure text of a build.
 
-#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -30,14 +29,6 @@ AddResult give_to_detail(GU_Detail& detail, MeshVariant mesh) {
   return add_to_detail(detail, mesh);
 }
 
-BuildError build_error(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return BuildError{common::lossy_utf8(std::string_view(e.what(), std::strlen(e.what())))};
-  } catch (...) {
-    return BuildError{"Unknown error"};
-  }
-}
+BuildError build_error(const std::exception_ptr& error) { return BuildError{common::lossy_utf8(exception_message(error))}; }
 
 }  // namespace bridge::host

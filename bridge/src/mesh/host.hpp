@@ -3,8 +3,8 @@
 // host's geometry (GU_Detail), on the handles of the mesh side (bridge/src/lib/bridge.hpp), which
 // calls nothing of this side.
 //
-// Load: the add functions read the lent mesh through the handle's queries and iterators, or
-// take over what a mesh given away holds, keep no reference to it and let no exception out:
+// Load: the add functions read the mesh through the handle's queries and iterators (freeing
+// the arrays of a mesh given away once read), keep no reference to it and let no exception out:
 // what they leave out on purpose (a topology that fails its checks) is named in a warning line;
 // an add stopped part-way takes back what it added and returns its failure (AddResult).
 //

@@ -3,8 +3,9 @@
 // each on the host's threads (at most UT_Thread::getNumProcessors(), the calling thread among
 // them), returning once every piece is done. A range is split while it is divisible and the
 // pieces are fewer than the threads times `subscribe_ratio`; pieces are never split below
-// `min_grain_size` elements. Every piece runs; once all are done, the exception of the first
-// piece (in range order) that threw is thrown from UTparallelFor.
+// `min_grain_size` elements. Every piece runs; once all are done, the exception of one piece
+// that threw is thrown from UTparallelFor. Which one the host does not promise: the stand-in
+// throws the last one in range order, so that no caller can rely on getting the first.
 //
 // A range type offers is_divisible(), size() and a splitting constructor Range(Range& r,
 // UT_Split) that takes the upper part of r and leaves r the lower part.
@@ -78,8 +79,8 @@ void UTparallelFor(const Range& range, const Body& body, int subscribe_ratio = 2
         }
       },
       &loop);
-  for (const std::exception_ptr& error : loop.errors) {
-    if (error) std::rethrow_exception(error);
+  for (auto error = loop.errors.rbegin(); error != loop.errors.rend(); ++error) {
+    if (*error) std::rethrow_exception(*error);
   }
 }
 
