@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -78,10 +77,8 @@ class Split {
   void start() {
     (void)common::take_stage_times();
     host_ = standin::hostNanoseconds();
-    wall_ = std::chrono::steady_clock::now();
   }
   void pause() {
-    spent_ += std::chrono::steady_clock::now() - wall_;
     host_spent_ += standin::hostNanoseconds() - host_;
     const auto stages = common::take_stage_times();
     for (int s = 0; s < common::kStages; ++s) stages_[std::size_t(s)] += stages[std::size_t(s)];
@@ -101,8 +98,6 @@ class Split {
   }
 
  private:
-  std::chrono::steady_clock::time_point wall_;
-  std::chrono::steady_clock::duration spent_{};
   std::uint64_t host_ = 0;
   std::uint64_t host_spent_ = 0;
   std::array<std::uint64_t, common::kStages> stages_{};

@@ -18,6 +18,11 @@ constexpr std::size_t kTouchRun = std::size_t{2} << 20;
 // Pages read are given back at least this many bytes at a time.
 constexpr std::uintptr_t kReleaseRun = std::uintptr_t{4} << 20;
 
+std::uintptr_t page_size() {
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  return page;
+}
+
 }  // namespace
 
 void advise_huge_pages(void* data, std::size_t bytes) {
@@ -32,7 +37,7 @@ void advise_huge_pages(void* data, std::size_t bytes) {
 void prepare_large_storage(void* data, std::size_t bytes) {
   if (data == nullptr || bytes < kLargeStorageBytes) return;
   advise_huge_pages(data, bytes);
-  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t page = page_size();
   auto* const base = static_cast<volatile unsigned char*>(data);
   parallel_for((bytes + kTouchRun - 1) / kTouchRun, bytes, [&](std::size_t run) {
     const std::size_t end = std::min(bytes, (run + 1) * kTouchRun);
@@ -43,7 +48,7 @@ void prepare_large_storage(void* data, std::size_t bytes) {
 
 void release_pages(void* data, std::size_t bytes) {
   if (data == nullptr || bytes < kLargeStorageBytes) return;
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t page = page_size();
   const auto begin = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
   const std::uintptr_t last = (begin + bytes) & ~(page - 1);
@@ -53,7 +58,7 @@ void release_pages(void* data, std::size_t bytes) {
 
 ReleaseBehind::ReleaseBehind(const void* data, std::size_t bytes) {
   if (data == nullptr || bytes < kLargeStorageBytes) return;
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t page = page_size();
   begin_ = reinterpret_cast<std::uintptr_t>(data);
   end_ = begin_ + bytes;
   released_ = (begin_ + page - 1) & ~(page - 1);
@@ -61,7 +66,7 @@ ReleaseBehind::ReleaseBehind(const void* data, std::size_t bytes) {
 
 void ReleaseBehind::consumed(std::size_t n) {
   if (begin_ == 0) return;
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t page = page_size();
   const std::uintptr_t at = std::min(end_, begin_ + n);
   const std::uintptr_t last = at == end_ ? at & ~(page - 1) : at & ~(kHugePage - 1);
   if (last < released_ + kReleaseRun && at != end_) return;

@@ -7,7 +7,7 @@
 //   int v = SKELDA_TRY(parse("12"));          // propagates the error, converting it to the caller's E
 //
 // An error converts into a Result of another value type, and into another error type
-// where that type is constructible from it, so TRY works across layers.
+// where that type is constructible from it, so SKELDA_TRY works across layers.
 
 #include <cassert>
 #include <optional>

@@ -17,8 +17,8 @@ std::atomic<std::int64_t> most{0};
 
 void count(void* p, std::int64_t sign) {
   if (!p || !counting.load(std::memory_order_relaxed)) return;
-  const std::int64_t now = live.fetch_add(sign * static_cast<std::int64_t>(malloc_usable_size(p))) +
-                           sign * static_cast<std::int64_t>(malloc_usable_size(p));
+  const std::int64_t delta = sign * static_cast<std::int64_t>(malloc_usable_size(p));
+  const std::int64_t now = live.fetch_add(delta) + delta;
   std::int64_t seen = most.load();
   while (now > seen && !most.compare_exchange_weak(seen, now)) {
   }

@@ -38,7 +38,8 @@ class GEO_IOTranslator {
   virtual GA_Detail::IOStatus loadFromStream(GEO_Detail* detail, UT_IStream& stream) = 0;
   // Writes `detail` (which may be null) to the stream.
   virtual GA_Detail::IOStatus saveToStream(const GEO_Detail* detail, std::ostream& stream) = 0;
-  // Saves to a file. By default: saveToStream into a new temporary file in the folder of
+  // Saves to a file. By default (what follows is the stand-in's own way, which the plug-in does
+  // not rely on): saveToStream into a new temporary file in the folder of
   // `filename`, under a short unpredictable name and created exclusively (nothing there is
   // followed or truncated), renamed over `filename` only when the save succeeds and every byte
   // is written, so a failure leaves no partly written file; the temporary file is removed on
