@@ -60,13 +60,16 @@ std::int64_t peak(const std::function<VtkResult()>& convert) {
 }
 
 // Each kind as the saves convert it: by rvalue at most three quarters of what the conversion of
-// the same mesh by const reference holds, which is the whole model.
+// the same mesh by const reference holds, which is the whole model; and at its largest no more
+// than the model's cell words and cell types, which are made while the indices they come from
+// are still held (a list of the written faces, one number per face, would add to it).
 TEST(MeshToVtkMemory, AnOwnedMeshIsFreedAsItIsConverted) {
   common::set_parallel_threads(1);
   struct Case {
     const char* what;
     std::int64_t by_reference;
     std::int64_t owned;
+    std::size_t cell_bytes;  // the model's words (a count and the indices per cell) and types
   };
   const Mesh tets = tetrahedra();
   const PolyMesh tris = triangles();
@@ -78,13 +81,15 @@ TEST(MeshToVtkMemory, AnOwnedMeshIsFreedAsItIsConverted) {
   const auto [tets_ref, tets_owned] = both(tets, [](auto&& m) { return unstructured_mesh_to_vtk(std::forward<decltype(m)>(m)); });
   const auto [poly_ref, poly_owned] = both(tris, [](auto&& m) { return polymesh_to_vtk(std::forward<decltype(m)>(m), false); });
   const auto [grid_ref, grid_owned] = both(tris, [](auto&& m) { return polymesh_to_vtk(std::forward<decltype(m)>(m), true); });
-  const Case cases[] = {{"unstructured mesh", tets_ref, tets_owned},
-                        {"polygon mesh as poly data", poly_ref, poly_owned},
-                        {"polygon mesh as an unstructured grid", grid_ref, grid_owned}};
+  constexpr std::size_t kWord = sizeof(std::uint32_t);
+  const Case cases[] = {{"unstructured mesh", tets_ref, tets_owned, kCells * (5 * kWord + 1)},
+                        {"polygon mesh as poly data", poly_ref, poly_owned, kCells * 4 * kWord},
+                        {"polygon mesh as an unstructured grid", grid_ref, grid_owned, kCells * (4 * kWord + 1)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_GT(c.by_reference, std::int64_t{4} << 20);
     EXPECT_LE(4 * c.owned, 3 * c.by_reference) << c.owned << " bytes owned, " << c.by_reference << " by reference";
+    EXPECT_LE(c.owned, static_cast<std::int64_t>(c.cell_bytes + (64 << 10))) << c.owned << " bytes owned";
   }
   common::set_parallel_threads(0);
 }

@@ -107,10 +107,26 @@ common::ReleaseBehind release_behind(std::span<const T> array) {
 }
 
 
+// The positions as one flat buffer. An owned mesh's positions are given back as they are
+// copied, the buffer's pages first touched by the copy: the two are never both held whole.
 template <class M, class Positions>
 DataBuffer points_of(Positions&& positions) {
-  auto flat = common::unset_vector<double>(3 * positions.size());
-  if (!flat.empty()) std::memcpy(flat.data(), positions.data.data(), flat.size() * sizeof(double));
+  static_assert(sizeof(Position) == 3 * sizeof(double));
+  const std::span<const double> from(reinterpret_cast<const double*>(positions.data.data()), 3 * positions.size());
+  skelda::Values<double> flat;
+  if constexpr (kOwned<M>) {
+    flat.resize(from.size());
+    common::ReleaseBehind read = release_behind<M>(from);
+    constexpr std::size_t kRun = std::size_t{1} << 20;  // values between two releases
+    for (std::size_t at = 0; at < from.size(); at += kRun) {
+      const std::size_t n = std::min(kRun, from.size() - at);
+      std::memcpy(flat.data() + at, from.data() + at, n * sizeof(double));
+      read.consumed((at + n) * sizeof(double));
+    }
+  } else {
+    flat = common::unset_vector<double>(from.size());
+    if (!from.empty()) std::memcpy(flat.data(), from.data(), from.size_bytes());
+  }
   converted<M>(positions.data);
   return DataBuffer(std::move(flat));
 }
@@ -175,14 +191,17 @@ skelda::Vtk make_vtk(const char* title, skelda::model::DataSet data) {
   return skelda::Vtk{skelda::Version::make(0, 1), title, skelda::ByteOrder::BigEndian, std::move(data), std::nullopt};
 }
 
-// Tuples `rows` of a buffer of `num_comp` values per tuple, in the order of `rows`.
-DataBuffer gather_tuples(const DataBuffer& data, std::size_t num_comp, std::span<const std::uint64_t> rows) {
+// Tuples `rows` of a buffer of `num_comp` values per tuple, in the order of `rows`: a list of
+// tuple numbers with size() and operator[].
+template <class Rows>
+DataBuffer gather_tuples(const DataBuffer& data, std::size_t num_comp, const Rows& rows) {
   return std::visit(
       [&](const auto& values) -> DataBuffer {
         using V = typename std::decay_t<decltype(values)>::value_type;
         skelda::Values<V> out;
         out.reserve(rows.size() * num_comp);
-        for (const std::uint64_t row : rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          const std::uint64_t row = rows[i];
           if (num_comp == 0 || row >= values.size() / num_comp) {
             throw common::InternalError("Mesh-to-VTK gather past the end of an attribute");
           }
@@ -196,15 +215,47 @@ DataBuffer gather_tuples(const DataBuffer& data, std::size_t num_comp, std::span
 
 // ---- PolyMesh ---------------------------------------------------------------------------
 
+// Face numbers in increasing order: a list, or every face of the mesh, which needs none.
+class FaceList {
+ public:
+  FaceList() = default;
+  static FaceList every(std::size_t num_faces) {
+    FaceList all;
+    all.every_ = num_faces;
+    return all;
+  }
+
+  // Room for n faces of a list.
+  void reserve(std::size_t n) { common::reserve_large(list_, n); }
+  void push_back(std::uint64_t f) { list_.push_back(f); }
+  // The faces of a list, then those of `other`.
+  void append(const FaceList& other) {
+    for (std::size_t i = 0; i < other.size(); ++i) list_.push_back(other[i]);
+  }
+  void clear() {
+    common::free_large(list_);
+    every_ = 0;
+  }
+
+  std::size_t size() const { return every_ ? every_ : list_.size(); }
+  bool empty() const { return size() == 0; }
+  std::uint64_t operator[](std::size_t i) const { return every_ ? i : list_[i]; }
+  std::uint64_t back() const { return (*this)[size() - 1]; }
+
+ private:
+  std::size_t every_ = 0;
+  std::vector<std::uint64_t> list_;
+};
+
 // The faces of a polygon mesh as VTK cells: which faces are written, in which order, and
 // their corners in that order.
 struct FaceCells {
-  std::vector<std::uint64_t> verts, lines, polys;  // face numbers per section (poly data)
-  std::vector<std::uint64_t> cells;                // face numbers in the written order (in
-                                                   // poly data only to gather corners by)
-  bool faces_in_order = true;                      // cells lists every face, in mesh order
-  bool corners_in_order = true;                    // and their corners are all of `indices`
-  std::size_t num_corners = 0;                     // the length of `indices`
+  FaceList verts, lines, polys;  // face numbers per section (poly data)
+  FaceList cells;                // face numbers in the written order (in poly data only to
+                                 // gather corners by)
+  bool faces_in_order = true;    // cells lists every face, in mesh order
+  bool corners_in_order = true;  // and their corners are all of `indices`
+  std::size_t num_corners = 0;   // the length of `indices`
 };
 
 Checked<void> check_offsets(const PolyMesh& mesh) {
@@ -227,17 +278,22 @@ Checked<void> check_offsets(const PolyMesh& mesh) {
 FaceCells face_cells(const PolyMesh& mesh, bool as_unstructured_grid) {
   FaceCells out;
   const std::size_t num_faces = mesh.offsets.size() - 1;
-  // Room for the lists at once: as many faces of each size as there are.
   std::array<std::size_t, 4> sizes{};  // faces of no, one, two and more vertices
   for (std::uint64_t f = 0; f < num_faces; ++f) ++sizes[std::min<std::uint64_t>(3, mesh.offsets[f + 1] - mesh.offsets[f])];
-  if (as_unstructured_grid) {
-    common::reserve_large(out.cells, num_faces - sizes[0]);
+  // Where every face goes into one list, that list is every face; the others get room for as
+  // many faces of each size as there are.
+  FaceList& whole = as_unstructured_grid ? out.cells : out.polys;
+  out.faces_in_order = (as_unstructured_grid ? num_faces - sizes[0] : sizes[3]) == num_faces;
+  if (out.faces_in_order) {
+    whole = FaceList::every(num_faces);
+  } else if (as_unstructured_grid) {
+    out.cells.reserve(num_faces - sizes[0]);
   } else {
     out.verts.reserve(sizes[1]);
     out.lines.reserve(sizes[2]);
-    common::reserve_large(out.polys, sizes[3]);
+    out.polys.reserve(sizes[3]);
   }
-  for (std::uint64_t f = 0; f < num_faces; ++f) {
+  for (std::uint64_t f = 0; f < num_faces && !out.faces_in_order; ++f) {
     const std::uint64_t n = mesh.offsets[f + 1] - mesh.offsets[f];
     if (n == 0) continue;
     if (as_unstructured_grid) {
@@ -246,13 +302,15 @@ FaceCells face_cells(const PolyMesh& mesh, bool as_unstructured_grid) {
       (n == 1 ? out.verts : n == 2 ? out.lines : out.polys).push_back(f);
     }
   }
-  out.faces_in_order = as_unstructured_grid ? out.cells.size() == num_faces : out.polys.size() == num_faces;
   out.corners_in_order = out.faces_in_order && mesh.offsets.front() == 0 && mesh.offsets.back() == mesh.indices.size();
   out.num_corners = mesh.indices.size();
   if (!as_unstructured_grid && !out.corners_in_order) {
-    out.cells = out.verts;
-    out.cells.insert(out.cells.end(), out.lines.begin(), out.lines.end());
-    out.cells.insert(out.cells.end(), out.polys.begin(), out.polys.end());
+    if (out.faces_in_order) {
+      out.cells = FaceList::every(num_faces);
+    } else {
+      out.cells.reserve(num_faces - sizes[0]);
+      for (const FaceList* list : {&out.verts, &out.lines, &out.polys}) out.cells.append(*list);
+    }
   }
   return out;
 }
@@ -262,29 +320,28 @@ std::span<const std::uint64_t> face_indices(const PolyMesh& mesh, std::uint64_t 
 }
 
 // The words of faces [first, last) of `faces`.
-std::size_t words_of(const PolyMesh& mesh, std::span<const std::uint64_t> faces) {
-  std::size_t words = faces.size();
-  for (const std::uint64_t f : faces) words += mesh.offsets[f + 1] - mesh.offsets[f];
+std::size_t words_of(const PolyMesh& mesh, const FaceList& faces, std::size_t first, std::size_t last) {
+  std::size_t words = last - first;
+  for (std::size_t i = first; i < last; ++i) words += mesh.offsets[faces[i] + 1] - mesh.offsets[faces[i]];
   return words;
 }
 
 // The cells of `faces`, a run at a time (kCellsPerRun), the room of each run's words readied
 // first. `read`, for faces in increasing order whose indices are the last of the mesh's to be
 // read, is told after each run that the indices before its last face's end are read.
-Checked<Vertices> face_words(const PolyMesh& mesh, std::span<const std::uint64_t> faces, common::ReleaseBehind& read) {
+Checked<Vertices> face_words(const PolyMesh& mesh, const FaceList& faces, common::ReleaseBehind& read) {
   Vertices vertices;
-  vertices.reserve(words_of(mesh, faces));
+  vertices.reserve(words_of(mesh, faces, 0, faces.size()));
   for (std::size_t run = 0; run < faces.size(); run += kCellsPerRun) {
-    const auto part = faces.subspan(run, std::min(kCellsPerRun, faces.size() - run));
-    common::prepare_room(vertices, words_of(mesh, part));
-    for (const std::uint64_t f : part) SKELDA_TRY(append_cell(vertices, face_indices(mesh, f)));
-    read.consumed(mesh.offsets[part.back() + 1] * sizeof(std::uint64_t));
+    const std::size_t end = std::min(faces.size(), run + kCellsPerRun);
+    common::prepare_room(vertices, words_of(mesh, faces, run, end));
+    for (std::size_t i = run; i < end; ++i) SKELDA_TRY(append_cell(vertices, face_indices(mesh, faces[i])));
+    read.consumed(mesh.offsets[faces[end - 1] + 1] * sizeof(std::uint64_t));
   }
   return vertices;
 }
 
-Checked<CellVertices> section(const PolyMesh& mesh, const std::vector<std::uint64_t>& faces,
-                              common::ReleaseBehind& read) {
+Checked<CellVertices> section(const PolyMesh& mesh, const FaceList& faces, common::ReleaseBehind& read) {
   return cell_list(faces.size(), SKELDA_TRY(face_words(mesh, faces, read)));
 }
 
@@ -333,7 +390,8 @@ Checked<std::optional<skelda::model::Field>> face_vertex_field(M&& mesh, const F
                                                                LeftOutAttributes& left_out) {
   std::vector<std::uint64_t> corners;
   if (!cells.corners_in_order && !mesh.face_vertex_attributes.empty()) {
-    for (const std::uint64_t f : cells.cells) {
+    for (std::size_t i = 0; i < cells.cells.size(); ++i) {
+      const std::uint64_t f = cells.cells[i];
       for (std::uint64_t c = mesh.offsets[f]; c < mesh.offsets[f + 1]; ++c) corners.push_back(c);
     }
   }
@@ -394,8 +452,8 @@ Checked<skelda::model::DataSet> polymesh_as_unstructured_grid(M&& mesh, const Fa
   piece.points = points_of<M>(mesh.vertex_positions);
   std::vector<CellType> types;
   common::reserve_large(types, cells.cells.size());
-  for (const std::uint64_t f : cells.cells) {
-    const std::uint64_t n = mesh.offsets[f + 1] - mesh.offsets[f];
+  for (std::size_t i = 0; i < cells.cells.size(); ++i) {
+    const std::uint64_t n = mesh.offsets[cells.cells[i] + 1] - mesh.offsets[cells.cells[i]];
     types.push_back(n == 1 ? CellType::Vertex : n == 2 ? CellType::Line : CellType::Polygon);
   }
   // The cells are the faces in increasing order.
@@ -513,7 +571,7 @@ VtkResult polymesh(M&& mesh, bool as_unstructured_grid) {
   LeftOutAttributes left_out;
   auto data = as_unstructured_grid ? SKELDA_TRY(polymesh_as_unstructured_grid(mesh, cells, left_out))
                                    : SKELDA_TRY(polymesh_as_poly_data(mesh, cells, left_out));
-  for (auto* list : {&cells.verts, &cells.lines, &cells.polys, &cells.cells}) common::free_large(*list);
+  for (FaceList* list : {&cells.verts, &cells.lines, &cells.polys, &cells.cells}) list->clear();
   left_out.warn();
   return make_vtk("Polygonal Mesh", std::move(data));
 }
