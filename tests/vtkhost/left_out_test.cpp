@@ -1,6 +1,7 @@
 // What `vtkhost info` leaves out of files the reference library reads: arrays that no mesh
-// attribute can hold, and an array whose pieces give it in value types that do not agree, are
-// each named in one warning line; an array whose values convert exactly is kept.
+// attribute can hold, arrays the mesh made keeps no place for, and an array whose pieces give it
+// in value types that do not agree, are each named in one warning line; an array whose values
+// convert exactly is kept.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,35 @@ TEST(VtkhostInfo, NamesEachArrayItLeavesOut) {
        "points 6\nprimitives 2: polygon 2\nvertices 6\nattribute point \"P\" real32[3]\n",
        "WARNING: The point attribute \"a\" is left out: its int values in piece 1 do not all convert exactly to the "
        "float values of piece 0\n"},
+      {"a face-vertex field in point data, and in the cell data of a mesh of triangles and tetrahedra",
+       {{"tetra.vtk", "# vtk DataFile Version 4.2\nt\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS 4 float\n"
+                      "0 0 0 1 0 0 0 1 0 0 0 1\nCELLS 1 5\n4 0 1 2 3\nCELL_TYPES 1\n10\nCELL_DATA 1\n"
+                      "FIELD face_vertex_attributes 1\nuv 2 4 float\n0 0 1 0 0 1 1 1\nPOINT_DATA 4\n"
+                      "FIELD face_vertex_attributes 1\nw 1 4 float\n1 2 3 4\n"}},
+       "points 4\nprimitives 1: tetrahedron 1\nvertices 4\nattribute point \"P\" real32[3]\n",
+       "WARNING: The point attribute \"w\" is left out: the field \"face_vertex_attributes\" carries face-vertex "
+       "attributes in cell data only\n"
+       "WARNING: The face-vertex attribute \"uv\" is left out: a mesh of triangles and tetrahedra keeps no "
+       "face-vertex attributes\n"},
+      {"the cell data of a legacy point cloud",
+       {{"cloud.vtk", "# vtk DataFile Version 4.2\nc\nASCII\nDATASET POLYDATA\nPOINTS 2 float\n0 0 0 1 0 0\n"
+                      "VERTICES 2 4\n1 0\n1 1\nCELL_DATA 2\nSCALARS weight float 1\nLOOKUP_TABLE default\n1 2\n"
+                      "FIELD fd 1\npair 2 2 float\n1 2 3 4\nFIELD face_vertex_attributes 1\nuv 2 2 float\n0 0 1 0\n"}},
+       "points 2\nprimitives 0\nvertices 0\nattribute point \"P\" real32[3]\n",
+       "WARNING: The cell attribute \"weight\" is left out: a point cloud keeps no cell attributes\n"
+       "WARNING: The cell attribute \"pair\" is left out: a point cloud keeps no cell attributes\n"
+       "WARNING: The face-vertex attribute \"uv\" is left out: a point cloud keeps no face-vertex attributes\n"},
+      {"the cell data of an XML point cloud, which is not decoded",
+       {{"cloud.vtp",
+         "<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\" version=\"1.0\" byte_order=\"LittleEndian\" "
+         "header_type=\"UInt64\">\n<PolyData><Piece NumberOfPoints=\"2\" NumberOfVerts=\"2\">\n<CellData>"
+         "<DataArray type=\"Float32\" Name=\"weight\" format=\"ascii\">1 2</DataArray></CellData>\n"
+         "<Points><DataArray type=\"Float32\" NumberOfComponents=\"3\" format=\"ascii\">0 0 0 1 0 0</DataArray>"
+         "</Points>\n<Verts><DataArray type=\"Int64\" Name=\"connectivity\" format=\"ascii\">0 1</DataArray>"
+         "<DataArray type=\"Int64\" Name=\"offsets\" format=\"ascii\">1 2</DataArray></Verts>\n</Piece>"
+         "</PolyData></VTKFile>\n"}},
+       "points 2\nprimitives 0\nvertices 0\nattribute point \"P\" real32[3]\n",
+       "WARNING: The cell attribute \"weight\" is left out: a point cloud keeps no cell attributes\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -60,11 +60,12 @@ common::Result<LoadedPieces<P>, MeshIoError> LoadedPieces<P>::load(std::vector<m
 }
 
 template <class P>
-void LoadedPieces<P>::check_arrays() {
+void LoadedPieces<P>::check_arrays(const KeptArrays& kept) {
   std::vector<skelda::Attributes*> data;
   data.reserve(entries_.size());
   for (Entry& entry : entries_) data.push_back(entry.record && !entry.left_out ? &entry.record->data : nullptr);
-  check_piece_arrays(data);
+  check_piece_arrays(data, kept, unread_cell_arrays_);
+  unread_cell_arrays_.clear();
 }
 
 template <class P>
@@ -73,9 +74,14 @@ common::Result<bool, ReadFailure> LoadedPieces<P>::fill_arrays(skelda::xml::Piec
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& entry = entries_[i];
     if (!entry.record || !entry.rest) continue;
+    std::vector<std::string> unread;
+    if (arrays == skelda::xml::PieceArrays::PointsAndPointData) unread = entry.rest->cell_array_names(entry.rest_piece);
     auto filled = entry.rest->fill(entry.rest_piece, *entry.record, arrays);
     entry.rest.reset();
-    if (filled) continue;
+    if (filled) {
+      unread_cell_arrays_.insert(unread_cell_arrays_.end(), unread.begin(), unread.end());
+      continue;
+    }
     // The model's own pieces have no file of their own.
     if (!entry.file) return Err{ReadFailure(skelda::VtkError(std::move(filled).error()))};
     if (chain_->limit_reached()) return Err{ReadFailure(chain_error(skelda::model_error::FailedToLoadPieceData{}))};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/src/result.hpp"
+#include "mesh/src/io/vtk/piece_arrays.hpp"
 #include "mesh/src/mesh/index.hpp"
 #include "mesh/src/mesh/mesh_io_error.hpp"
 #include "mesh/src/mesh/point_cloud.hpp"
@@ -56,8 +57,8 @@ struct PiecePoints {
 // model are moved out of it; the pieces kept in other files are loaded through one chain
 // (skelda::LoadChain), so that a load opens at most skelda::kMaxPieceFiles files in all. A piece
 // that fails to load is left out with one warning line. The pieces of a model read cells first
-// hold only their cells until fill_arrays decodes the rest; check_arrays then removes what no mesh
-// can hold (check_piece_arrays), named in one warning line.
+// hold only their cells until fill_arrays decodes the rest; check_arrays then removes what the
+// mesh made cannot hold (check_piece_arrays), named in one warning line.
 template <class P>
 class LoadedPieces {
  public:
@@ -78,8 +79,9 @@ class LoadedPieces {
   // it, with the reader's error, and so does a piece file once the load's allowance for files
   // opened again is spent (the chain's error, as load gives it).
   common::Result<bool, ReadFailure> fill_arrays(skelda::xml::PieceArrays arrays);
-  // Checks the decoded arrays of the pieces kept, together (check_piece_arrays).
-  void check_arrays();
+  // Checks the decoded arrays of the pieces kept, together, for a mesh that keeps `kept`
+  // (check_piece_arrays); the cell-data arrays fill_arrays did not decode are named among them.
+  void check_arrays(const KeptArrays& kept);
   // What the last look found of piece `i` besides its count, for the conversion that follows it
   // (empty when it kept nothing).
   std::any& looked(std::size_t i) { return entries_.at(i).looked; }
@@ -115,6 +117,7 @@ class LoadedPieces {
   // The chain of the load, which the arrays of piece files opened again draw on.
   std::unique_ptr<skelda::LoadChain> chain_;
   std::unordered_set<std::string> warned_;
+  std::vector<std::string> unread_cell_arrays_;  // of the pieces kept, in piece order
 };
 
 extern template class LoadedPieces<skelda::UnstructuredGridPiece>;

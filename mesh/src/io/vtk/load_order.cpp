@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "common/src/internal_error.hpp"
 #include "common/src/warning.hpp"
 #include "mesh/src/io/vtk/import.hpp"
 #include "mesh/src/io/vtk/import_piece.hpp"
@@ -14,6 +15,11 @@ namespace polvane::io {
 namespace {
 
 namespace model = skelda::model;
+
+// The mesh kinds as the warning lines name them.
+constexpr const char* kUnstructuredMesh = "mesh of triangles and tetrahedra";
+constexpr const char* kPolygonMesh = "polygon mesh";
+constexpr const char* kPointCloud = "point cloud";
 
 // The cells of the pieces a load kept, of those the vertex cells (which a point cloud keeps),
 // and their points.
@@ -81,6 +87,17 @@ CloudCount cloud_count(const ModelPieces& pieces) {
   return n;
 }
 
+// What a mesh of each kind keeps besides its points and their data.
+KeptArrays kept_arrays(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::UnstructuredMesh: return {kUnstructuredMesh, true, false};
+    case MeshKind::PolygonMesh: return {kPolygonMesh, true, true};
+    case MeshKind::PointCloud: return {kPointCloud, false, false};
+    case MeshKind::None: break;
+  }
+  throw common::InternalError("No arrays are kept without a mesh");
+}
+
 // Names in one warning line the cells of the kept pieces that the mesh made has no place for.
 void warn_cells_left_out(std::uint64_t kept, std::uint64_t all, const char* kind) {
   if (kept >= all) return;
@@ -143,15 +160,21 @@ common::Result<void, ReadFailure> LoadPlan::read_arrays() {
         if constexpr (std::is_same_v<std::decay_t<decltype(pieces)>, std::monostate>) {
           return false;
         } else {
-          const bool any_left_out = SKELDA_TRY(pieces.fill_arrays(arrays));
-          pieces.check_arrays();
-          return any_left_out;
+          return pieces.fill_arrays(arrays);
         }
       },
       pieces_));
   // Without the piece files left out, the kind may be a later one, which keeps no more.
   if (left_out) {
     if (auto chosen = choose_kind(); !chosen) return common::Err{ReadFailure(std::move(chosen).error())};
+  }
+  // Checked for the kind made, once it is known.
+  if (kind_ != MeshKind::None) {
+    std::visit(
+        [&](auto& pieces) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(pieces)>, std::monostate>) pieces.check_arrays(kept_arrays(kind_));
+        },
+        pieces_);
   }
   // Counted once the points are decoded, which bounds the pieces' point counts by their bytes.
   if (kind_ == MeshKind::PointCloud) {
@@ -166,17 +189,17 @@ LoadedMesh LoadPlan::make() && {
   switch (kind_) {
     case MeshKind::UnstructuredMesh: {
       Mesh mesh = std::move(unstructured_mesh_from_pieces(pieces_)).value();
-      warn_cells_left_out(mesh.indices.num_cells(), cells_, "mesh of triangles and tetrahedra");
+      warn_cells_left_out(mesh.indices.num_cells(), cells_, kUnstructuredMesh);
       return LoadedMesh(std::move(mesh));
     }
     case MeshKind::PolygonMesh: {
       PolyMesh poly = std::move(polymesh_from_pieces(pieces_)).value();
-      warn_cells_left_out(poly.num_faces(), cells_, "polygon mesh");
+      warn_cells_left_out(poly.num_faces(), cells_, kPolygonMesh);
       return LoadedMesh(std::move(poly));
     }
     case MeshKind::PointCloud: {
       PointCloud cloud = std::move(point_cloud_from_pieces(pieces_)).value();
-      warn_cells_left_out(vertex_cells_, cells_, "point cloud");
+      warn_cells_left_out(vertex_cells_, cells_, kPointCloud);
       if (unnamed_points_ > 0) {
         common::warn(fmt::format("WARNING: {} of the data set's {} points are left out: a point cloud keeps the points "
                                  "its vertex cells name",

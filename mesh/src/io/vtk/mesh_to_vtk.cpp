@@ -216,11 +216,11 @@ DataBuffer gather_tuples(const DataBuffer& data, std::size_t num_comp, const Row
 // ---- PolyMesh ---------------------------------------------------------------------------
 
 // Face numbers in increasing order: a list, or every face of the mesh, which needs none.
-class FaceList {
+class FaceNumbers {
  public:
-  FaceList() = default;
-  static FaceList every(std::size_t num_faces) {
-    FaceList all;
+  FaceNumbers() = default;
+  static FaceNumbers every(std::size_t num_faces) {
+    FaceNumbers all;
     all.every_ = num_faces;
     return all;
   }
@@ -229,7 +229,7 @@ class FaceList {
   void reserve(std::size_t n) { common::reserve_large(list_, n); }
   void push_back(std::uint64_t f) { list_.push_back(f); }
   // The faces of a list, then those of `other`.
-  void append(const FaceList& other) {
+  void append(const FaceNumbers& other) {
     for (std::size_t i = 0; i < other.size(); ++i) list_.push_back(other[i]);
   }
   void clear() {
@@ -250,8 +250,8 @@ class FaceList {
 // The faces of a polygon mesh as VTK cells: which faces are written, in which order, and
 // their corners in that order.
 struct FaceCells {
-  FaceList verts, lines, polys;  // face numbers per section (poly data)
-  FaceList cells;                // face numbers in the written order (in poly data only to
+  FaceNumbers verts, lines, polys;  // face numbers per section (poly data)
+  FaceNumbers cells;                // face numbers in the written order (in poly data only to
                                  // gather corners by)
   bool faces_in_order = true;    // cells lists every face, in mesh order
   bool corners_in_order = true;  // and their corners are all of `indices`
@@ -282,10 +282,10 @@ FaceCells face_cells(const PolyMesh& mesh, bool as_unstructured_grid) {
   for (std::uint64_t f = 0; f < num_faces; ++f) ++sizes[std::min<std::uint64_t>(3, mesh.offsets[f + 1] - mesh.offsets[f])];
   // Where every face goes into one list, that list is every face; the others get room for as
   // many faces of each size as there are.
-  FaceList& whole = as_unstructured_grid ? out.cells : out.polys;
+  FaceNumbers& whole = as_unstructured_grid ? out.cells : out.polys;
   out.faces_in_order = (as_unstructured_grid ? num_faces - sizes[0] : sizes[3]) == num_faces;
   if (out.faces_in_order) {
-    whole = FaceList::every(num_faces);
+    whole = FaceNumbers::every(num_faces);
   } else if (as_unstructured_grid) {
     out.cells.reserve(num_faces - sizes[0]);
   } else {
@@ -306,10 +306,10 @@ FaceCells face_cells(const PolyMesh& mesh, bool as_unstructured_grid) {
   out.num_corners = mesh.indices.size();
   if (!as_unstructured_grid && !out.corners_in_order) {
     if (out.faces_in_order) {
-      out.cells = FaceList::every(num_faces);
+      out.cells = FaceNumbers::every(num_faces);
     } else {
       out.cells.reserve(num_faces - sizes[0]);
-      for (const FaceList* list : {&out.verts, &out.lines, &out.polys}) out.cells.append(*list);
+      for (const FaceNumbers* list : {&out.verts, &out.lines, &out.polys}) out.cells.append(*list);
     }
   }
   return out;
@@ -320,7 +320,7 @@ std::span<const std::uint64_t> face_indices(const PolyMesh& mesh, std::uint64_t 
 }
 
 // The words of faces [first, last) of `faces`.
-std::size_t words_of(const PolyMesh& mesh, const FaceList& faces, std::size_t first, std::size_t last) {
+std::size_t words_of(const PolyMesh& mesh, const FaceNumbers& faces, std::size_t first, std::size_t last) {
   std::size_t words = last - first;
   for (std::size_t i = first; i < last; ++i) words += mesh.offsets[faces[i] + 1] - mesh.offsets[faces[i]];
   return words;
@@ -329,7 +329,7 @@ std::size_t words_of(const PolyMesh& mesh, const FaceList& faces, std::size_t fi
 // The cells of `faces`, a run at a time (kCellsPerRun), the room of each run's words readied
 // first. `read`, for faces in increasing order whose indices are the last of the mesh's to be
 // read, is told after each run that the indices before its last face's end are read.
-Checked<Vertices> face_words(const PolyMesh& mesh, const FaceList& faces, common::ReleaseBehind& read) {
+Checked<Vertices> face_words(const PolyMesh& mesh, const FaceNumbers& faces, common::ReleaseBehind& read) {
   Vertices vertices;
   vertices.reserve(words_of(mesh, faces, 0, faces.size()));
   for (std::size_t run = 0; run < faces.size(); run += kCellsPerRun) {
@@ -341,7 +341,7 @@ Checked<Vertices> face_words(const PolyMesh& mesh, const FaceList& faces, common
   return vertices;
 }
 
-Checked<CellVertices> section(const PolyMesh& mesh, const FaceList& faces, common::ReleaseBehind& read) {
+Checked<CellVertices> section(const PolyMesh& mesh, const FaceNumbers& faces, common::ReleaseBehind& read) {
   return cell_list(faces.size(), SKELDA_TRY(face_words(mesh, faces, read)));
 }
 
@@ -571,7 +571,7 @@ VtkResult polymesh(M&& mesh, bool as_unstructured_grid) {
   LeftOutAttributes left_out;
   auto data = as_unstructured_grid ? SKELDA_TRY(polymesh_as_unstructured_grid(mesh, cells, left_out))
                                    : SKELDA_TRY(polymesh_as_poly_data(mesh, cells, left_out));
-  for (FaceList* list : {&cells.verts, &cells.lines, &cells.polys, &cells.cells}) list->clear();
+  for (FaceNumbers* list : {&cells.verts, &cells.lines, &cells.polys, &cells.cells}) list->clear();
   left_out.warn();
   return make_vtk("Polygonal Mesh", std::move(data));
 }

@@ -17,6 +17,7 @@
 #include "common/src/debug.hpp"
 #include "common/src/warning.hpp"
 #include "mesh/src/io/vtk/import_attributes.hpp"
+#include "mesh/src/mesh/locations.hpp"
 
 namespace polvane::io {
 
@@ -83,6 +84,39 @@ class Warnings {
  private:
   std::set<std::string> given_;
 };
+
+// Removes what the mesh keeps no place for (check 1).
+void remove_unkept(std::span<skelda::Attributes* const> pieces, const KeptArrays& kept,
+                   std::span<const std::string> unread_cell_arrays, Warnings& warnings) {
+  const std::string no_cells = fmt::format("a {} keeps no cell attributes", kept.mesh);
+  const std::string no_corners = fmt::format("a {} keeps no face-vertex attributes", kept.mesh);
+  const std::string in_cell_data_only =
+      fmt::format("the field {} carries face-vertex attributes in cell data only", common::quoted(special_attribute_names()[0]));
+  const auto leave_out = [&](const model::Field& field, Site site, std::string_view why) {
+    for (const skelda::FieldArray& array : field.data_array) warnings.left_out(site, array.name, why);
+  };
+  for (skelda::Attributes* piece : pieces) {
+    if (piece == nullptr) continue;
+    std::erase_if(piece->point, [&](const model::Attribute& attribute) {
+      const auto* field = std::get_if<model::Field>(&attribute);
+      if (field == nullptr || !is_reserved_field(field->name)) return false;
+      leave_out(*field, Site::Point, in_cell_data_only);
+      return true;
+    });
+    std::erase_if(piece->cell, [&](const model::Attribute& attribute) {
+      if (const auto* field = std::get_if<model::Field>(&attribute)) {
+        const bool face_vertex = is_reserved_field(field->name);
+        if (face_vertex ? kept.face_vertex : kept.cell_data) return false;
+        leave_out(*field, face_vertex ? Site::FaceVertex : Site::Cell, face_vertex ? no_corners : no_cells);
+        return true;
+      }
+      if (kept.cell_data) return false;
+      warnings.left_out(Site::Cell, std::get<model::DataArray>(attribute).name, no_cells);
+      return true;
+    });
+  }
+  for (const std::string& name : unread_cell_arrays) warnings.left_out(Site::Cell, name, no_cells);
+}
 
 // Bit arrays import as u8.
 model::ScalarType import_type(model::ScalarType type) {
@@ -218,8 +252,10 @@ void reconcile(std::span<skelda::Attributes* const> pieces, Site site, Warnings&
 
 }  // namespace
 
-void check_piece_arrays(std::span<skelda::Attributes* const> pieces) {
+void check_piece_arrays(std::span<skelda::Attributes* const> pieces, const KeptArrays& kept,
+                        std::span<const std::string> unread_cell_arrays) {
   Warnings warnings;
+  remove_unkept(pieces, kept, unread_cell_arrays, warnings);
   for (const Site site : {Site::Point, Site::Cell, Site::FaceVertex}) {
     remove_unshaped(pieces, site, warnings);
     reconcile(pieces, site, warnings);

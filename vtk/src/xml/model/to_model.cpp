@@ -420,6 +420,12 @@ common::Result<void, XmlError> DeferredArrays::fill(std::size_t piece, PolyDataP
   return fill_piece(pieces_.at(piece), Decoder{appended_, info_, budget_, piece}, into, arrays);
 }
 
+std::vector<std::string> DeferredArrays::cell_array_names(std::size_t piece) const {
+  std::vector<std::string> names;
+  for (const DataArray& array : pieces_.at(piece).cell_data->data_array) names.push_back(array.name);
+  return names;
+}
+
 common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>> held,
                                                           std::span<const std::uint8_t> bytes, ValueAllowance* allowance);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/src/result.hpp"
@@ -64,6 +65,8 @@ class DeferredArrays {
   // fails for those arrays.
   common::Result<void, XmlError> fill(std::size_t piece, UnstructuredGridPiece& into, PieceArrays arrays);
   common::Result<void, XmlError> fill(std::size_t piece, PolyDataPiece& into, PieceArrays arrays);
+  // The names of the cell-data arrays of piece `piece`, in order, until it is filled.
+  std::vector<std::string> cell_array_names(std::size_t piece) const;
 
  private:
   friend common::Result<CellsFirst, VtkError> parse_xml_cells_first(std::shared_ptr<const std::vector<std::uint8_t>>,
