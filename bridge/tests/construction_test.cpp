@@ -93,6 +93,54 @@ TEST(Construction, ListsGivenAwayMakeTheSameMeshes) {
   EXPECT_EQ(make_tetmesh(coords(8), taken(many)).get_indices(), make_tetmesh(coords(8), many).get_indices());
 }
 
+// Positions given away, and cells in flat form with their types, make the meshes that the
+// coordinates and counted lists make.
+TEST(Construction, PositionsAndFlatCellsGivenAwayMakeTheSameMeshes) {
+  using T = CellType;
+  const auto positions = [](std::size_t n) {
+    const std::vector<double> xyz = coords(n);
+    Positions out(n);
+    for (std::size_t k = 0; k < n; ++k) out[k] = {xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]};
+    return out;
+  };
+  const auto taken = [](const U64s& list) { return common::LargeVector<std::uint64_t>(list.begin(), list.end()); };
+  const auto debug = [](const auto& mesh) { return common::debug_string(mesh); };
+  EXPECT_EQ(debug(make_pointcloud_taking(positions(3))), debug(make_pointcloud(coords(3))));
+  const U64s triangle{3, 0, 1, 2};
+  EXPECT_EQ(debug(make_polymesh_taking(positions(3), taken(triangle))), debug(make_polymesh(coords(3), triangle)));
+  const U64s tet{0, 1, 2, 3};
+  EXPECT_EQ(debug(make_tetmesh_taking(positions(4), taken(tet))), debug(make_tetmesh(coords(4), tet)));
+  const U64s counted{3, 0, 1, 2, 3, 1, 2, 3, 4, 0, 1, 2, 3, 3, 4, 5, 6};
+  const std::vector<T> types{T::Triangle, T::Triangle, T::Tetrahedron, T::Triangle};
+  EXPECT_EQ(debug(make_unstructured_mesh_taking(positions(7), taken(counted), types)),
+            debug(make_unstructured_mesh(coords(7), counted, types)));
+
+  struct Case {
+    const char* what;
+    U64s counted;
+    std::vector<T> types;
+  };
+  const Case cases[] = {
+      {"clumps of triangles and a tetrahedron", counted, types},
+      {"one tetrahedron", {4, 0, 1, 2, 3}, {T::Tetrahedron}},
+      {"no cells", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    U64s flat;
+    for (std::size_t at = 0; at < c.counted.size(); at += 1 + c.counted[at]) {
+      flat.insert(flat.end(), c.counted.begin() + at + 1, c.counted.begin() + at + 1 + c.counted[at]);
+    }
+    EXPECT_EQ(debug(make_unstructured_mesh_of_types(positions(7), taken(flat), c.types)),
+              debug(make_unstructured_mesh(coords(7), c.counted, c.types)));
+  }
+  const std::vector<T> one_tet{T::Tetrahedron}, one_triangle{T::Triangle};
+  EXPECT_EQ(test::thrown_by([&] { make_unstructured_mesh_of_types(positions(4), taken({0, 1, 2}), one_tet); }),
+            "the cell types take 4 vertex indices, not 3");
+  EXPECT_EQ(test::thrown_by([&] { make_unstructured_mesh_of_types(positions(4), taken({0, 1, 2, 3}), one_triangle); }),
+            "the cell types take 3 vertex indices, not 4");
+}
+
 TEST(Construction, Positions) {
   const std::vector<double> xyz{1, 2, 3, -4, 5.5, 1e300};
   const PointCloud cloud = make_pointcloud(xyz);

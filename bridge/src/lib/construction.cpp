@@ -37,9 +37,11 @@ polvane::PolyMesh read_counted_list(common::LargeVector<polvane::Position> posit
 
 }  // namespace
 
-PointCloud make_pointcloud(std::span<const double> coords) {
+PointCloud make_pointcloud(std::span<const double> coords) { return make_pointcloud_taking(positions_of(coords)); }
+
+PointCloud make_pointcloud_taking(Positions&& positions) {
   polvane::PointCloud cloud;
-  cloud.vertex_positions.data = positions_of(coords);
+  cloud.vertex_positions.data = std::move(positions);
   return PointCloud(std::move(cloud));
 }
 
@@ -48,7 +50,11 @@ PolyMesh make_polymesh(std::span<const double> coords, std::span<const std::uint
 }
 
 PolyMesh make_polymesh_taking(std::span<const double> coords, common::LargeVector<std::uint64_t>&& polygons) {
-  auto mesh = polvane::PolyMesh::new_from_face_list(positions_of(coords), std::move(polygons));
+  return make_polymesh_taking(positions_of(coords), std::move(polygons));
+}
+
+PolyMesh make_polymesh_taking(Positions&& positions, common::LargeVector<std::uint64_t>&& polygons) {
+  auto mesh = polvane::PolyMesh::new_from_face_list(std::move(positions), std::move(polygons));
   if (!mesh) throw BridgeException(mesh.error().to_string());
   return PolyMesh(std::move(mesh).value());
 }
@@ -57,9 +63,7 @@ namespace {
 
 // The tetrahedra of a flat list of four indices each; with `behind`, the list's pages are
 // given back as they are copied.
-polvane::TetMesh tet_mesh(std::span<const double> coords, std::span<const std::uint64_t> tets,
-                          common::ReleaseBehind* behind) {
-  auto positions = positions_of(coords);
+polvane::TetMesh tet_mesh(Positions positions, std::span<const std::uint64_t> tets, common::ReleaseBehind* behind) {
   if (tets.size() % 4 != 0) throw BridgeException("Given tetrahedron index array size is not a multiple of 4.");
   polvane::TetMesh mesh;
   mesh.vertex_positions.data = std::move(positions);
@@ -81,13 +85,17 @@ polvane::TetMesh tet_mesh(std::span<const double> coords, std::span<const std::u
 }  // namespace
 
 TetMesh make_tetmesh(std::span<const double> coords, std::span<const std::uint64_t> tets) {
-  return TetMesh(tet_mesh(coords, tets, nullptr));
+  return TetMesh(tet_mesh(positions_of(coords), tets, nullptr));
 }
 
 TetMesh make_tetmesh_taking(std::span<const double> coords, common::LargeVector<std::uint64_t>&& tets) {
+  return make_tetmesh_taking(positions_of(coords), std::move(tets));
+}
+
+TetMesh make_tetmesh_taking(Positions&& positions, common::LargeVector<std::uint64_t>&& tets) {
   const common::LargeVector<std::uint64_t> list = std::move(tets);
   common::ReleaseBehind behind(list.data(), list.size() * sizeof(std::uint64_t));
-  return TetMesh(tet_mesh(coords, list, &behind));
+  return TetMesh(tet_mesh(std::move(positions), list, &behind));
 }
 
 namespace {
@@ -150,12 +158,41 @@ UnstructuredMesh make_unstructured_mesh(std::span<const double> coords, std::spa
 UnstructuredMesh make_unstructured_mesh_taking(std::span<const double> coords,
                                                common::LargeVector<std::uint64_t>&& cells,
                                                std::span<const CellType> types) {
-  auto positions = positions_of(coords);
+  return make_unstructured_mesh_taking(positions_of(coords), std::move(cells), types);
+}
+
+UnstructuredMesh make_unstructured_mesh_taking(Positions&& positions, common::LargeVector<std::uint64_t>&& cells,
+                                               std::span<const CellType> types) {
   polvane::Mesh mesh;
   const std::size_t kept = clump_cells(cells.data(), cells.size(), cells.data(), types, mesh);
   common::release_pages(cells.data() + kept, (cells.size() - kept) * sizeof(std::uint64_t));
   cells.resize(kept);
   mesh.indices.flat_indices = std::move(cells);
+  mesh.vertex_positions.data = std::move(positions);
+  return UnstructuredMesh(std::move(mesh));
+}
+
+UnstructuredMesh make_unstructured_mesh_of_types(Positions&& positions, common::LargeVector<std::uint64_t>&& indices,
+                                                 std::span<const CellType> types) {
+  polvane::Mesh mesh;
+  polvane::ClumpedIndices& clumped = mesh.indices;
+  std::uint64_t written = 0;
+  for (std::size_t cell = 0; cell < types.size(); ++cell) {
+    if (cell > 0 && types[cell] != types[cell - 1]) {
+      clumped.clump_cell_offsets.push_back(cell);
+      clumped.clump_index_offsets.push_back(written);
+    }
+    if (cell == 0 || types[cell] != types[cell - 1]) mesh.types.push_back(to_mesh_cell_type(types[cell]));
+    written += polvane::num_vertices(to_mesh_cell_type(types[cell]));
+  }
+  if (written != indices.size()) {
+    throw BridgeException(fmt::format("the cell types take {} vertex indices, not {}", written, indices.size()));
+  }
+  if (!types.empty()) {
+    clumped.clump_cell_offsets.push_back(types.size());
+    clumped.clump_index_offsets.push_back(written);
+  }
+  clumped.flat_indices = std::move(indices);
   mesh.vertex_positions.data = std::move(positions);
   return UnstructuredMesh(std::move(mesh));
 }

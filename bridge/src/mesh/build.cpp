@@ -185,7 +185,7 @@ auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const cha
 PointCloud build_pointcloud_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
   const ElementRuns points = point_runs(detail);
-  PointCloud mesh = make_pointcloud(read_positions(detail, points));
+  PointCloud mesh = make_pointcloud_taking(read_positions(detail, points));
   export_point_attributes(detail, mesh, points);
   return mesh;
 }
@@ -200,8 +200,8 @@ PolyMesh build_polymesh_or_throw(const GU_Detail& detail) {
     }
   };
   Walked walked = walk_primitives(detail, Polygons{});
-  return finish_build(detail, walked.kept, "No polygons found", export_polymesh_attributes, [&](const auto& coords) {
-    return make_polymesh(coords, std::move(walked.values));
+  return finish_build(detail, walked.kept, "No polygons found", export_polymesh_attributes, [&](Positions&& positions) {
+    return make_polymesh_taking(std::move(positions), std::move(walked.values));
   });
 }
 
@@ -216,25 +216,28 @@ TetMesh build_tetmesh_or_throw(const GU_Detail& detail) {
     }
   };
   Walked walked = walk_primitives(detail, Tetrahedra{});
-  return finish_build(detail, walked.kept, "No tetrahedra found", export_tetmesh_attributes, [&](const auto& coords) {
-    return make_tetmesh(coords, std::exchange(walked.values, {}));
+  return finish_build(detail, walked.kept, "No tetrahedra found", export_tetmesh_attributes, [&](Positions&& positions) {
+    return make_tetmesh_taking(std::move(positions), std::exchange(walked.values, {}));
   });
 }
 
 UnstructuredMesh build_unstructured_mesh_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
+  // Each cell's indices alone: its type gives their count.
   struct TrianglesAndTetrahedra {
     bool keeps(const Primitive& p) const { return is_tetrahedron(p) || is_triangle(p); }
-    std::size_t width(const Primitive& p) const { return 1 + static_cast<std::size_t>(p.vertex_count()); }
+    std::size_t width(const Primitive& p) const { return static_cast<std::size_t>(p.vertex_count()); }
     std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
-      return write_counted(p, index, out);
+      for (GA_Size i = 0; i < p.vertex_count(); ++i) *out++ = index(p, i);
+      return out;
     }
     CellType type(const Primitive& p) const { return is_tetrahedron(p) ? CellType::Tetrahedron : CellType::Triangle; }
   };
   Walked walked = walk_primitives(detail, TrianglesAndTetrahedra{});
   return finish_build(detail, walked.kept, "No primitivies found", export_unstructured_mesh_attributes,
-                      [&](const auto& coords) {
-                        return make_unstructured_mesh(coords, std::move(walked.values), walked.types);
+                      [&](Positions&& positions) {
+                        return make_unstructured_mesh_of_types(std::move(positions), std::move(walked.values),
+                                                               walked.types);
                       });
 }
 

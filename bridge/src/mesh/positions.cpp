@@ -50,10 +50,11 @@ void write_positions_by_index(GU_Detail& detail, std::span<const std::array<doub
   }
 }
 
-std::vector<double> read_positions(const GA_Detail& detail, const ElementRuns& points) {
-  auto coords = common::large_vector<double>(3 * static_cast<std::size_t>(points.size()));
+common::LargeVector<std::array<double, 3>> read_positions(const GA_Detail& detail, const ElementRuns& points) {
+  static_assert(sizeof(std::array<double, 3>) == 3 * sizeof(double));
+  auto coords = common::unset_vector<std::array<double, 3>>(static_cast<std::size_t>(points.size()));
   const GA_ROHandleT<fpreal64> positions(detail.getP());
-  double* out = coords.data();
+  double* out = coords.data()->data();
   for (const OffsetRun& run : points.runs()) {
     for (int c = 0; c < 3; ++c) positions.getBlock(run.start, run.count, out + c, 3, c);
     out += 3 * run.count;

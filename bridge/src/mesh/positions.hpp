@@ -11,6 +11,7 @@
 #include <GA/GA_Types.h>
 
 #include "bridge/src/mesh/elements.hpp"
+#include "common/src/large_storage.hpp"
 
 class GA_Detail;
 class GU_Detail;
@@ -27,7 +28,7 @@ GA_Offset add_points(GU_Detail& detail, std::span<const std::array<double, 3>> x
 // Writes the positions onto the points of indices 0 to xyz.size() - 1, which the detail has.
 void write_positions_by_index(GU_Detail& detail, std::span<const std::array<double, 3>> xyz);
 
-// x, y and z of each point of `points`, in order.
-std::vector<double> read_positions(const GA_Detail& detail, const ElementRuns& points);
+// The position of each point of `points`, in order, as a mesh takes it over.
+common::LargeVector<std::array<double, 3>> read_positions(const GA_Detail& detail, const ElementRuns& points);
 
 }  // namespace bridge::host
