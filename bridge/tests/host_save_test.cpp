@@ -106,6 +106,34 @@ TEST(HostSave, EachKindKeepsItsPrimitives) {
   EXPECT_EQ(out, "");
 }
 
+// The unstructured mesh built without its attributes holds none; adding them later makes the
+// mesh of the whole build, and fails as the whole build fails.
+TEST(HostSave, AttributesAddedLater) {
+  GU_Detail detail;
+  build_mixed(detail);
+  auto late = bridge::host::build_unstructured_mesh_cells(detail);
+  ASSERT_TRUE(late.ok());
+  EXPECT_TRUE(mesh_attributes(late->mesh, AttribLocation::CELL).empty());
+  EXPECT_TRUE(mesh_attributes(late->mesh, AttribLocation::VERTEX).empty());
+  late->add_attributes(late->mesh);
+  const auto whole = bridge::host::build_unstructured_mesh(detail);
+  ASSERT_TRUE(whole.ok());
+  EXPECT_EQ(common::debug_string(late->mesh), common::debug_string(*whole));
+
+  GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, GA_ATTRIB_PRIMITIVE, GA_SCOPE_PUBLIC, "label", 1))
+      ->setString(1, "caf\xE9");
+  auto failing = bridge::host::build_unstructured_mesh_cells(detail);
+  ASSERT_TRUE(failing.ok());
+  std::string message;
+  try {
+    failing->add_attributes(failing->mesh);
+  } catch (...) {
+    message = build_error(std::current_exception()).message;
+  }
+  EXPECT_EQ(message, bridge::host::build_unstructured_mesh(detail).error().message);
+  EXPECT_EQ(message, "String \"caf\uFFFD\" of attribute \"label\" is not valid UTF-8");
+}
+
 TEST(HostSave, NothingOfTheKind) {
   GU_Detail empty;
   GU_Detail quads;

@@ -123,6 +123,47 @@ TEST(MeshToVtk, UnstructuredMeshClumps) {
   expect_same_when_owned(mesh, kUnstructured);
 }
 
+// Attributes added once the cells are converted give the model (and warnings) of a mesh that
+// had them from the start, large indices read as zeros by then as well as small ones; what the
+// adding throws goes through.
+TEST(MeshToVtk, UnstructuredMeshAttributesAddedLate) {
+  const auto add_attributes = [](Mesh& mesh) {
+    add<VertexIndex>(mesh, "t", counting<float>(mesh.vertex_positions.size()));
+    add<CellIndex>(mesh, "m", counting<std::int32_t>(mesh.indices.num_cells()));
+    add<CellVertexIndex>(mesh, "cv", counting<float>(mesh.indices.flat_indices.size()));
+  };
+  for (const std::size_t tets : {std::size_t{2}, std::size_t{1} << 18}) {
+    SCOPED_TRACE(tets);
+    Mesh mesh;
+    mesh.vertex_positions.data = test::positions(tets + 3);
+    mesh.indices.clump_cell_offsets = {0, tets};
+    mesh.indices.clump_index_offsets = {0, 4 * tets};
+    mesh.indices.flat_indices.resize(4 * tets);
+    for (std::size_t i = 0; i < 4 * tets; ++i) mesh.indices.flat_indices[i] = i / 4 + i % 4;
+    mesh.types = {MeshCellType::Tetrahedron};
+    Mesh whole = mesh;
+    add_attributes(whole);
+    std::string expected, late;
+    Strings expected_warnings, late_warnings;
+    {
+      const common::WarningCollector warnings;
+      expected = outcome(unstructured_mesh_to_vtk(std::move(whole)));
+      expected_warnings = warnings.lines();
+    }
+    {
+      const common::WarningCollector warnings;
+      late = outcome(unstructured_mesh_to_vtk(std::move(mesh), [&] { add_attributes(mesh); }));
+      late_warnings = warnings.lines();
+    }
+    EXPECT_EQ(late, expected);
+    EXPECT_EQ(late_warnings, expected_warnings);
+  }
+  Mesh failing;
+  failing.vertex_positions.data = test::positions(3);
+  EXPECT_THROW((void)unstructured_mesh_to_vtk(std::move(failing), [] { throw std::runtime_error("stop"); }),
+               std::runtime_error);
+}
+
 TEST(MeshToVtk, TetMesh) {
   TetMesh empty;
   empty.vertex_positions.data = test::positions(2);

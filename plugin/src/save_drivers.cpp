@@ -1,7 +1,9 @@
 #include "plugin/src/drivers.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -55,6 +57,28 @@ Kept kept(const bridge::UnstructuredMesh& m) {
 }
 Kept kept(const bridge::PolyMesh& m) { return {static_cast<std::size_t>(m.num_faces()), "a polygon mesh keeps polygons"}; }
 Kept kept(const bridge::TetMesh& m) { return {static_cast<std::size_t>(m.num_cells()), "a tetrahedral mesh keeps tetrahedra"}; }
+template <class Handle>
+Kept kept(const bridge::host::LateAttributes<Handle>& built) {
+  return kept(built.mesh);
+}
+
+// The model of a built mesh, which the conversion takes apart.
+template <class Handle, class Convert>
+io::VtkResult convert_built(Handle& mesh, Convert& convert) {
+  return convert(std::move(mesh.mesh()));
+}
+// A mesh whose attributes come late gets them once its cells are converted; what stops their
+// making fails the save as it fails the build.
+template <class Handle, class Convert>
+io::VtkResult convert_built(bridge::host::LateAttributes<Handle>& built, Convert& convert) {
+  return convert(std::move(built.mesh.mesh()), [&] {
+    try {
+      built.add_attributes(built.mesh);
+    } catch (...) {
+      throw std::runtime_error(bridge::host::build_error(std::current_exception()).message);
+    }
+  });
+}
 
 // The built mesh's file, or the build's failure. Primitives the mesh kind does not keep are
 // named in a warning once the file is made; a point cloud keeps none, which its caller names.
@@ -68,7 +92,7 @@ SaveResult save(const GU_Detail& detail, bridge::host::BuildResult<Handle> built
     Handle mesh = std::move(built).value();
     const common::StageScope stage(common::Stage::ToVtk);
     if constexpr (!std::is_same_v<Handle, bridge::PointCloud>) k = kept(mesh);
-    return convert(std::move(mesh.mesh()));
+    return convert_built(mesh, convert);
   }();
   SaveResult file = file_of(std::move(converted), kind);
   if (const auto total = static_cast<std::size_t>(detail.getNumPrimitives()); file && k && k->primitives < total) {
@@ -78,7 +102,9 @@ SaveResult save(const GU_Detail& detail, bridge::host::BuildResult<Handle> built
   return file;
 }
 
-auto unstructured_mesh(polvane::Mesh&& mesh) { return io::unstructured_mesh_to_vtk(std::move(mesh)); }
+auto unstructured_mesh(polvane::Mesh&& mesh, const std::function<void()>& add_attributes) {
+  return io::unstructured_mesh_to_vtk(std::move(mesh), add_attributes);
+}
 auto tetmesh(polvane::TetMesh&& mesh) { return io::tetmesh_to_vtk(std::move(mesh)); }
 auto polymesh_as(bool as_unstructured_grid) {
   return [=](polvane::PolyMesh&& mesh) { return io::polymesh_to_vtk(std::move(mesh), as_unstructured_grid); };
@@ -95,7 +121,7 @@ SaveResult file_of(io::VtkResult converted, FileKind kind) {
 }
 
 SaveResult save_unstructured_mesh_vtk(const GU_Detail& detail) {
-  return save(detail, bridge::host::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Legacy);
+  return save(detail, bridge::host::build_unstructured_mesh_cells(detail), unstructured_mesh, FileKind::Legacy);
 }
 SaveResult save_polymesh_vtk(const GU_Detail& detail) {
   return save(detail, bridge::host::build_polymesh(detail), polymesh_as(false), FileKind::Legacy);
@@ -108,7 +134,7 @@ SaveResult save_pointcloud_vtk(const GU_Detail& detail) {
 }
 
 SaveResult save_unstructured_mesh_vtu(const GU_Detail& detail) {
-  return save(detail, bridge::host::build_unstructured_mesh(detail), unstructured_mesh, FileKind::Xml);
+  return save(detail, bridge::host::build_unstructured_mesh_cells(detail), unstructured_mesh, FileKind::Xml);
 }
 SaveResult save_polymesh_vtu(const GU_Detail& detail) {
   return save(detail, bridge::host::build_polymesh(detail), polymesh_as(true), FileKind::Xml);

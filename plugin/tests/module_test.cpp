@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <GA/GA_ATIString.h>
 #include <GU/GU_Detail.h>
 #include <UT/UT_ExtensionList.h>
 #include <UT/UT_IStream.h>
@@ -355,6 +356,31 @@ TEST_F(Module, FallbackSavesThePointsOfADetailWithoutItsKind) {
     ASSERT_TRUE(load(c.translator, back, buffer.data));
     EXPECT_EQ(back.getNumPoints(), 6);
     EXPECT_EQ(back.getNumPrimitives(), &c.translator == &vtp() ? 2 : 0);
+  }
+}
+
+// A primitive string that is not UTF-8 stops the save of the primitives as it stops their build,
+// once the cells are converted and the attributes made: the points are saved alone, with one
+// line naming why, and their own attributes.
+TEST_F(Module, AnAttributeThatStopsTheSaveOfThePrimitivesFallsBackToThePoints) {
+  GU_Detail detail;
+  build(detail, Shape::Tetrahedra);
+  GA_ATIString::cast(detail.addTuple(GA_STORE_STRING, GA_ATTRIB_PRIMITIVE, GA_SCOPE_PUBLIC, "label", 1))
+      ->setString(1, "caf\xE9");
+  for (GEO_IOTranslator* translator : {&legacy(), &vtu()}) {
+    SCOPED_TRACE(translator->formatLabel());
+    std::ostringstream out;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(translator->saveToStream(&detail, out).success());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("WARNING: ") + translator->formatLabel() +
+                  ": String \"caf\uFFFD\" of attribute \"label\" is not valid UTF-8; the 2 primitives are left out "
+                  "and the points saved as a point cloud\n");
+    GU_Detail back;
+    ASSERT_TRUE(load(*translator, back, out.str()));
+    EXPECT_EQ(back.getNumPoints(), 5);
+    EXPECT_EQ(back.getNumPrimitives(), 0);
+    EXPECT_NE(back.findAttribute(GA_ATTRIB_POINT, "temperature"), nullptr);
   }
 }
 

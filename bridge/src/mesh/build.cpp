@@ -221,24 +221,33 @@ TetMesh build_tetmesh_or_throw(const GU_Detail& detail) {
   });
 }
 
-UnstructuredMesh build_unstructured_mesh_or_throw(const GU_Detail& detail) {
+// Each cell's indices alone: its type gives their count.
+struct TrianglesAndTetrahedra {
+  bool keeps(const Primitive& p) const { return is_tetrahedron(p) || is_triangle(p); }
+  std::size_t width(const Primitive& p) const { return static_cast<std::size_t>(p.vertex_count()); }
+  std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
+    for (GA_Size i = 0; i < p.vertex_count(); ++i) *out++ = index(p, i);
+    return out;
+  }
+  CellType type(const Primitive& p) const { return is_tetrahedron(p) ? CellType::Tetrahedron : CellType::Triangle; }
+};
+
+LateAttributes<UnstructuredMesh> build_unstructured_mesh_cells_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
-  // Each cell's indices alone: its type gives their count.
-  struct TrianglesAndTetrahedra {
-    bool keeps(const Primitive& p) const { return is_tetrahedron(p) || is_triangle(p); }
-    std::size_t width(const Primitive& p) const { return static_cast<std::size_t>(p.vertex_count()); }
-    std::uint64_t* write(const Primitive& p, const PointIndexer& index, std::uint64_t* out) const {
-      for (GA_Size i = 0; i < p.vertex_count(); ++i) *out++ = index(p, i);
-      return out;
-    }
-    CellType type(const Primitive& p) const { return is_tetrahedron(p) ? CellType::Tetrahedron : CellType::Triangle; }
-  };
   Walked walked = walk_primitives(detail, TrianglesAndTetrahedra{});
-  return finish_build(detail, walked.kept, "No primitivies found", export_unstructured_mesh_attributes,
-                      [&](Positions&& positions) {
-                        return make_unstructured_mesh_of_types(std::move(positions), std::move(walked.values),
-                                                               walked.types);
-                      });
+  if (walked.kept.primitives.size() == 0) throw std::runtime_error("No primitivies found");
+  ElementRuns points = point_runs(detail);
+  UnstructuredMesh mesh =
+      make_unstructured_mesh_of_types(read_positions(detail, points), std::move(walked.values), walked.types);
+  return {std::move(mesh), [&detail, points = std::move(points), kept = std::move(walked.kept)](UnstructuredMesh& m) {
+            export_unstructured_mesh_attributes(detail, m, points, kept);
+          }};
+}
+
+UnstructuredMesh build_unstructured_mesh_or_throw(const GU_Detail& detail) {
+  LateAttributes<UnstructuredMesh> built = build_unstructured_mesh_cells_or_throw(detail);
+  built.add_attributes(built.mesh);
+  return std::move(built.mesh);
 }
 
 // The build, or what stopped it.
@@ -258,6 +267,9 @@ BuildResult<PolyMesh> build_polymesh(const GU_Detail& detail) { return run_build
 BuildResult<TetMesh> build_tetmesh(const GU_Detail& detail) { return run_build(build_tetmesh_or_throw, detail); }
 BuildResult<UnstructuredMesh> build_unstructured_mesh(const GU_Detail& detail) {
   return run_build(build_unstructured_mesh_or_throw, detail);
+}
+BuildResult<LateAttributes<UnstructuredMesh>> build_unstructured_mesh_cells(const GU_Detail& detail) {
+  return run_build(build_unstructured_mesh_cells_or_throw, detail);
 }
 
 }  // namespace bridge::host

@@ -12,6 +12,7 @@
 // handle's adders; what stops it is its failure (BuildResult).
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "bridge/src/lib/bridge.hpp"
@@ -59,6 +60,17 @@ BuildResult<PointCloud> build_pointcloud(const GU_Detail& detail);
 BuildResult<PolyMesh> build_polymesh(const GU_Detail& detail);
 BuildResult<TetMesh> build_tetmesh(const GU_Detail& detail);
 BuildResult<UnstructuredMesh> build_unstructured_mesh(const GU_Detail& detail);
+
+// A mesh built from a detail whose attributes are still to come: add_attributes(mesh) adds them
+// as the build of the mesh whole does, and throws what would have stopped that build. The
+// detail must outlive it, unchanged. For a save that converts the mesh's cells first, so that
+// their indices are given back before the attributes are made.
+template <class Handle>
+struct LateAttributes {
+  Handle mesh;
+  std::function<void(Handle&)> add_attributes;
+};
+BuildResult<LateAttributes<UnstructuredMesh>> build_unstructured_mesh_cells(const GU_Detail& detail);
 
 // The failure of a build that `error` stopped: what() of a std::exception up to its first NUL,
 // with U+FFFD for each part that is not UTF-8 (common::lossy_utf8); "Unknown error" for anything

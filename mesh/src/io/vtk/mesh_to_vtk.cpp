@@ -509,7 +509,7 @@ Checked<std::vector<std::uint64_t>> clump_sizes(const Mesh& mesh) {
 }
 
 template <class M>
-VtkResult unstructured_mesh(M&& mesh) {
+VtkResult unstructured_mesh(M&& mesh, const std::function<void()>* add_attributes = nullptr) {
   const auto sizes = SKELDA_TRY(clump_sizes(mesh));
   auto& clumps = mesh.indices;
   const std::uint64_t num_cells = clumps.clump_cell_offsets.back() - clumps.clump_cell_offsets.front();
@@ -528,13 +528,15 @@ VtkResult unstructured_mesh(M&& mesh) {
     SKELDA_TRY(append_cells(vertices, n, sizes[k], cell_at, read, first * sizeof(std::uint64_t)));
     types.insert(types.end(), n, type);
   }
+  // The indices and positions keep their counts until the attributes are added.
+  if (add_attributes) (*add_attributes)();
   converted<M>(clumps.flat_indices);
   skelda::UnstructuredGridPiece piece;
-  piece.points = points_of<M>(mesh.vertex_positions);
   piece.cells = skelda::model::Cells{SKELDA_TRY(cell_list(num_cells, std::move(vertices))), std::move(types)};
   LeftOutAttributes left_out;
   piece.data.point = arrays_of<M>(mesh.vertex_attributes, "vertex", left_out);
   piece.data.cell = arrays_of<M>(mesh.cell_attributes, "cell", left_out);
+  piece.points = points_of<M>(mesh.vertex_positions);
   left_out.add_all("cell-vertex", mesh.cell_vertex_attributes);
   left_out.warn();
   return make_vtk("Unstructured Mesh", skelda::model::DataSet::from_piece(std::move(piece)));
@@ -611,6 +613,9 @@ VtkResult point_cloud(M&& cloud, bool as_unstructured_grid) {
 
 VtkResult unstructured_mesh_to_vtk(const Mesh& mesh) { return unstructured_mesh(mesh); }
 VtkResult unstructured_mesh_to_vtk(Mesh&& mesh) { return unstructured_mesh(std::move(mesh)); }
+VtkResult unstructured_mesh_to_vtk(Mesh&& mesh, const std::function<void()>& add_attributes) {
+  return unstructured_mesh(std::move(mesh), &add_attributes);
+}
 VtkResult tetmesh_to_vtk(const TetMesh& mesh) { return tetmesh(mesh); }
 VtkResult tetmesh_to_vtk(TetMesh&& mesh) { return tetmesh(std::move(mesh)); }
 VtkResult polymesh_to_vtk(const PolyMesh& mesh, bool as_unstructured_grid) { return polymesh(mesh, as_unstructured_grid); }

@@ -19,6 +19,7 @@
 // the whole model are never held together. It is left with unspecified contents.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -60,6 +61,11 @@ using VtkResult = common::Result<skelda::Vtk, MeshToVtkError>;
 // types than clumps.
 VtkResult unstructured_mesh_to_vtk(const Mesh& mesh);
 VtkResult unstructured_mesh_to_vtk(Mesh&& mesh);
+// The same, `add_attributes` adding the mesh's attributes once its cells are converted: the pages
+// of its indices are given back by then (the indices read as zeros but keep their count, as the
+// positions keep theirs), so that the indices and the attributes are never held at once. What
+// add_attributes throws goes through.
+VtkResult unstructured_mesh_to_vtk(Mesh&& mesh, const std::function<void()>& add_attributes);
 
 // An unstructured grid of one Tetra (10) cell per tetrahedron.
 VtkResult tetmesh_to_vtk(const TetMesh& mesh);
