@@ -216,9 +216,10 @@ TetMesh build_tetmesh_or_throw(const GU_Detail& detail) {
     }
   };
   Walked walked = walk_primitives(detail, Tetrahedra{});
-  return finish_build(detail, walked.kept, "No tetrahedra found", export_tetmesh_attributes, [&](Positions&& positions) {
-    return make_tetmesh_taking(std::move(positions), std::exchange(walked.values, {}));
-  });
+  return finish_build(detail, walked.kept, "No tetrahedra found", export_tetmesh_attributes,
+                      [&](Positions&& positions) {
+                        return make_tetmesh_taking(std::move(positions), std::exchange(walked.values, {}));
+                      });
 }
 
 // Each cell's indices alone: its type gives their count.

@@ -172,7 +172,9 @@ common::Result<void, ReadFailure> LoadPlan::read_arrays() {
   if (kind_ != MeshKind::None) {
     std::visit(
         [&](auto& pieces) {
-          if constexpr (!std::is_same_v<std::decay_t<decltype(pieces)>, std::monostate>) pieces.check_arrays(kept_arrays(kind_));
+          if constexpr (!std::is_same_v<std::decay_t<decltype(pieces)>, std::monostate>) {
+            pieces.check_arrays(kept_arrays(kind_));
+          }
         },
         pieces_);
   }

@@ -54,8 +54,8 @@ class LoadPlan {
   // Decodes the arrays the model and its piece files hold back that the kind keeps: none when it
   // makes no mesh; a point cloud's points and point data; every other kind's points, point data
   // and cell data. A piece file whose arrays fail is left out, and the kind is chosen again
-  // without it. The arrays are then checked for the kind (LoadedPieces::check_arrays). Fails as the reader fails for the model's own arrays, and as mesh_in_load_order
-  // fails.
+  // without it. The arrays are then checked for the kind (LoadedPieces::check_arrays). Fails as
+  // the reader fails for the model's own arrays, and as mesh_in_load_order fails.
   common::Result<void, ReadFailure> read_arrays();
   // The mesh, with the warning lines of the cells or points it leaves out or of the file that
   // makes none. The arrays must have been read.

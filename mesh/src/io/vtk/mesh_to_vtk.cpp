@@ -240,7 +240,6 @@ class FaceNumbers {
   std::size_t size() const { return every_ ? every_ : list_.size(); }
   bool empty() const { return size() == 0; }
   std::uint64_t operator[](std::size_t i) const { return every_ ? i : list_[i]; }
-  std::uint64_t back() const { return (*this)[size() - 1]; }
 
  private:
   std::size_t every_ = 0;
@@ -252,10 +251,10 @@ class FaceNumbers {
 struct FaceCells {
   FaceNumbers verts, lines, polys;  // face numbers per section (poly data)
   FaceNumbers cells;                // face numbers in the written order (in poly data only to
-                                 // gather corners by)
-  bool faces_in_order = true;    // cells lists every face, in mesh order
-  bool corners_in_order = true;  // and their corners are all of `indices`
-  std::size_t num_corners = 0;   // the length of `indices`
+                                    // gather corners by)
+  bool faces_in_order = true;       // cells lists every face, in mesh order
+  bool corners_in_order = true;     // and their corners are all of `indices`
+  std::size_t num_corners = 0;      // the length of `indices`
 };
 
 Checked<void> check_offsets(const PolyMesh& mesh) {

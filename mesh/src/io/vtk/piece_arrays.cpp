@@ -90,8 +90,8 @@ void remove_unkept(std::span<skelda::Attributes* const> pieces, const KeptArrays
                    std::span<const std::string> unread_cell_arrays, Warnings& warnings) {
   const std::string no_cells = fmt::format("a {} keeps no cell attributes", kept.mesh);
   const std::string no_corners = fmt::format("a {} keeps no face-vertex attributes", kept.mesh);
-  const std::string in_cell_data_only =
-      fmt::format("the field {} carries face-vertex attributes in cell data only", common::quoted(special_attribute_names()[0]));
+  const std::string in_cell_data_only = fmt::format("the field {} carries face-vertex attributes in cell data only",
+                                                    common::quoted(special_attribute_names()[0]));
   const auto leave_out = [&](const model::Field& field, Site site, std::string_view why) {
     for (const skelda::FieldArray& array : field.data_array) warnings.left_out(site, array.name, why);
   };
