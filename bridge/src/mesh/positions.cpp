@@ -54,7 +54,7 @@ common::LargeVector<std::array<double, 3>> read_positions(const GA_Detail& detai
   static_assert(sizeof(std::array<double, 3>) == 3 * sizeof(double));
   auto coords = common::unset_vector<std::array<double, 3>>(static_cast<std::size_t>(points.size()));
   const GA_ROHandleT<fpreal64> positions(detail.getP());
-  double* out = coords.data()->data();
+  auto* out = reinterpret_cast<double*>(coords.data());
   for (const OffsetRun& run : points.runs()) {
     for (int c = 0; c < 3; ++c) positions.getBlock(run.start, run.count, out + c, 3, c);
     out += 3 * run.count;
