@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/src/lib/bridge.hpp"
@@ -17,6 +18,16 @@ namespace {
 using test::coords;
 using U64s = std::vector<std::uint64_t>;
 using polvane::MeshCellType;
+
+// A list as the taking forms take it.
+common::LargeVector<std::uint64_t> taken(const U64s& list) { return {list.begin(), list.end()}; }
+
+// What `make` makes, as text, and what it throws.
+std::pair<std::string, std::string> outcome_of(const std::function<std::string()>& make) {
+  std::string made;
+  std::string thrown = test::thrown_by([&] { made = make(); });
+  return {made, thrown};
+}
 
 // Input that breaks a constructor's preconditions throws the bridge's exception; nothing aborts.
 TEST(Construction, RefusedInput) {
@@ -63,29 +74,14 @@ TEST(Construction, ListsGivenAwayMakeTheSameMeshes) {
                         {0, 0, 2, 1, 0},
                         {3, 0, 1},
                         {3, 0, 1, 2, 7, 0}};
-  const auto taken = [](const U64s& list) { return common::LargeVector<std::uint64_t>(list.begin(), list.end()); };
   for (const U64s& list : lists) {
     SCOPED_TRACE(testing::PrintToString(list));
-    std::string copied_poly, taken_poly, copied_mixed, taken_mixed;
-    const std::string copied_poly_error =
-        test::thrown_by([&] { copied_poly = common::debug_string(make_polymesh(coords(4), list)); });
-    const std::string taken_poly_error =
-        test::thrown_by([&] { taken_poly = common::debug_string(make_polymesh(coords(4), taken(list))); });
-    EXPECT_EQ(taken_poly_error, copied_poly_error);
-    EXPECT_EQ(taken_poly, copied_poly);
-    const std::string copied_mixed_error = test::thrown_by(
-        [&] { copied_mixed = common::debug_string(make_unstructured_mesh(coords(4), list, types)); });
-    const std::string taken_mixed_error = test::thrown_by(
-        [&] { taken_mixed = common::debug_string(make_unstructured_mesh(coords(4), taken(list), types)); });
-    EXPECT_EQ(taken_mixed_error, copied_mixed_error);
-    EXPECT_EQ(taken_mixed, copied_mixed);
-    std::string copied_tets, taken_tets;
-    const std::string copied_tets_error =
-        test::thrown_by([&] { copied_tets = common::debug_string(make_tetmesh(coords(8), list)); });
-    const std::string taken_tets_error =
-        test::thrown_by([&] { taken_tets = common::debug_string(make_tetmesh(coords(8), taken(list))); });
-    EXPECT_EQ(taken_tets_error, copied_tets_error);
-    EXPECT_EQ(taken_tets, copied_tets);
+    EXPECT_EQ(outcome_of([&] { return common::debug_string(make_polymesh(coords(4), taken(list))); }),
+              outcome_of([&] { return common::debug_string(make_polymesh(coords(4), list)); }));
+    EXPECT_EQ(outcome_of([&] { return common::debug_string(make_unstructured_mesh(coords(4), taken(list), types)); }),
+              outcome_of([&] { return common::debug_string(make_unstructured_mesh(coords(4), list, types)); }));
+    EXPECT_EQ(outcome_of([&] { return common::debug_string(make_tetmesh(coords(8), taken(list))); }),
+              outcome_of([&] { return common::debug_string(make_tetmesh(coords(8), list)); }));
   }
   // Longer than one run between two releases of the list's pages.
   U64s many(4 * ((std::size_t{1} << 16) + 3));
@@ -103,7 +99,6 @@ TEST(Construction, PositionsAndFlatCellsGivenAwayMakeTheSameMeshes) {
     for (std::size_t k = 0; k < n; ++k) out[k] = {xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]};
     return out;
   };
-  const auto taken = [](const U64s& list) { return common::LargeVector<std::uint64_t>(list.begin(), list.end()); };
   const auto debug = [](const auto& mesh) { return common::debug_string(mesh); };
   EXPECT_EQ(debug(make_pointcloud_taking(positions(3))), debug(make_pointcloud(coords(3))));
   const U64s triangle{3, 0, 1, 2};

@@ -170,14 +170,21 @@ bool is_tetrahedron(const Primitive& primitive) { return primitive.type() == GA_
 bool is_polygon(const Primitive& primitive) { return primitive.type() == GA_PRIMPOLY; }
 bool is_triangle(const Primitive& primitive) { return is_polygon(primitive) && primitive.vertex_count() == 3; }
 
-// The mesh `make` makes from the coordinates (releasing its topology lists), with the detail's
-// attributes added; throws `nothing_kept` when the walk kept no primitive.
+// The mesh `make` makes from the positions of `points` (releasing its topology lists); throws
+// `nothing_kept` when the walk kept no primitive.
+template <class Make>
+auto make_of_positions(const GU_Detail& detail, const KeptPrimitives& kept, const char* nothing_kept,
+                       const ElementRuns& points, Make&& make) {
+  if (kept.primitives.size() == 0) throw std::runtime_error(nothing_kept);
+  return make(read_positions(detail, points));
+}
+
+// That mesh, with the detail's attributes added.
 template <class Export, class Make>
 auto finish_build(const GU_Detail& detail, const KeptPrimitives& kept, const char* nothing_kept,
                   Export&& export_attributes, Make&& make) {
-  if (kept.primitives.size() == 0) throw std::runtime_error(nothing_kept);
   const ElementRuns points = point_runs(detail);
-  auto mesh = make(read_positions(detail, points));
+  auto mesh = make_of_positions(detail, kept, nothing_kept, points, make);
   export_attributes(detail, mesh, points, kept);
   return mesh;
 }
@@ -236,10 +243,11 @@ struct TrianglesAndTetrahedra {
 LateAttributes<UnstructuredMesh> build_unstructured_mesh_cells_or_throw(const GU_Detail& detail) {
   const common::StageScope stage(common::Stage::HostGeometry);
   Walked walked = walk_primitives(detail, TrianglesAndTetrahedra{});
-  if (walked.kept.primitives.size() == 0) throw std::runtime_error("No primitivies found");
   ElementRuns points = point_runs(detail);
   UnstructuredMesh mesh =
-      make_unstructured_mesh_of_types(read_positions(detail, points), std::move(walked.values), walked.types);
+      make_of_positions(detail, walked.kept, "No primitivies found", points, [&](Positions&& positions) {
+        return make_unstructured_mesh_of_types(std::move(positions), std::move(walked.values), walked.types);
+      });
   return {std::move(mesh), [&detail, points = std::move(points), kept = std::move(walked.kept)](UnstructuredMesh& m) {
             export_unstructured_mesh_attributes(detail, m, points, kept);
           }};
